@@ -1,0 +1,116 @@
+#include "platform/file_stream.h"
+
+#include <atomic>
+#include <utility>
+
+#include "platform/errors.h"
+#include "platform/file_stream_system.h"
+
+namespace platform {
+
+namespace {
+std::atomic<std::int64_t> writeFaultBudget{-1};
+}
+
+namespace testing {
+void SetWriteFault(std::int64_t bytes) { writeFaultBudget = bytes; }
+}  // namespace testing
+
+FileStream::FileStream(FileStream&& other) noexcept
+    : path_(std::move(other.path_)), file_(std::exchange(other.file_, kNoFile)) {}
+
+FileStream& FileStream::operator=(FileStream&& other) noexcept {
+  if (this != &other) {
+    Release();
+    path_ = std::move(other.path_);
+    file_ = std::exchange(other.file_, kNoFile);
+  }
+  return *this;
+}
+
+FileStream::~FileStream() { Release(); }
+
+bool FileStream::Release() noexcept {
+  if (file_ == kNoFile) return true;
+  return file_system::Close(std::exchange(file_, kNoFile));
+}
+
+FileStream FileStream::OpenRead(const std::string& path) {
+  const NativeFile file = file_system::OpenForReading(path);
+  if (file == kNoFile) throw EFOpenError(path);
+  return FileStream(path, file);
+}
+
+FileStream FileStream::Create(const std::string& path) {
+  const NativeFile file = file_system::CreateForWriting(path);
+  if (file == kNoFile) throw EFCreateError(path);
+  return FileStream(path, file);
+}
+
+std::int64_t FileStream::Size() const {
+  const std::int64_t size = file_ == kNoFile ? -1 : file_system::SizeOf(file_);
+  if (size < 0) throw EReadError();
+  return size;
+}
+
+std::int64_t FileStream::Read(void* buffer, std::int64_t count) {
+  if (file_ == kNoFile) throw EReadError();
+  std::int64_t total = 0;
+  auto* bytes = static_cast<std::uint8_t*>(buffer);
+  while (total < count) {
+    const std::int64_t moved = file_system::ReadSome(file_, bytes + total, count - total);
+    if (moved < 0) throw EReadError();
+    if (moved == 0) break;
+    total += moved;
+  }
+  return total;
+}
+
+void FileStream::ReadBuffer(void* buffer, std::int64_t count) {
+  if (count > 0 && Read(buffer, count) != count) throw EReadError();
+}
+
+void FileStream::WriteBuffer(const void* buffer, std::int64_t count) {
+  if (count <= 0) return;
+  if (file_ == kNoFile) throw EWriteError();
+  const auto* bytes = static_cast<const std::uint8_t*>(buffer);
+  std::int64_t total = 0;
+  while (total < count) {
+    std::int64_t chunk = count - total;
+    const std::int64_t budget = writeFaultBudget.load();
+    if (budget >= 0) {
+      if (budget == 0) throw EWriteError();
+      if (chunk > budget) chunk = budget;
+      writeFaultBudget -= chunk;
+    }
+    const std::int64_t moved = file_system::WriteSome(file_, bytes + total, chunk);
+    if (moved <= 0) throw EWriteError();
+    total += moved;
+  }
+}
+
+void FileStream::Close() {
+  if (!Release()) throw EWriteError();
+}
+
+ReplacingFile::ReplacingFile(std::string path)
+    : path_(std::move(path)), stream_([this] {
+        std::string temporaryPath;
+        const FileStream::NativeFile file = file_system::CreateTemporaryBeside(path_, temporaryPath);
+        if (file == FileStream::kNoFile) throw EFCreateError(path_);
+        return FileStream(temporaryPath, file);
+      }()) {}
+
+ReplacingFile::~ReplacingFile() {
+  if (committed_) return;
+  stream_.Release();
+  file_system::RemoveFile(stream_.Path());
+}
+
+void ReplacingFile::Commit() {
+  stream_.Close();
+  if (!file_system::MoveIntoPlace(stream_.Path(), path_)) throw EFCreateError(path_);
+  committed_ = true;
+}
+
+}  // namespace platform

@@ -1,0 +1,80 @@
+#pragma once
+// Files as streams, with the framework's messages:
+//   "Cannot open file %s"    a file that cannot be opened for reading
+//   "Cannot create file %s"  a file that cannot be created (or, for ReplacingFile, put in place)
+//   "Stream read error"      a read that cannot deliver all the bytes asked for
+//   "Stream write error"     a write that cannot store all its bytes (disk full)
+// A stream closes its file in its destructor, on every path.
+
+#include <cstdint>
+#include <utility>
+#include <string>
+
+namespace platform {
+
+class FileStream {
+ public:
+  // Opens an existing file for reading; other programs may read it meanwhile, not write it.
+  static FileStream OpenRead(const std::string& path);
+  // Creates the file anew (an existing one is emptied) for writing, held exclusively.
+  static FileStream Create(const std::string& path);
+
+  FileStream(FileStream&&) noexcept;
+  FileStream& operator=(FileStream&&) noexcept;
+  ~FileStream();
+
+  const std::string& Path() const { return path_; }
+  std::int64_t Size() const;
+  // Copies up to `count` bytes; returns how many (0 at the end). Raises EReadError on failure.
+  std::int64_t Read(void* buffer, std::int64_t count);
+  // Reads exactly `count` bytes or raises EReadError.
+  void ReadBuffer(void* buffer, std::int64_t count);
+  // Writes all `count` bytes or raises EWriteError: a short write is never ignored.
+  void WriteBuffer(const void* buffer, std::int64_t count);
+  // Closes the file now; raises EWriteError if buffered data cannot be stored.
+  void Close();
+
+  // The system's file: a descriptor or a HANDLE, kNoFile when closed.
+  using NativeFile = std::intptr_t;
+  static constexpr NativeFile kNoFile = -1;
+
+ private:
+  FileStream(std::string path, NativeFile file) : path_(std::move(path)), file_(file) {}
+  // Closes the file if it is open; false when the system reports a failure.
+  bool Release() noexcept;
+  friend class ReplacingFile;
+
+  std::string path_;
+  NativeFile file_ = kNoFile;
+};
+
+// Writes a file under a temporary name in its final folder and moves it over the final path
+// only in Commit, once it is complete and closed. Until then, and after any failure, the file
+// at the final path stays as it was; the destructor removes an uncommitted temporary file.
+class ReplacingFile {
+ public:
+  // Raises EFCreateError naming `path` when the temporary file cannot be created.
+  explicit ReplacingFile(std::string path);
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+  ~ReplacingFile();
+
+  FileStream& Stream() { return stream_; }
+  const std::string& TemporaryPath() const { return stream_.Path(); }
+  // Closes the file and moves it into place; raises EFCreateError naming the final path
+  // when it cannot replace the file there (read-only, in use).
+  void Commit();
+
+ private:
+  std::string path_;
+  FileStream stream_;
+  bool committed_ = false;
+};
+
+namespace testing {
+// Makes every file write fail with EWriteError once `bytes` more bytes have been written
+// (a full disk); a negative value turns the fault off. For tests only.
+void SetWriteFault(std::int64_t bytes);
+}  // namespace testing
+
+}  // namespace platform

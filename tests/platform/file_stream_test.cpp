@@ -1,0 +1,97 @@
+#include "platform/file_stream.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/errors.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+using platform::FileStream;
+using platform::ReplacingFile;
+namespace fs = std::filesystem;
+
+std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+template <class Error, class Action>
+std::string MessageOf(Action action) {
+  try {
+    action();
+  } catch (const Error& error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+TEST(FileStream, WritesAndReadsBack) {
+  TempDir dir;
+  {
+    FileStream out = FileStream::Create(dir / "a.bin");
+    out.WriteBuffer("hello world", 11);
+  }
+  FileStream in = FileStream::OpenRead(dir / "a.bin");
+  EXPECT_EQ(in.Size(), 11);
+  char buffer[16] = {};
+  in.ReadBuffer(buffer, 5);
+  EXPECT_EQ(std::string(buffer, 5), "hello");
+  EXPECT_EQ(in.Read(buffer, 16), 6);
+  EXPECT_EQ(in.Read(buffer, 16), 0);
+  EXPECT_THROW(in.ReadBuffer(buffer, 1), platform::EReadError);
+}
+
+TEST(FileStream, FailuresCarryTheFrameworkMessages) {
+  TempDir dir;
+  const std::string missing = dir / "missing.txt";
+  const std::string inMissingFolder = dir / "no-such-folder/out.txt";
+  EXPECT_EQ(MessageOf<platform::EFOpenError>([&] { FileStream::OpenRead(missing); }), "Cannot open file " + missing);
+  EXPECT_EQ(MessageOf<platform::EFOpenError>([&] { FileStream::OpenRead(dir.Path().string()); }),
+            "Cannot open file " + dir.Path().string());
+  EXPECT_EQ(MessageOf<platform::EFCreateError>([&] { FileStream::Create(inMissingFolder); }),
+            "Cannot create file " + inMissingFolder);
+}
+
+TEST(FileStream, AFullDiskIsAWriteErrorNeverIgnored) {
+  TempDir dir;
+  FileStream out = FileStream::Create(dir / "a.bin");
+  platform::testing::SetWriteFault(4);
+  EXPECT_EQ(MessageOf<platform::EWriteError>([&] { out.WriteBuffer("0123456789", 10); }), "Stream write error");
+  platform::testing::SetWriteFault(-1);
+  out.Close();
+  EXPECT_EQ(Text(ReadFileBytes(dir / "a.bin")), "0123");  // cut short where the disk filled
+}
+
+TEST(ReplacingFile, CommitReplacesTheOldFile) {
+  TempDir dir;
+  WriteFileBytes(dir / "out.txt", "old content");
+  {
+    ReplacingFile file(dir / "out.txt");
+    file.Stream().WriteBuffer("new", 3);
+    EXPECT_EQ(Text(ReadFileBytes(dir / "out.txt")), "old content");
+    file.Commit();
+  }
+  EXPECT_EQ(Text(ReadFileBytes(dir / "out.txt")), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(ReplacingFile, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
+  TempDir dir;
+  WriteFileBytes(dir / "out.txt", "old content");
+  {
+    ReplacingFile file(dir / "out.txt");
+    platform::testing::SetWriteFault(2);
+    EXPECT_THROW(file.Stream().WriteBuffer("new content", 11), platform::EWriteError);
+    platform::testing::SetWriteFault(-1);
+  }
+  EXPECT_EQ(Text(ReadFileBytes(dir / "out.txt")), "old content");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+TEST(ReplacingFile, MissingFolderIsCannotCreateTheFinalPath) {
+  TempDir dir;
+  const std::string target = dir / "missing/out.txt";
+  EXPECT_EQ(MessageOf<platform::EFCreateError>([&] { ReplacingFile file(target); }), "Cannot create file " + target);
+}
+
+}  // namespace
