@@ -1,0 +1,7 @@
+#include "platform/beep.h"
+
+namespace platform {
+
+void PlayDefaultBeep() {}
+
+}  // namespace platform

@@ -1,0 +1,9 @@
+#include "platform/start_program.h"
+
+#include "platform/detached_process_posix.h"
+
+namespace platform {
+
+void StartProgram(const std::string& path) { posix::StartDetached({path}, false); }
+
+}  // namespace platform
