@@ -7,18 +7,23 @@ if(VELLORA_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
-# vellora_add_test(<name> SOURCES <files...> LIBS <targets...>)
+# vellora_add_test(<name> [WINDOWS_GUI] SOURCES <files...> LIBS <targets...>)
 # Builds one gtest program and registers its cases with ctest. Cross builds register them
 # only when an emulator (wine64) can run them; discovery then happens before the tests run,
-# so building never needs Wine.
+# so building never needs Wine. WINDOWS_GUI: the program makes real windows, so under Wine it
+# runs with an X display (a private Xvfb when the caller has none).
 function(vellora_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WINDOWS_GUI" "" "SOURCES;LIBS" ${ARGN})
   if(NOT VELLORA_BUILD_TESTS)
     return()
   endif()
   add_executable(${name} ${T_SOURCES})
   target_link_libraries(${name} PRIVATE ${T_LIBS} gmock gtest_main)
   target_compile_definitions(${name} PRIVATE VELLORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
+  if(T_WINDOWS_GUI AND CMAKE_CROSSCOMPILING_EMULATOR)
+    set_target_properties(${name} PROPERTIES
+      CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-gui-run.sh)
+  endif()
   if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
     gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
   endif()

@@ -10,10 +10,25 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINE64=/usr/lib/wine/wine64
 
+# Programs that make windows need an X display, and Wine's desktop must meet it when the
+# server starts (a desktop started without one costs every later window program ~10 s): without
+# a display of the caller's, wine_start brings up a virtual screen for the session.
+wine_xvfb_pid=""
+
 wine_start() {
   mkdir -p "$WINEPREFIX"
   wineserver -k >/dev/null 2>&1 || true
   wineserver -w >/dev/null 2>&1 || true
+  if [ -z "${DISPLAY:-}" ]; then
+    local display_file
+    display_file=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    wine_xvfb_pid=$!
+    local tries=0
+    while [ ! -s "$display_file" ] && [ $tries -lt 200 ]; do sleep 0.05; tries=$((tries + 1)); done
+    export DISPLAY=":$(cat "$display_file")"
+    rm -f "$display_file"
+  fi
   wineserver -p
   "$WINE64" wineboot -i >/dev/null 2>&1 </dev/null
   # A crashing test ends with a backtrace instead of waiting on a dialog.
@@ -24,4 +39,10 @@ wine_start() {
 
 wine_stop() {
   wineserver -k >/dev/null 2>&1 || true
+  if [ -n "$wine_xvfb_pid" ]; then
+    kill "$wine_xvfb_pid" 2>/dev/null || true
+    wait "$wine_xvfb_pid" 2>/dev/null || true
+    wine_xvfb_pid=""
+    unset DISPLAY
+  fi
 }

@@ -1,0 +1,31 @@
+#!/bin/sh
+# Runs a Windows program that makes windows under wine64. Wine needs an X display for that:
+# the caller's, or else a private virtual screen (Xvfb) that lives as long as the program.
+here=$(cd "$(dirname "$0")" && pwd)
+if [ -n "${DISPLAY:-}" ]; then
+  exec "$here/wine-run.sh" "$@"
+fi
+
+workdir=$(mktemp -d)
+# Xvfb picks a free display itself and writes its number once it accepts clients.
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >/dev/null 2>&1 &
+xvfb=$!
+tries=0
+while [ ! -s "$workdir/display" ] && [ $tries -lt 200 ]; do
+  sleep 0.05
+  tries=$((tries + 1))
+done
+if [ ! -s "$workdir/display" ]; then
+  echo "wine-gui-run: Xvfb did not start" >&2
+  kill $xvfb 2>/dev/null
+  rm -rf "$workdir"
+  exit 1
+fi
+DISPLAY=:$(cat "$workdir/display")
+export DISPLAY
+"$here/wine-run.sh" "$@"
+status=$?
+kill $xvfb 2>/dev/null
+wait $xvfb 2>/dev/null
+rm -rf "$workdir"
+exit $status

@@ -1,0 +1,409 @@
+#include "ui/win32/controls.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/errors.h"
+#include "ui/win32/application.h"
+
+namespace ui::win32 {
+
+namespace {
+
+constexpr DWORD kFormStyle = WS_OVERLAPPED | WS_CAPTION | WS_CLIPCHILDREN;  // no system menu
+constexpr DWORD kFormExStyle = WS_EX_DLGMODALFRAME | WS_EX_WINDOWEDGE | WS_EX_CONTROLPARENT;
+constexpr int kComboDropDownHeight = 160;  // the open list, pixels at 96 DPI
+
+HINSTANCE Instance() { return GetModuleHandleA(nullptr); }
+
+// The first control that Tab reaches inside `container`, or null.
+HWND FirstTabStopIn(HWND form, HWND container) {
+  HWND first = GetNextDlgTabItem(form, nullptr, FALSE);
+  for (HWND item = first; item != nullptr;) {
+    if (IsChild(container, item)) return item;
+    item = GetNextDlgTabItem(form, item, FALSE);
+    if (item == first) break;
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// ---- form ----
+
+Win32Form::Win32Form(std::unique_ptr<FormContext> context, const FormSpec& spec)
+    : Widget<Form>(*context, spec), ownedContext_(std::move(context)) {
+  RECT frame{0, 0, context_.Scale(spec.clientWidth), context_.Scale(spec.clientHeight)};
+  AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
+  HWND window = CreateWindowExA(kFormExStyle, FormClassName(), spec.caption.c_str(), kFormStyle,
+                                spec.left, spec.top, frame.right - frame.left,
+                                frame.bottom - frame.top, nullptr, nullptr, Instance(),
+                                static_cast<Node*>(this));
+  if (window == nullptr) throw platform::Exception("Error creating window " + spec.name);
+  SetHandle(window);
+  SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(context_.Font(false)), FALSE);
+  context_.AttachForm(window);
+  context_.App().FormCreated(*this);
+}
+
+// The windows go before the fonts that they use.
+Win32Form::~Win32Form() {
+  context_.App().FormDestroyed(*this);
+  DestroyOwnWindow();
+}
+
+void Win32Form::SetVisible(bool visible) {
+  ShowWindow(window_, visible ? SW_SHOWNORMAL : SW_HIDE);
+  if (visible) UpdateWindow(window_);
+}
+
+bool Win32Form::Close() {
+  if (!Dispatch(context_.App(), OnClose)) return false;
+  ShowWindow(window_, SW_HIDE);
+  context_.App().FormClosed(*this);
+  return true;
+}
+
+bool Win32Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  switch (message) {
+    case WM_CLOSE:
+      Close();
+      result = 0;
+      return true;
+    case WM_COMMAND:
+      // Escape, and Enter without an enabled default button, reach the form as IDCANCEL or
+      // IDOK with no control behind them: the wizard has no such buttons, so nothing happens.
+      if (lParam == 0 && (LOWORD(wParam) == IDCANCEL || LOWORD(wParam) == IDOK)) {
+        result = 0;
+        return true;
+      }
+      break;
+    default:
+      break;
+  }
+  return Node::OnMessage(message, wParam, lParam, result);
+}
+
+// ---- panels and pages ----
+
+Win32Panel::Win32Panel(FormContext& context, HWND parent, const ControlSpec& spec, Bevel bevel)
+    : Widget<Panel>(context, spec) {
+  SetHandle(CreateContainerWindow(context, parent,
+                                  bevel == Bevel::Lowered ? WS_EX_STATICEDGE : 0, spec, this));
+}
+
+Win32PageControl::Win32PageControl(FormContext& context, HWND parent, const ControlSpec& spec)
+    : Widget<PageControl>(context, spec) {
+  SetHandle(CreateContainerWindow(context, parent, 0, spec, this));
+}
+
+Container& Win32PageControl::AddPage(const std::string& name) {
+  const Bounds& outer = Spec().bounds;
+  auto page = std::make_unique<Win32Panel>(
+      context_, window_, ControlSpec{.name = name, .bounds = {0, 0, outer.width, outer.height}},
+      Bevel::None);
+  page->SetVisible(PageCount() == 0);
+  return Adopt(std::move(page));
+}
+
+int Win32PageControl::ActivePageIndex() const {
+  for (int index = 0; index < PageCount(); ++index) {
+    if (Children()[static_cast<std::size_t>(index)]->Visible()) return index;
+  }
+  return -1;
+}
+
+void Win32PageControl::SetActivePageIndex(int index) {
+  if (index < 0 || index >= PageCount()) throw std::out_of_range("no such page");
+  HWND focus = GetFocus();
+  HWND newPage = NodeOfControl(*Children()[static_cast<std::size_t>(index)]).Handle();
+  bool focusHidden = false;
+  for (int page = 0; page < PageCount(); ++page) {
+    const Control& child = *Children()[static_cast<std::size_t>(page)];
+    if (page != index && IsChild(NodeOfControl(child).Handle(), focus)) focusHidden = true;
+  }
+  ShowWindow(newPage, SW_SHOW);
+  for (int page = 0; page < PageCount(); ++page) {
+    if (page != index) Children()[static_cast<std::size_t>(page)]->SetVisible(false);
+  }
+  // The keyboard focus must not stay on a control that can no longer be seen: it moves to the
+  // first control of the new page, or to the form's first control.
+  if (focusHidden) {
+    HWND form = context_.FormWindow();
+    HWND target = FirstTabStopIn(form, newPage);
+    if (target == nullptr) target = GetNextDlgTabItem(form, nullptr, FALSE);
+    if (target != nullptr) SendMessageA(form, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+  }
+}
+
+// ---- buttons ----
+
+Win32Button::Win32Button(FormContext& context, HWND parent, const ControlSpec& spec,
+                         const std::string& caption, const ButtonOptions& options)
+    : Widget<Button>(context, spec) {
+  const DWORD kind = options.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+  Attach(CreateChildControl(context, parent, "BUTTON", kind, 0, spec, caption));
+  if (options.isDefault) SendMessageA(context.FormWindow(), DM_SETDEFID, spec.id, 0);
+  if (!options.glyph.empty()) {
+    glyph_.reset(static_cast<HICON>(LoadImageA(Instance(), options.glyph.c_str(), IMAGE_ICON,
+                                               context.Scale(16), context.Scale(16), 0)));
+    if (glyph_) {
+      SendMessageA(window_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(glyph_.get()));
+    }
+  }
+}
+
+Win32Button::~Win32Button() { DestroyOwnWindow(); }
+
+void Win32Button::OnCommand(WORD code) {
+  if (code == BN_CLICKED) Dispatch(context_.App(), OnClick);
+}
+
+// ---- labels and rules ----
+
+Win32Label::Win32Label(FormContext& context, HWND parent, const ControlSpec& spec,
+                       const std::string& text, const LabelOptions& options)
+    : Widget<Label>(context, spec), options_(options) {
+  const DWORD wrap = options.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
+  Attach(CreateChildControl(context, parent, "STATIC", wrap | SS_NOPREFIX, 0, spec, text));
+}
+
+void Win32Label::SetText(const std::string& text) {
+  SetWindowTextA(window_, text.c_str());
+  UpdateWindow(window_);
+}
+
+HBRUSH Win32Label::OnColor(HDC dc) {
+  if (!options_.color) return nullptr;
+  SetTextColor(dc, RGB(options_.color->red, options_.color->green, options_.color->blue));
+  SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+  return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+Win32Rule::Win32Rule(FormContext& context, HWND parent, const ControlSpec& spec)
+    : Widget<Rule>(context, spec) {
+  Attach(CreateChildControl(context, parent, "STATIC", SS_ETCHEDHORZ, 0, spec, ""));
+}
+
+// ---- edit boxes ----
+
+Win32Edit::Win32Edit(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength)
+    : Widget<Edit>(context, spec), maxLength_(maxLength) {
+  Attach(CreateChildControl(context, parent, "EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, spec, ""));
+  SendMessageA(window_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
+}
+
+void Win32Edit::SetText(const std::string& text) {
+  SystemWrite write(systemWrite_);
+  SetWindowTextA(window_, text.c_str());
+  lastText_ = text;
+}
+
+void Win32Edit::OnCommand(WORD code) {
+  // Some systems notify a keystroke refused at the typing limit too: only a real change counts.
+  if (code != EN_CHANGE || systemWrite_) return;
+  std::string text = Text();
+  if (text == lastText_) return;
+  lastText_ = std::move(text);
+  Dispatch(context_.App(), OnChange);
+}
+
+Win32Memo::Win32Memo(FormContext& context, HWND parent, const ControlSpec& spec)
+    : Widget<Memo>(context, spec) {
+  Attach(CreateChildControl(context, parent, "EDIT",
+                            ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL,
+                            WS_EX_CLIENTEDGE, spec, ""));
+  SendMessageA(window_, EM_LIMITTEXT, 0, 0);
+}
+
+void Win32Memo::SetText(const std::string& text) {
+  if (!SetWindowTextA(window_, text.c_str())) {
+    throw platform::Exception("Text exceeds memo capacity");
+  }
+}
+
+// ---- combo boxes ----
+
+Win32ComboBox::Win32ComboBox(FormContext& context, HWND parent, const ControlSpec& spec,
+                             int maxLength)
+    : Widget<ComboBox>(context, spec), maxLength_(maxLength) {
+  Attach(CreateChildControl(context, parent, "COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL,
+                            0, spec, "", kComboDropDownHeight));
+  SendMessageA(window_, CB_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
+  // The mouse rests on the edit part most of the time: it shows the hint too.
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof parts;
+  if (GetComboBoxInfo(window_, &parts) && parts.hwndItem != nullptr) {
+    context.AddToolTip(parts.hwndItem, spec.hint);
+  }
+}
+
+void Win32ComboBox::SetText(const std::string& text) {
+  SystemWrite write(systemWrite_);
+  SetWindowTextA(window_, text.c_str());
+  lastText_ = text;
+}
+
+void Win32ComboBox::ClearItems() {
+  // Emptying the list empties the edit part too; the text is the program's to keep.
+  const std::string text = Text();
+  SystemWrite write(systemWrite_);
+  SendMessageA(window_, CB_RESETCONTENT, 0, 0);
+  SetWindowTextA(window_, text.c_str());
+  lastText_ = text;
+}
+
+void Win32ComboBox::AddItem(const std::string& item) {
+  const LRESULT added = SendMessageA(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  if (added == CB_ERR || added == CB_ERRSPACE) throw platform::Exception("Out of system resources");
+}
+
+std::string Win32ComboBox::Item(int index) const {
+  const LRESULT length = SendMessageA(window_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
+  if (length == CB_ERR) return {};
+  std::string text(static_cast<std::size_t>(length) + 1, '\0');
+  const LRESULT copied = SendMessageA(window_, CB_GETLBTEXT, static_cast<WPARAM>(index),
+                                      reinterpret_cast<LPARAM>(text.data()));
+  text.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
+  return text;
+}
+
+std::vector<std::string> Win32ComboBox::Items() const {
+  const LRESULT count = SendMessageA(window_, CB_GETCOUNT, 0, 0);
+  std::vector<std::string> items;
+  for (int index = 0; index < count; ++index) items.push_back(Item(index));
+  return items;
+}
+
+void Win32ComboBox::OnCommand(WORD code) {
+  if (systemWrite_) return;
+  if (code == CBN_EDITCHANGE) {
+    // As for an edit box: only a real change of the text counts.
+    std::string text = Text();
+    if (text == lastText_) return;
+    lastText_ = std::move(text);
+    Dispatch(context_.App(), OnChange);
+  } else if (code == CBN_SELCHANGE) {
+    // Picking an entry is a change even when the text already read the same. The edit part
+    // takes the entry only later; the handler must see it already.
+    const LRESULT picked = SendMessageA(window_, CB_GETCURSEL, 0, 0);
+    if (picked == CB_ERR) return;
+    SetText(Item(static_cast<int>(picked)));
+    Dispatch(context_.App(), OnChange);
+  }
+}
+
+// ---- check box, progress bar, image ----
+
+Win32CheckBox::Win32CheckBox(FormContext& context, HWND parent, const ControlSpec& spec,
+                             const std::string& caption, bool checked)
+    : Widget<CheckBox>(context, spec) {
+  Attach(CreateChildControl(context, parent, "BUTTON", BS_AUTOCHECKBOX, 0, spec, caption));
+  SetChecked(checked);
+}
+
+void Win32CheckBox::SetChecked(bool checked) {
+  SendMessageA(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+bool Win32CheckBox::Checked() const {
+  return SendMessageA(window_, BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+Win32ProgressBar::Win32ProgressBar(FormContext& context, HWND parent, const ControlSpec& spec)
+    : Widget<ProgressBar>(context, spec) {
+  Attach(CreateChildControl(context, parent, PROGRESS_CLASSA, 0, 0, spec, ""));
+  SendMessageA(window_, PBM_SETRANGE32, 0, 100);
+}
+
+void Win32ProgressBar::SetPosition(int position) {
+  SendMessageA(window_, PBM_SETPOS, static_cast<WPARAM>(std::clamp(position, 0, 100)), 0);
+  UpdateWindow(window_);
+}
+
+int Win32ProgressBar::Position() const {
+  return static_cast<int>(SendMessageA(window_, PBM_GETPOS, 0, 0));
+}
+
+Win32Image::Win32Image(FormContext& context, HWND parent, const ControlSpec& spec,
+                       const ImageOptions& options)
+    : Widget<Image>(context, spec), options_(options) {
+  Attach(CreateChildControl(context, parent, "STATIC", SS_BITMAP | SS_NOTIFY, 0, spec, ""));
+  bitmap_.reset(static_cast<HBITMAP>(
+      LoadImageA(Instance(), options.bitmap.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  if (!bitmap_) throw platform::Exception("Missing picture " + options.bitmap);
+  SendMessageA(window_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap_.get()));
+}
+
+// The picture goes after the window that shows it.
+Win32Image::~Win32Image() { DestroyOwnWindow(); }
+
+void Win32Image::OnCommand(WORD code) {
+  if (code == STN_CLICKED) Dispatch(context_.App(), OnClick);
+}
+
+// ---- list view ----
+
+Win32ListView::Win32ListView(FormContext& context, HWND parent, const ControlSpec& spec,
+                             const std::vector<ListColumn>& columns)
+    : Widget<ListView>(context, spec), shownColumns_(static_cast<int>(columns.size())) {
+  Attach(CreateChildControl(context, parent, WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS,
+                            WS_EX_CLIENTEDGE, spec, ""));
+  SendMessageA(window_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  for (int index = 0; index < shownColumns_; ++index) {
+    const ListColumn& column = columns[static_cast<std::size_t>(index)];
+    std::string caption = column.caption;
+    LVCOLUMNA info{};
+    info.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_SUBITEM;
+    info.pszText = caption.data();
+    info.cx = column.width == ListColumn::kFill ? 0 : context.Scale(column.width);
+    info.iSubItem = index;
+    SendMessageA(window_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&info));
+    if (column.width == ListColumn::kFill) {
+      SendMessageA(window_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(index),
+                   LVSCW_AUTOSIZE_USEHEADER);
+    }
+  }
+}
+
+std::size_t Win32ListView::CheckedRow(int index) const {
+  if (index < 0 || index >= RowCount()) throw std::out_of_range("no such row");
+  return static_cast<std::size_t>(index);
+}
+
+void Win32ListView::AddRow(const ListRow& row) {
+  std::string caption = row.caption;
+  LVITEMA item{};
+  item.mask = LVIF_TEXT;
+  item.iItem = RowCount();
+  item.pszText = caption.data();
+  const LRESULT index = SendMessageA(window_, LVM_INSERTITEMA, 0, reinterpret_cast<LPARAM>(&item));
+  if (index < 0) throw platform::Exception("Out of system resources");
+  for (int sub = 1; sub < shownColumns_ && sub <= static_cast<int>(row.subItems.size()); ++sub) {
+    std::string text = row.subItems[static_cast<std::size_t>(sub - 1)];
+    LVITEMA subItem{};
+    subItem.iSubItem = sub;
+    subItem.pszText = text.data();
+    SendMessageA(window_, LVM_SETITEMTEXTA, static_cast<WPARAM>(index),
+                 reinterpret_cast<LPARAM>(&subItem));
+  }
+  rows_.push_back(row);
+}
+
+void Win32ListView::DeleteRow(int index) {
+  const std::size_t at = CheckedRow(index);
+  SendMessageA(window_, LVM_DELETEITEM, at, 0);
+  rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
+}
+
+void Win32ListView::ClearRows() {
+  SendMessageA(window_, LVM_DELETEALLITEMS, 0, 0);
+  rows_.clear();
+}
+
+bool Win32ListView::IsSelected(int index) const {
+  return SendMessageA(window_, LVM_GETITEMSTATE, CheckedRow(index), LVIS_SELECTED) != 0;
+}
+
+}  // namespace ui::win32
