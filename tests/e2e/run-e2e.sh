@@ -1,0 +1,182 @@
+#!/usr/bin/env bash
+# End to end: the real VelloraWizard.exe under wine64 on an X display, driven from outside by
+# driver.exe as an author would use it, on a fresh data root (the program's own folder: the
+# registry names none). Leaves a screenshot of every page in the screenshot folder.
+#
+#   run-e2e.sh <VelloraWizard.exe> <brandname.dll> <driver.exe> <stub.exe> <work folder>
+#              <screenshot folder> <wine runner>
+#
+# The stub stands in for the viewer stub "extractor.sys" and tells us when the Leafbook has
+# been started.
+set -euo pipefail
+wizard_exe=$1
+brand_dll=$2
+driver_exe=$3
+stub_exe=$4
+work=$5
+shots=$6
+wine=$7
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+
+rm -rf "$work" "$shots"
+mkdir -p "$work/run/site" "$shots"
+work=$(cd "$work" && pwd)
+run=$work/run
+cp "$wizard_exe" "$run/VelloraWizard.exe"
+cp "$brand_dll" "$run/brandname.dll"
+cp "$stub_exe" "$run/extractor.sys"
+printf '<html><head><title>Field Guide</title></head><body><h1>Field Guide</h1></body></html>\r\n' >"$run/site/index.htm"
+cp "$source_dir/wizard/resources/side-standard.bmp" "$run/site/logo.bmp"
+
+# The Windows spelling of a path on the Z: drive.
+windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+runw=$(windows_path "$run")
+site=$runw'\site'
+
+xvfb=""
+app=""
+cleanup() {
+  [ -n "$app" ] && kill "$app" 2>/dev/null || true
+  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
+  return 0
+}
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  display_file=$work/display
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  xvfb=$!
+  for _ in $(seq 200); do [ -s "$display_file" ] && break; sleep 0.05; done
+  export DISPLAY=":$(cat "$display_file")"
+fi
+
+step=0
+drive() {
+  step=$((step + 1))
+  echo "[$step] $*"
+  timeout 90 "$wine" "$driver_exe" "$@" </dev/null
+}
+
+# A picture of the wizard's window (or of the whole screen, with dialogs on it).
+shot() {
+  local name=$1 scope=${2:-window}
+  sleep 0.4
+  local window=""
+  if [ "$scope" = window ]; then
+    window=$(timeout 10 xdotool search --onlyvisible --name 'Wizard - Version 1\.3$' 2>/dev/null | head -n 1 || true)
+  fi
+  timeout 30 import -window "${window:-root}" "$shots/$name.png"
+  echo "    screenshot $shots/$name.png"
+}
+
+start_wizard() {
+  (cd "$run" && exec timeout 300 "$wine" "$run/VelloraWizard.exe" </dev/null) &
+  app=$!
+}
+
+wait_wizard_end() {
+  local status=0
+  wait "$app" || status=$?
+  app=""
+  if [ "$status" -ne 0 ]; then
+    echo "the wizard ended with status $status" >&2
+    exit 1
+  fi
+}
+
+expect_file_line() {
+  local file=$1 expected=$2
+  local first
+  first=$(head -n 1 "$file" | tr -d '\r')
+  if [ "$first" != "$expected" ]; then
+    echo "$file starts with \"$first\", expected \"$expected\"" >&2
+    exit 1
+  fi
+}
+
+caption='Vellora Wizard - Version 1.3'
+about='Field Guide, second edition.'
+book="$runw\\Field Guide.exe"
+
+echo "=== first start, on a fresh data root"
+start_wizard
+drive wait-shown "$caption"
+drive expect-page 0
+drive expect-enabled BackButton 0
+drive expect-text Label7 'Welcome to the Vellora Wizard!'
+shot 01-intro
+
+drive next 1
+drive press NextButton
+drive expect-box 'You must enter values for both "Product name" and "Product version".'
+shot 02-project-check screen
+drive answer-box
+drive expect-page 1
+drive type ProductNameComboBox 'Field Guide'
+drive type VersionEdit '2.1'
+drive type HomepageEdit 'https://www.example.com/guide/'
+shot 03-project
+
+drive next 2
+drive open-add-dialog "$site\\index.htm"
+shot 04-open-dialog screen
+drive confirm-add-dialog 1
+# The dialog now opens in the folder chosen last; the name already listed is skipped.
+drive open-add-dialog '"logo.bmp" "index.htm"'
+drive confirm-add-dialog 2
+drive expect-rows "$site\\index.htm" "$site\\logo.bmp"
+shot 05-files
+
+drive next 3
+drive expect-items HomeComboBox "$site\\index.htm"
+drive expect-items IntroComboBox "$site\\index.htm"
+drive expect-items SplashScreenComboBox "$site\\logo.bmp"
+drive pick HomeComboBox 0
+drive pick SplashScreenComboBox 0
+drive type AboutMemo "$about"
+shot 06-navigation
+
+drive next 4
+drive expect-text OutputEdit "$book"
+drive expect-text NextButton '&Create'
+shot 07-finish
+drive create
+drive expect-page 4
+shot 08-built
+
+# The Leafbook was started (RunCheckBox is checked), shown normally.
+marker="$run/Field Guide.exe.started"
+for _ in $(seq 300); do [ -s "$marker" ] && break; sleep 0.1; done
+if [ "$(tr -d '\r\n' <"$marker" 2>/dev/null)" != "show=1" ]; then
+  echo "the Leafbook was not started as expected: $(cat "$marker" 2>/dev/null || echo no marker)" >&2
+  exit 1
+fi
+drive verify-leafbook "$book" 'Field Guide' "$site\\index.htm" "$site\\logo.bmp"
+
+drive close
+wait_wizard_end
+expect_file_line "$run/Default/project.dat" 'Field Guide'
+expect_file_line "$run/Field Guide/project.dat" 'Field Guide'
+expect_file_line "$run/Field Guide/files.dat" "$site\\index.htm"
+
+echo "=== second start: the same values come back"
+start_wizard
+drive wait-shown "$caption"
+drive next 1
+drive expect-text ProductNameComboBox 'Field Guide'
+drive expect-text VersionEdit '2.1'
+drive expect-text HomepageEdit 'https://www.example.com/guide/'
+drive expect-item-set ProductNameComboBox 'Default' 'Field Guide'
+shot 09-second-start-project
+drive next 2
+drive expect-rows "$site\\index.htm" "$site\\logo.bmp"
+drive next 3
+drive expect-text HomeComboBox "$site\\index.htm"
+drive expect-text SplashScreenComboBox "$site\\logo.bmp"
+drive expect-text AboutMemo "$about"
+drive next 4
+drive expect-text OutputEdit "$book"
+shot 10-second-start-finish
+drive close
+wait_wizard_end
+
+echo "=== passed; screenshots in $shots"

@@ -1,0 +1,668 @@
+// TMainForm on the headless backend, with a real data root in a temporary folder: pages and
+// navigation, the file list, the build command, showing and closing the window.
+#include "wizard/UMain.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+
+#include "package/LeafbookReader.h"
+#include "platform/errors.h"
+#include "platform/paths.h"
+#include "platform/program_path.h"
+#include "tests/support/temp_dir.h"
+#include "ui/headless/headless.h"
+
+namespace {
+
+using ui::headless::Click;
+using ui::headless::DialogAnswer;
+using ui::headless::LogEntry;
+using ui::headless::TypeText;
+
+const char kProjectPageMessage[] =
+    "You must enter values for both \"Product name\" and \"Product version\".";
+const char kMissingValuesMessage[] =
+    "You must provide at least the following information:\r\n - Product name\r\n - Product "
+    "version\r\n - Some files\r\n - Home page\r\n - About text\r\n - Output file name\r\n\r\n"
+    "Click \"Back\" and enter some information.";
+
+const std::string kSeparator(1, platform::PathSeparator());
+
+// A data root that cannot be found: every store operation fails as a broken registry value
+// makes it fail.
+class BrokenDataRoot : public IDataRoot {
+ public:
+  std::string Get() const override { throw platform::Exception("Invalid data type for 'Root'"); }
+};
+
+// The window on a fresh data root, with the substitute brand.
+class Wizard : public ::testing::Test {
+ protected:
+  Wizard() : dataRoot(root.Path().string()) {}
+
+  ui::headless::HeadlessApplication& App() { return toolkit.App(); }
+  TMainForm& Form() {
+    if (!form) form = std::make_unique<TMainForm>(toolkit, brand, dataRoot);
+    return *form;
+  }
+  // Shows the window as the message loop does.
+  TMainForm& Show() {
+    App().Run(Form().Form());
+    return *form;
+  }
+  std::string RootPath(const std::string& name) const { return root / name; }
+
+  // A file in the site folder under the data root.
+  std::string SiteFile(const std::string& name, const std::string& content = "<html></html>") {
+    std::filesystem::create_directories(root.Path() / "site");
+    const std::string path = root / ("site" + kSeparator + name);
+    WriteFileBytes(path, content);
+    return path;
+  }
+
+  // Saves a product folder as an earlier run would have.
+  void SaveProduct(const std::string& folder, const std::string& productName,
+                   const std::string& version, const std::vector<std::string>& paths = {}) {
+    ProjectRecord record;
+    record.Set(ProjectField::ProductName, productName);
+    record.Set(ProjectField::Version, version);
+    record.Set(ProjectField::HomepageURL, "https://example.com/" + productName);
+    record.Set(ProjectField::OutputFile, RootPath(productName + ".exe"));
+    record.Set(ProjectField::HomePage, paths.empty() ? "" : paths.front());
+    record.Set(ProjectField::AboutText, "About " + productName);
+    for (const std::string& path : paths) {
+      record.AppendFile({platform::FileNamePart(path), platform::FolderPart(path), path});
+    }
+    SaveProject(record, folder, dataRoot);
+  }
+
+  void Next() { ASSERT_TRUE(Click(*form->NextButton)); }
+  void Back() { ASSERT_TRUE(Click(*form->BackButton)); }
+  // From the Intro page to `page`, with a product name and version typed on the way.
+  void WalkTo(int page) {
+    while (form->PageControl->ActivePageIndex() < page) {
+      if (form->PageControl->ActivePageIndex() == TMainForm::kProjectPage) {
+        if (form->ProductNameComboBox->Text().empty()) TypeText(*form->ProductNameComboBox, "Guide");
+        if (form->VersionEdit->Text().empty()) TypeText(*form->VersionEdit, "1.0");
+      }
+      Next();
+    }
+  }
+  int Page() const { return form->PageControl->ActivePageIndex(); }
+
+  TempDir root;
+  FixedDataRoot dataRoot;
+  branding::FixedBrand brand{"Vellora", "https://www.example.com/vellora/", "Made with Vellora"};
+  ui::headless::HeadlessToolkit toolkit;
+  std::unique_ptr<TMainForm> form;
+};
+
+// ---- the window as designed ----
+
+TEST_F(Wizard, IsLaidOutAsDesigned) {
+  TMainForm& f = Form();
+  const ui::FormSpec& spec = ui::headless::SpecOf(f.Form());
+  EXPECT_EQ(spec.caption, "Vellora Wizard - Version 1.3");
+  EXPECT_EQ(std::tie(spec.clientWidth, spec.clientHeight, spec.left, spec.top),
+            std::make_tuple(471, 348, 192, 110));
+  EXPECT_EQ(spec.fontName, "MS Sans Serif");
+  EXPECT_EQ(spec.fontPoints, 8);
+  EXPECT_EQ(f.PageControl->Spec().bounds, (ui::Bounds{145, 0, 326, 299}));
+  EXPECT_EQ(f.PageControl->PageCount(), 5);
+  EXPECT_EQ(f.Label7->Text(), "Welcome to the Vellora Wizard!");
+  EXPECT_TRUE(f.Label7->Spec().bold);
+  EXPECT_TRUE(f.NextButton->Spec().bold);
+  EXPECT_TRUE(ui::headless::OptionsOf(*f.NextButton).isDefault);
+  EXPECT_TRUE(f.RunCheckBox->Checked());
+  EXPECT_FALSE(f.ProgressPanel->Visible());
+  EXPECT_EQ(ui::headless::BevelOf(*f.ImagePanel), ui::Bevel::Lowered);
+  for (const ui::Image* image : {f.Image1, f.Image2}) {
+    EXPECT_EQ(image->Spec().hint, "Visit our homepage");
+    EXPECT_TRUE(ui::headless::OptionsOf(*image).handCursor);
+    EXPECT_EQ(image->Spec().bounds, (ui::Bounds{0, 0, 126, 274}));
+  }
+  const auto& columns = ui::headless::ColumnsOf(*f.ListView);
+  ASSERT_EQ(columns.size(), 2u);
+  EXPECT_EQ(std::tie(columns[0].caption, columns[0].width), std::make_tuple("Name", 100));
+  EXPECT_EQ(columns[1].width, ui::ListColumn::kFill);
+
+  const struct {
+    const ui::Button* button;
+    const char* caption;
+    const char* hint;
+  } buttons[] = {
+      {f.HelpButton, "&Help", "Click this button for Help..."},
+      {f.BackButton, "< &Back", "Click here to go to the previous page in this Wizard"},
+      {f.NextButton, "&Next >", "Click here to go to the next page in this Wizard"},
+      {f.ExitButton, "Close", "Exit"},
+      {f.AddButton, "Add", "Click this button to add files to the project"},
+      {f.RemoveButton, "Remove", "Click this button to remove files from the project"},
+  };
+  for (const auto& b : buttons) {
+    EXPECT_EQ(b.button->Caption(), b.caption);
+    EXPECT_EQ(b.button->Spec().hint, b.hint);
+  }
+  // Left to right along the bottom.
+  EXPECT_LT(f.HelpButton->Spec().bounds.left, f.BackButton->Spec().bounds.left);
+  EXPECT_LT(f.BackButton->Spec().bounds.left, f.NextButton->Spec().bounds.left);
+  EXPECT_LT(f.NextButton->Spec().bounds.left, f.ExitButton->Spec().bounds.left);
+}
+
+TEST_F(Wizard, TypingLimitsMatchTheHeaderFields) {
+  TMainForm& f = Form();
+  EXPECT_EQ(f.ProductNameComboBox->MaxLength(), 254);
+  EXPECT_EQ(f.VersionEdit->MaxLength(), 254);
+  EXPECT_EQ(f.HomepageEdit->MaxLength(), 2047);
+  EXPECT_EQ(f.OrderingURLEdit->MaxLength(), 2047);
+  EXPECT_EQ(f.IntroComboBox->MaxLength(), 2047);
+  EXPECT_EQ(f.HomeComboBox->MaxLength(), 2047);
+  EXPECT_EQ(f.SplashScreenComboBox->MaxLength(), 0);
+  EXPECT_EQ(f.OutputEdit->MaxLength(), 0);
+
+  Show();
+  WalkTo(TMainForm::kProjectPage);
+  TypeText(*f.VersionEdit, std::string(300, '9'));
+  EXPECT_EQ(f.VersionEdit->Text().size(), 254u);
+  // The store's writes are not bound by the limit.
+  f.Set(ProjectField::Version, std::string(300, '8'));
+  EXPECT_EQ(f.VersionEdit->Text().size(), 300u);
+}
+
+TEST_F(Wizard, KeyboardOrderIsTheButtonsThenTheActivePage) {
+  TMainForm& f = Show();
+  auto names = [&] {
+    std::vector<std::string> order;
+    for (const ui::Control* control : ui::headless::TabOrder(f.Form())) order.push_back(control->Name());
+    return order;
+  };
+  WalkTo(TMainForm::kProjectPage);
+  EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton",
+                                               "ProductNameComboBox", "VersionEdit", "HomepageEdit",
+                                               "OrderingURLEdit"}));
+  Next();
+  EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton",
+                                               "AddButton", "RemoveButton"}))
+      << "the file list is left out";
+  Next();
+  Next();
+  EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton",
+                                               "OutputEdit", "BrowseButton", "RunCheckBox"}));
+}
+
+// ---- Back and Next ----
+
+TEST_F(Wizard, TheProjectPageNeedsANameAndAVersionAndBlanksCount) {
+  TMainForm& f = Show();
+  const struct {
+    const char* name;
+    const char* version;
+    bool movesOn;
+  } cases[] = {
+      {"", "", false}, {"", "1.0", false}, {"Guide", "", false},
+      {"Guide", "  ", true}, {"  ", "1.0", true},
+  };
+  for (const auto& c : cases) {
+    WalkTo(TMainForm::kProjectPage);
+    f.ProductNameComboBox->SetText(c.name);
+    f.VersionEdit->SetText(c.version);
+    App().ClearLog();
+    Next();
+    if (c.movesOn) {
+      EXPECT_EQ(Page(), TMainForm::kFilesPage) << c.name << "/" << c.version;
+      EXPECT_TRUE(App().Log().empty());
+      Back();
+    } else {
+      EXPECT_EQ(Page(), TMainForm::kProjectPage) << c.name << "/" << c.version;
+      EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Beep, ""},
+                                                     {LogEntry::Kind::Message, kProjectPageMessage}}));
+    }
+  }
+}
+
+TEST_F(Wizard, BackNeverChecksAndButtonsFollowThePage) {
+  TMainForm& f = Show();
+  EXPECT_FALSE(f.BackButton->Enabled());
+  Next();
+  EXPECT_TRUE(f.BackButton->Enabled());
+  Back();  // with neither name nor version
+  EXPECT_EQ(Page(), TMainForm::kIntroPage);
+  EXPECT_FALSE(f.BackButton->Enabled());
+  EXPECT_TRUE(App().Log().empty());
+
+  WalkTo(TMainForm::kFinishPage);  // an empty file list does not stop Next on the Files page
+  EXPECT_EQ(f.NextButton->Caption(), "&Create");
+  Back();
+  EXPECT_EQ(Page(), TMainForm::kNavigationPage);
+  EXPECT_EQ(f.NextButton->Caption(), "&Next >");
+}
+
+TEST_F(Wizard, TheNavigationListsOfferPagesAndBitmapsByExtension) {
+  TMainForm& f = Show();
+  std::vector<std::string> paths;
+  for (const char* name : {"Index.HTM", "news.shtml", "logo.BMP", "notes.txt", "page.htm.bak", "README"}) {
+    paths.push_back(SiteFile(name));
+    f.AppendFile({name, platform::FolderPart(paths.back()), paths.back()});
+  }
+  WalkTo(TMainForm::kNavigationPage);
+  const std::vector<std::string> pages{paths[0], paths[1]};
+  EXPECT_EQ(f.IntroComboBox->Items(), pages);
+  EXPECT_EQ(f.HomeComboBox->Items(), pages);
+  EXPECT_EQ(f.SplashScreenComboBox->Items(), std::vector<std::string>{paths[2]});
+}
+
+TEST_F(Wizard, ArrivingByBackRebuildsTheListsAndKeepsTheBoxes) {
+  TMainForm& f = Show();
+  const std::string a = SiteFile("a.htm");
+  const std::string b = SiteFile("b.html");
+  f.AppendFile({"a.htm", platform::FolderPart(a), a});
+  f.AppendFile({"b.html", platform::FolderPart(b), b});
+  WalkTo(TMainForm::kNavigationPage);
+  ui::headless::Pick(*f.HomeComboBox, 0);
+  EXPECT_EQ(f.HomeComboBox->Text(), a);
+  Next();
+
+  // The file list changes while the Finish page is active (as a reload would change it).
+  f.ClearFiles();
+  f.AppendFile({"b.html", platform::FolderPart(b), b});
+  Back();
+  EXPECT_EQ(f.HomeComboBox->Items(), std::vector<std::string>{b});
+  EXPECT_EQ(f.IntroComboBox->Items(), std::vector<std::string>{b});
+  EXPECT_EQ(f.HomeComboBox->Text(), a) << "a value naming a removed file stays";
+}
+
+TEST_F(Wizard, TheOutputPathIsProposedOnlyOnArrivalByNextWhenEmpty) {
+  TMainForm& f = Show();
+  WalkTo(TMainForm::kFinishPage);
+  const std::string proposed = RootPath("Guide.exe");
+  EXPECT_EQ(f.OutputEdit->Text(), proposed);
+  EXPECT_EQ(std::filesystem::path(proposed).parent_path(), root.Path()) << "in the data root itself";
+
+  Back();
+  f.ProductNameComboBox->SetText("Other");
+  Next();
+  EXPECT_EQ(f.OutputEdit->Text(), proposed) << "a non-empty box is never changed";
+
+  ui::headless::PasteOver(*f.OutputEdit, "");
+  EXPECT_EQ(f.OutputEdit->Text(), "") << "emptied by the author, it stays empty on the page";
+  Back();
+  EXPECT_EQ(f.OutputEdit->Text(), "");
+  Next();
+  EXPECT_EQ(f.OutputEdit->Text(), RootPath("Other.exe"));
+}
+
+// ---- the file list ----
+
+TEST_F(Wizard, AddSkipsMissingFilesAndDuplicatesAndRemembersTheFolder) {
+  TMainForm& f = Show();
+  WalkTo(TMainForm::kFilesPage);
+  const std::string page = SiteFile("page.htm");
+  // Another file whose name differs only in case: the same path to the wizard.
+  const std::string pageUpper = SiteFile("PAGE.HTM");
+  const std::string logo = SiteFile("logo.bmp");
+  const std::string missing = root / ("site" + kSeparator + "missing.htm");
+  toolkit.AnswerDialog(DialogAnswer::Choose({page, missing, logo, pageUpper}));
+  toolkit.AnswerDialog(DialogAnswer::Cancel());
+  std::filesystem::create_directories(root.Path() / "other");
+  const std::string other = root / ("other" + kSeparator + "x.htm");
+  WriteFileBytes(other, "x");
+  toolkit.AnswerDialog(DialogAnswer::Choose({other, page}));
+
+  ASSERT_TRUE(Click(*f.AddButton));
+  ASSERT_TRUE(Click(*f.AddButton));  // cancelled
+  ASSERT_TRUE(Click(*f.AddButton));
+  EXPECT_TRUE(App().Errors().empty());
+
+  const std::string site = platform::FolderPart(page);
+  EXPECT_EQ(f.Files(), (std::vector<ProjectFile>{{"page.htm", site, page},
+                                                 {"logo.bmp", site, logo},
+                                                 {"x.htm", platform::FolderPart(other), other}}));
+  const auto& shown = toolkit.ShownDialogs();
+  ASSERT_EQ(shown.size(), 3u);
+  EXPECT_EQ(shown[0].initialDir, platform::FolderPart(platform::ProgramPath()));
+  EXPECT_EQ(shown[1].initialDir, site) << "the folder of the first path chosen";
+  EXPECT_EQ(shown[2].initialDir, site) << "Cancel changes nothing";
+  EXPECT_EQ(shown[0].title, "Select files to add...");
+  EXPECT_EQ(shown[0].filters, (std::vector<ui::FileFilter>{{"All Files", "*.*"}}));
+  EXPECT_EQ(shown[0].options, (ui::FileDialogOptions{.allowMultiSelect = true, .pathMustExist = true,
+                                                     .fileMustExist = true, .createPrompt = true,
+                                                     .hideReadOnly = true, .enableSizing = true}));
+}
+
+TEST_F(Wizard, AChoiceOfMissingFilesOnlyStillMovesTheFolder) {
+  TMainForm& f = Show();
+  WalkTo(TMainForm::kFilesPage);
+  std::filesystem::create_directories(root.Path() / "gone");
+  toolkit.AnswerDialog(DialogAnswer::Choose({root / ("gone" + kSeparator + "a.htm")}));
+  toolkit.AnswerDialog(DialogAnswer::Cancel());
+  Click(*f.AddButton);
+  Click(*f.AddButton);
+  EXPECT_EQ(f.ListView->RowCount(), 0);
+  EXPECT_EQ(toolkit.ShownDialogs()[1].initialDir, RootPath("gone" + kSeparator));
+}
+
+TEST_F(Wizard, RemoveDeletesTheSelectedRowsAndKeepsTheOrder) {
+  TMainForm& f = Show();
+  for (const char* name : {"1.htm", "2.htm", "3.htm", "4.htm", "5.htm"}) {
+    f.AppendFile({name, "F" + kSeparator, "F" + kSeparator + name});
+  }
+  WalkTo(TMainForm::kFilesPage);
+  Click(*f.RemoveButton);
+  EXPECT_EQ(f.ListView->RowCount(), 5) << "nothing selected, nothing removed";
+  ui::headless::Select(*f.ListView, {1, 3});
+  Click(*f.RemoveButton);
+  std::vector<std::string> names;
+  for (const ProjectFile& file : f.Files()) names.push_back(file.Name);
+  EXPECT_EQ(names, (std::vector<std::string>{"1.htm", "3.htm", "5.htm"}));
+}
+
+// ---- the build ----
+
+class Build : public Wizard {
+ protected:
+  // A complete project on the Finish page, with a stub in the data root.
+  void Prepare() {
+    WriteFileBytes(RootPath("extractor.sys"), "MZ stub bytes");
+    Show();
+    index = SiteFile("index.htm", "<html><body>Hello</body></html>");
+    logo = SiteFile("logo.bmp", std::string(300, 'B'));
+    form->AppendFile({"index.htm", platform::FolderPart(index), index});
+    form->AppendFile({"logo.bmp", platform::FolderPart(logo), logo});
+    WalkTo(TMainForm::kNavigationPage);
+    ui::headless::Pick(*form->HomeComboBox, 0);
+    TypeText(*form->AboutMemo, "About");
+    Next();
+    ASSERT_EQ(Page(), TMainForm::kFinishPage);
+    output = form->OutputEdit->Text();
+    App().ClearLog();
+  }
+  void Create() { ASSERT_TRUE(Click(*form->NextButton)); }
+  bool Idle() const {
+    return form->HelpButton->Enabled() && form->BackButton->Enabled() &&
+           form->NextButton->Enabled() && form->ExitButton->Enabled() &&
+           !form->ProgressPanel->Visible();
+  }
+
+  std::string index;
+  std::string logo;
+  std::string output;
+};
+
+TEST_F(Build, EachMissingValueGivesTheOneMessageAndNoBuild) {
+  Prepare();
+  const std::vector<std::function<void(TMainForm&)>> clearers = {
+      [](TMainForm& f) { f.ClearFiles(); },
+      [](TMainForm& f) { f.ProductNameComboBox->SetText(""); },
+      [](TMainForm& f) { f.VersionEdit->SetText(""); },
+      [](TMainForm& f) { f.HomeComboBox->SetText(""); },
+      [](TMainForm& f) { f.AboutMemo->SetText(""); },
+      [](TMainForm& f) { f.OutputEdit->SetText(""); },
+  };
+  ProjectRecord saved;
+  for (ProjectField field : {ProjectField::ProductName, ProjectField::Version, ProjectField::HomePage,
+                             ProjectField::AboutText, ProjectField::OutputFile}) {
+    saved.Set(field, form->Get(field));
+  }
+  for (std::size_t missing = 0; missing < clearers.size(); ++missing) {
+    clearers[missing](*form);
+    App().ClearLog();
+    Create();
+    EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Message, kMissingValuesMessage}}))
+        << "value " << missing;
+    EXPECT_FALSE(std::filesystem::exists(output)) << "value " << missing;
+    EXPECT_TRUE(Idle());
+    for (ProjectField field : {ProjectField::ProductName, ProjectField::Version,
+                               ProjectField::HomePage, ProjectField::AboutText,
+                               ProjectField::OutputFile}) {
+      form->Set(field, saved.Get(field));
+    }
+    form->ClearFiles();
+    form->AppendFile({"index.htm", platform::FolderPart(index), index});
+  }
+  // A lone line break is an About text.
+  form->AboutMemo->SetText("\r\n");
+  form->RunCheckBox->SetChecked(false);
+  Create();
+  EXPECT_TRUE(App().Messages().empty());
+  EXPECT_TRUE(std::filesystem::exists(output));
+}
+
+TEST_F(Build, ASuccessfulBuildWritesTheLeafbookAndStartsItOnlyWhenAsked) {
+  Prepare();
+  bool frozenDuringBuild = false;
+  App().onProcessMessages = [&] {
+    frozenDuringBuild = !form->HelpButton->Enabled() && !form->BackButton->Enabled() &&
+                        !form->NextButton->Enabled() && !form->ExitButton->Enabled() &&
+                        form->ProgressPanel->Visible();
+  };
+  Create();
+  EXPECT_TRUE(frozenDuringBuild);
+  EXPECT_TRUE(App().Errors().empty());
+  EXPECT_EQ(App().StartedPrograms(), std::vector<std::string>{output});
+  EXPECT_EQ(Page(), TMainForm::kFinishPage);
+  EXPECT_TRUE(Idle());
+  EXPECT_EQ(form->NextButton->Caption(), "&Create");
+
+  leafbook::FileSource source(output);
+  leafbook::LeafbookReader reader(source, output);
+  EXPECT_EQ(reader.StubSize(), 13);
+  EXPECT_EQ(reader.Header().Text(leafbook::HeaderText::ProductName), "Guide");
+  EXPECT_EQ(reader.Header().Text(leafbook::HeaderText::HomePage), index);
+  EXPECT_EQ(reader.Header().Text(leafbook::HeaderText::BrandName), "Vellora");
+  EXPECT_EQ(reader.Header().AboutText, "About");
+  ASSERT_EQ(reader.Entries().size(), 2u);
+  EXPECT_EQ(reader.Entries()[1].Path, logo);
+  const auto expanded = reader.Extract(0);
+  EXPECT_EQ(std::string(expanded.begin(), expanded.end()), "<html><body>Hello</body></html>");
+
+  form->RunCheckBox->SetChecked(false);
+  App().ClearLog();
+  Create();
+  EXPECT_TRUE(App().StartedPrograms().empty());
+}
+
+TEST_F(Build, ChangesDuringTheBuildMoveNeitherTargetNorStartButTheCheckBoxDecides) {
+  Prepare();
+  const std::string elsewhere = RootPath("elsewhere.exe");
+  form->RunCheckBox->SetChecked(false);
+  App().onProcessMessages = [&] {
+    ui::headless::PasteOver(*form->OutputEdit, elsewhere);
+    form->RunCheckBox->SetChecked(true);  // ticked while the build runs
+  };
+  Create();
+  EXPECT_TRUE(std::filesystem::exists(output));
+  EXPECT_FALSE(std::filesystem::exists(elsewhere));
+  EXPECT_EQ(App().StartedPrograms(), std::vector<std::string>{output});
+  EXPECT_EQ(form->OutputEdit->Text(), elsewhere);
+}
+
+TEST_F(Build, FilesDeletedSinceTheyWereAddedAreLeftOut) {
+  Prepare();
+  std::filesystem::remove(index);
+  std::filesystem::remove(logo);
+  Create();
+  EXPECT_TRUE(App().Errors().empty());
+  leafbook::FileSource source(output);
+  EXPECT_EQ(leafbook::LeafbookReader(source, output).Entries().size(), 0u);
+}
+
+TEST_F(Build, AFailedBuildReleasesTheWizardFirstAndStartsNothing) {
+  Prepare();
+  std::filesystem::remove(RootPath("extractor.sys"));
+  bool idleWhileErrorShown = false;
+  App().whileBoxShown = [&] { idleWhileErrorShown = Idle(); };
+  Create();
+  EXPECT_EQ(App().Errors(),
+            std::vector<std::string>{"Cannot open file " + RootPath("extractor.sys") + "."});
+  EXPECT_TRUE(idleWhileErrorShown);
+  EXPECT_TRUE(App().StartedPrograms().empty());
+  EXPECT_EQ(Page(), TMainForm::kFinishPage);
+  EXPECT_TRUE(Idle());
+}
+
+TEST_F(Build, BrowseProposesTheBoxAndTakesTheChoice) {
+  Prepare();
+  toolkit.AnswerDialog(DialogAnswer::Choose({RootPath("book")}));
+  Click(*form->BrowseButton);
+  const ui::FileDialogSettings& shown = toolkit.ShownDialogs().back();
+  EXPECT_EQ(shown.initialDir, platform::FolderPart(output));
+  EXPECT_EQ(shown.fileName, "Guide.exe");
+  EXPECT_EQ(shown.title, "Select an output file:");
+  EXPECT_EQ(shown.filters, (std::vector<ui::FileFilter>{{"Executables", "*.exe"}}));
+  EXPECT_EQ(shown.defaultExt, "exe");
+  EXPECT_EQ(shown.options, (ui::FileDialogOptions{.pathMustExist = true, .hideReadOnly = true,
+                                                  .enableSizing = true}));
+  EXPECT_EQ(form->OutputEdit->Text(), RootPath("book.exe"));
+
+  form->OutputEdit->SetText("");
+  toolkit.AnswerDialog(DialogAnswer::Cancel());
+  Click(*form->BrowseButton);
+  EXPECT_EQ(toolkit.ShownDialogs().back().initialDir, "");
+  EXPECT_EQ(toolkit.ShownDialogs().back().fileName, "");
+  EXPECT_EQ(form->OutputEdit->Text(), "");
+}
+
+// ---- showing, reloading, closing ----
+
+TEST_F(Wizard, AFirstRunShowsEmptyValuesAndClosingCreatesDefaultOnly) {
+  TMainForm& f = Show();
+  EXPECT_EQ(Page(), TMainForm::kIntroPage);
+  for (ProjectField field : {ProjectField::ProductName, ProjectField::Version, ProjectField::OutputFile,
+                             ProjectField::AboutText}) {
+    EXPECT_EQ(f.Get(field), "");
+  }
+  EXPECT_TRUE(f.ProductNameComboBox->Items().empty());
+  EXPECT_TRUE(f.Form().Close());
+  EXPECT_TRUE(App().Errors().empty());
+  std::vector<std::string> folders;
+  for (const auto& entry : std::filesystem::directory_iterator(root.Path())) {
+    folders.push_back(entry.path().filename().string());
+  }
+  EXPECT_EQ(folders, std::vector<std::string>{"Default"});
+}
+
+TEST_F(Wizard, ShowingLoadsDefaultWithoutReloadingTheProductItNames) {
+  // "Default" remembers Guide 1.0 from the last run; Guide's own folder says 2.0.
+  SaveProduct("Default", "Guide", "1.0");
+  SaveProduct("Guide", "Guide", "2.0");
+  TMainForm& f = Show();
+  EXPECT_EQ(f.ProductNameComboBox->Text(), "Guide");
+  EXPECT_EQ(f.VersionEdit->Text(), "1.0") << "the system's write of the name loads nothing";
+  std::vector<std::string> known = f.ProductNameComboBox->Items();
+  std::sort(known.begin(), known.end());
+  EXPECT_EQ(known, (std::vector<std::string>{"Default", "Guide"}));
+}
+
+TEST_F(Wizard, TheBrandNamesTheWindowAndChoosesThePicture) {
+  const struct {
+    std::string name;
+    bool gold;
+  } cases[] = {
+      {"Vellora Gold", true}, {"vELLORA gOLD", true}, {"Vellora Gold ", false},
+      {"Vellora", false}, {"Vellora Golden", false},
+  };
+  for (const auto& c : cases) {
+    branding::FixedBrand caseBrand(c.name, "https://example.com/", "info");
+    ui::headless::HeadlessToolkit caseToolkit;
+    TMainForm f(caseToolkit, caseBrand, dataRoot);
+    EXPECT_TRUE(f.Image1->Visible() && f.Image2->Visible()) << "both, until shown";
+    caseToolkit.App().Run(f.Form());
+    EXPECT_EQ(f.Image1->Visible(), c.gold) << c.name;
+    EXPECT_EQ(f.Image2->Visible(), !c.gold) << c.name;
+    EXPECT_EQ(f.Form().Caption(), c.name + " Wizard - Version 1.3");
+    EXPECT_EQ(f.Label7->Text(), "Welcome to the " + c.name + " Wizard!");
+  }
+
+  // Texts built from a long brand name are cut at 255 characters.
+  branding::FixedBrand longBrand(std::string(255, 'N'), "", "");
+  ui::headless::HeadlessToolkit longToolkit;
+  TMainForm f(longToolkit, longBrand, dataRoot);
+  longToolkit.App().Run(f.Form());
+  EXPECT_EQ(f.Form().Caption(), std::string(255, 'N'));
+  EXPECT_EQ(f.Label7->Text(), "Welcome to the " + std::string(240, 'N'));
+}
+
+TEST_F(Wizard, AFailingLoadWhileShowingLeavesTheRestUndone) {
+  BrokenDataRoot broken;
+  branding::FixedBrand gold("Vellora Gold", "", "");
+  TMainForm f(toolkit, gold, broken);
+  App().Run(f.Form());
+  EXPECT_EQ(App().Errors(), std::vector<std::string>{"Invalid data type for 'Root'."});
+  EXPECT_TRUE(f.Form().Visible());
+  EXPECT_EQ(f.Form().Caption(), "Vellora Wizard - Version 1.3");
+  EXPECT_EQ(f.Label7->Text(), "Welcome to the Vellora Wizard!");
+  EXPECT_TRUE(f.Image1->Visible() && f.Image2->Visible()) << "as designed";
+  EXPECT_TRUE(f.ProductNameComboBox->Items().empty());
+  EXPECT_EQ(f.PageControl->ActivePageIndex(), TMainForm::kIntroPage);
+  EXPECT_FALSE(f.BackButton->Enabled());
+}
+
+TEST_F(Wizard, EveryChangeOfTheProductNameReloads) {
+  const std::string page = SiteFile("index.htm");
+  SaveProduct("Guide", "Guide", "2.0", {page});
+  TMainForm& f = Show();
+  WalkTo(TMainForm::kProjectPage);
+  f.VersionEdit->SetText("typed before");
+  f.OutputEdit->SetText("somewhere.exe");
+  f.AboutMemo->SetText("text");
+
+  TypeText(*f.ProductNameComboBox, "Gui");
+  EXPECT_EQ(f.ProductNameComboBox->Text(), "Gui");
+  for (ProjectField field : {ProjectField::Version, ProjectField::HomepageURL, ProjectField::OutputFile,
+                             ProjectField::HomePage, ProjectField::AboutText}) {
+    EXPECT_EQ(f.Get(field), "") << "an unknown name clears every other value";
+  }
+  TypeText(*f.ProductNameComboBox, "de");
+  EXPECT_EQ(f.VersionEdit->Text(), "2.0");
+  EXPECT_EQ(f.Files(), (std::vector<ProjectFile>{{"index.htm", platform::FolderPart(page), page}}));
+  TypeText(*f.ProductNameComboBox, "x");
+  EXPECT_EQ(f.ProductNameComboBox->Text(), "Guidex");
+  EXPECT_TRUE(f.Files().empty());
+
+  ui::headless::Pick(*f.ProductNameComboBox, 0);  // the known products: Guide
+  EXPECT_EQ(f.ProductNameComboBox->Text(), "Guide");
+  EXPECT_EQ(f.VersionEdit->Text(), "2.0");
+}
+
+TEST_F(Wizard, ClosingSavesDefaultThenTheProduct) {
+  TMainForm& f = Show();
+  TypeText(*f.ProductNameComboBox, "Guide");
+  f.VersionEdit->SetText("3.1");
+  ASSERT_TRUE(Click(*f.ExitButton));
+  EXPECT_FALSE(f.Form().Visible());
+  for (const char* folder : {"Default", "Guide"}) {
+    ProjectRecord loaded;
+    LoadProject(loaded, folder, dataRoot);
+    EXPECT_EQ(loaded.Get(ProjectField::ProductName), "Guide") << folder;
+    EXPECT_EQ(loaded.Get(ProjectField::Version), "3.1") << folder;
+  }
+}
+
+TEST_F(Wizard, AFailingSecondSaveKeepsTheWindowOpen) {
+  TMainForm& f = Show();
+  // A name that names a folder two levels down: the one level the store creates is not enough.
+  const std::string name = "missing" + kSeparator + "Guide";
+  TypeText(*f.ProductNameComboBox, name);
+  f.VersionEdit->SetText("3.1");
+  EXPECT_FALSE(f.Form().Close());
+  EXPECT_EQ(App().Errors(), std::vector<std::string>{
+                                "Cannot create file " + RootPath(name + kSeparator + "project.dat") + "."});
+  EXPECT_TRUE(f.Form().Visible());
+  EXPECT_EQ(f.VersionEdit->Text(), "3.1");
+  ProjectRecord saved;
+  LoadProject(saved, "Default", dataRoot);
+  EXPECT_EQ(saved.Get(ProjectField::ProductName), name) << "Default was saved first";
+}
+
+TEST_F(Wizard, HelpAndThePicturesGoToTheSystem) {
+  TMainForm& f = Show();
+  Click(*f.HelpButton);
+  Click(*f.Image2);
+  const std::string help = platform::FolderPart(platform::ProgramPath()) + "Help" + kSeparator + "Draftory.hlp";
+  EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Help, help, ui::kHelpFinder},
+                                                 {LogEntry::Kind::ShellOpen, "https://www.example.com/vellora/"}}));
+}
+
+}  // namespace

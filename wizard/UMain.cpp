@@ -1,0 +1,546 @@
+#include "wizard/UMain.h"
+
+#include <stdexcept>
+
+#include "package/Maker_U1.h"
+#include "platform/ascii_case.h"
+#include "platform/file_system.h"
+#include "platform/paths.h"
+#include "platform/program_path.h"
+#include "wizard/ControlIds.h"
+
+using namespace wizard;
+
+namespace {
+
+// Geometry, in pixels at 96 DPI: the client area is 471 x 348, with the button bar (49 high)
+// along the bottom, the picture strip (145 wide) on the left and the pages (326 x 299) filling
+// the rest.
+constexpr int kClientWidth = 471;
+constexpr int kClientHeight = 348;
+constexpr int kBarHeight = 49;
+constexpr int kStripWidth = 145;
+constexpr int kPageWidth = kClientWidth - kStripWidth;    // 326
+constexpr int kPageHeight = kClientHeight - kBarHeight;   // 299
+constexpr int kMargin = 8;
+constexpr int kFieldWidth = kPageWidth - 2 * kMargin;     // 310
+constexpr int kPictureWidth = 126;
+constexpr int kPictureHeight = 274;
+
+constexpr const char* kDesignCaption = "Vellora Wizard - Version 1.3";
+constexpr const char* kDesignWelcome = "Welcome to the Vellora Wizard!";
+constexpr const char* kGoldBrand = "Vellora Gold";
+constexpr std::size_t kTitleLimit = 255;  // captions built from the brand name are cut here
+
+constexpr const char* kNextCaption = "&Next >";
+constexpr const char* kCreateCaption = "&Create";
+
+constexpr const char* kProjectPageMessage =
+    "You must enter values for both \"Product name\" and \"Product version\".";
+constexpr const char* kMissingValuesMessage =
+    "You must provide at least the following information:\r\n - Product name\r\n - Product "
+    "version\r\n - Some files\r\n - Home page\r\n - About text\r\n - Output file name\r\n\r\n"
+    "Click \"Back\" and enter some information.";
+
+// The extensions that make a file a page, and the one that makes it a splash picture.
+constexpr const char* kPageExtensions[] = {".htm", ".html", ".shtm", ".shtml"};
+constexpr const char* kSplashExtension = ".bmp";
+
+constexpr const char* kStubName = "extractor.sys";
+
+constexpr ui::Color kNoteColor{.red = 0xC0, .green = 0x00, .blue = 0x00};
+
+bool IsPageExtension(const std::string& extension) {
+  for (const char* page : kPageExtensions) {
+    if (extension == page) return true;
+  }
+  return false;
+}
+
+std::string CutToTitleLimit(std::string text) {
+  if (text.size() > kTitleLimit) text.resize(kTitleLimit);
+  return text;
+}
+
+ui::ControlSpec Spec(const char* name, int id, ui::Bounds bounds, const char* hint = "",
+                     bool tabStop = true) {
+  return {.name = name, .id = id, .bounds = bounds, .hint = hint, .tabStop = tabStop};
+}
+
+ui::ControlSpec LabelSpec(const char* name, ui::Bounds bounds, bool bold = false) {
+  return {.name = name, .bounds = bounds, .bold = bold};
+}
+
+}  // namespace
+
+// Holds the wizard while a build runs: the progress panel shown with its bar at 0, the four
+// command buttons disabled. Released on every way out of the build, errors included.
+class TMainForm::BuildFreeze {
+ public:
+  explicit BuildFreeze(TMainForm& form) : form_(form) {
+    form_.ProgressPanel->SetVisible(true);
+    form_.ProgressBar->SetPosition(0);
+    form_.HelpButton->SetEnabled(false);
+    form_.BackButton->SetEnabled(false);
+    form_.NextButton->SetEnabled(false);
+    form_.ExitButton->SetEnabled(false);
+  }
+  ~BuildFreeze() {
+    form_.HelpButton->SetEnabled(true);
+    form_.BackButton->SetEnabled(true);
+    form_.NextButton->SetEnabled(true);
+    form_.ExitButton->SetEnabled(true);
+    form_.ProgressPanel->SetVisible(false);
+  }
+  BuildFreeze(const BuildFreeze&) = delete;
+  BuildFreeze& operator=(const BuildFreeze&) = delete;
+
+ private:
+  TMainForm& form_;
+};
+
+TMainForm::TMainForm(ui::Toolkit& toolkit, const branding::IBrandStrings& brand,
+                     const IDataRoot& dataRoot)
+    : toolkit_(toolkit), app_(toolkit.App()), brand_(brand), dataRoot_(dataRoot) {
+  form_ = toolkit_.CreateForm({.name = "MainForm",
+                               .caption = kDesignCaption,
+                               .left = 192,
+                               .top = 110,
+                               .clientWidth = kClientWidth,
+                               .clientHeight = kClientHeight,
+                               .fontName = "MS Sans Serif",
+                               .fontPoints = 8});
+  // Creation order is keyboard order: the command buttons first, then the active page.
+  CreateButtonBar();
+  PageControl = &toolkit_.CreatePageControl(
+      *form_, Spec("PageControl", kPageControlId, {kStripWidth, 0, kPageWidth, kPageHeight}, "",
+                   false));
+  CreateIntroPage(PageControl->AddPage("IntroPage"));
+  CreateProjectPage(PageControl->AddPage("ProjectPage"));
+  CreateFilesPage(PageControl->AddPage("FilesPage"));
+  CreateNavigationPage(PageControl->AddPage("NavigationPage"));
+  CreateFinishPage(PageControl->AddPage("FinishPage"));
+  CreateSidePictures();
+  toolkit_.CreateRule(*form_, LabelSpec("BarRule", {0, kPageHeight, kClientWidth, 2}));
+  CreateDialogs();
+  BindHandlers();
+}
+
+TMainForm::~TMainForm() = default;
+
+// ---- layout ----
+
+void TMainForm::CreateButtonBar() {
+  const int top = kPageHeight + (kBarHeight - 25) / 2;
+  NextButton = &toolkit_.CreateButton(
+      *form_,
+      {.name = "NextButton", .id = kNextButtonId, .bounds = {301, top, 75, 25},
+       .hint = "Click here to go to the next page in this Wizard", .tabStop = true, .bold = true},
+      kNextCaption, {.isDefault = true});
+  BackButton = &toolkit_.CreateButton(
+      *form_,
+      Spec("BackButton", kBackButtonId, {226, top, 75, 25},
+           "Click here to go to the previous page in this Wizard"),
+      "< &Back", {});
+  ExitButton = &toolkit_.CreateButton(
+      *form_, Spec("ExitButton", kExitButtonId, {388, top, 75, 25}, "Exit"), "Close", {});
+  HelpButton = &toolkit_.CreateButton(
+      *form_,
+      Spec("HelpButton", kHelpButtonId, {kMargin, top, 75, 25}, "Click this button for Help..."),
+      "&Help", {});
+}
+
+void TMainForm::CreateSidePictures() {
+  // A lowered bevel around the pictures: 1 pixel on each side.
+  const int panelWidth = kPictureWidth + 2;
+  const int panelHeight = kPictureHeight + 2;
+  ImagePanel = &toolkit_.CreatePanel(
+      *form_,
+      Spec("ImagePanel", kImagePanelId,
+           {(kStripWidth - panelWidth) / 2, (kPageHeight - panelHeight) / 2, panelWidth,
+            panelHeight},
+           "", false),
+      ui::Bevel::Lowered);
+  const ui::Bounds picture{0, 0, kPictureWidth, kPictureHeight};
+  Image1 = &toolkit_.CreateImage(
+      *ImagePanel, Spec("Image1", kImage1Id, picture, "Visit our homepage", false),
+      {.bitmap = "IMAGE1", .handCursor = true});
+  Image2 = &toolkit_.CreateImage(
+      *ImagePanel, Spec("Image2", kImage2Id, picture, "Visit our homepage", false),
+      {.bitmap = "IMAGE2", .handCursor = true});
+}
+
+void TMainForm::CreatePageTitle(ui::Container& page, const std::string& name,
+                                const std::string& text) {
+  toolkit_.CreateLabel(
+      page, {.name = name, .bounds = {kMargin, 10, kFieldWidth, 16}, .bold = true}, text, {});
+  toolkit_.CreateRule(page, LabelSpec("TitleRule", {kMargin, 30, kFieldWidth, 2}));
+}
+
+void TMainForm::CreateIntroPage(ui::Container& page) {
+  Label7 = &toolkit_.CreateLabel(
+      page,
+      {.name = "Label7", .id = kLabel7Id, .bounds = {kMargin, 10, kFieldWidth, 16}, .bold = true},
+      kDesignWelcome, {});
+  toolkit_.CreateRule(page, LabelSpec("TitleRule", {kMargin, 30, kFieldWidth, 2}));
+  const ui::LabelOptions wrapped{.wordWrap = true};
+  toolkit_.CreateLabel(page, LabelSpec("IntroText1", {kMargin, 46, kFieldWidth, 28}),
+                       "This Wizard automates the task of creating an \"Leafbook\".", wrapped);
+  toolkit_.CreateLabel(page, LabelSpec("IntroText2", {kMargin, 80, kFieldWidth, 42}),
+                       "Leafbooks have many uses, including electronic books, off-line web sites, "
+                       "creating a sales demonstration, games or anything else you may think of.",
+                       wrapped);
+  toolkit_.CreateLabel(page, LabelSpec("IntroText3", {kMargin, 130, kFieldWidth, 42}),
+                       "Note: To view your Leafbooks users will require Windows 95, 98, NT or 2000 "
+                       "with Internet Explorer 4 or later installed.",
+                       wrapped);
+  toolkit_.CreateLabel(page, LabelSpec("IntroFooter", {kMargin, 272, kFieldWidth, 16}),
+                       "Click the \"Next\" button to continue.", {});
+}
+
+void TMainForm::CreateProjectPage(ui::Container& page) {
+  CreatePageTitle(page, "ProjectTitle", "Enter project information, then click \"Next\"");
+  toolkit_.CreateLabel(page, LabelSpec("ProductNameLabel", {kMargin, 46, kFieldWidth, 14}),
+                       "Product name:", {});
+  ProductNameComboBox = &toolkit_.CreateComboBox(
+      page,
+      Spec("ProductNameComboBox", kProductNameComboBoxId, {kMargin, 62, kFieldWidth, 21},
+           "Enter the name for this product/project"),
+      254);
+  toolkit_.CreateLabel(page, LabelSpec("VersionLabel", {kMargin, 94, kFieldWidth, 14}),
+                       "Product version:", {});
+  VersionEdit = &toolkit_.CreateEdit(
+      page,
+      Spec("VersionEdit", kVersionEditId, {kMargin, 110, 150, 21}, "Enter the product version"),
+      254);
+  toolkit_.CreateLabel(page, LabelSpec("HomepageLabel", {kMargin, 142, kFieldWidth, 14}),
+                       "Homepage on the web:", {});
+  HomepageEdit = &toolkit_.CreateEdit(
+      page,
+      Spec("HomepageEdit", kHomepageEditId, {kMargin, 158, kFieldWidth, 21},
+           "Optional: Enter the address of this products web page"),
+      2047);
+  toolkit_.CreateLabel(page, LabelSpec("OrderingURLLabel", {kMargin, 190, kFieldWidth, 14}),
+                       "Ordering page URL:", {});
+  OrderingURLEdit = &toolkit_.CreateEdit(
+      page,
+      Spec("OrderingURLEdit", kOrderingURLEditId, {kMargin, 206, kFieldWidth, 21},
+           "Optional: Enter the address of this products ordering web page"),
+      2047);
+}
+
+void TMainForm::CreateFilesPage(ui::Container& page) {
+  CreatePageTitle(page, "FilesTitle", "Add the files you want included, then click \"Next\"");
+  toolkit_.CreateLabel(page, LabelSpec("FilesNote", {kMargin, 40, kFieldWidth, 14}),
+                       "Files should be from one folder and it's sub-folders only",
+                       {.color = kNoteColor});
+  // The list is left out of the keyboard order.
+  ListView = &toolkit_.CreateListView(
+      page,
+      Spec("ListView", kListViewId, {kMargin, 58, kFieldWidth, 200},
+           "The list of files to add to this project", false),
+      {{"Name", 100}, {"Folder", ui::ListColumn::kFill}});
+  AddButton = &toolkit_.CreateButton(
+      page,
+      Spec("AddButton", kAddButtonId, {kMargin, 266, 75, 25},
+           "Click this button to add files to the project"),
+      "Add", {.glyph = "ADDGLYPH"});
+  RemoveButton = &toolkit_.CreateButton(
+      page,
+      Spec("RemoveButton", kRemoveButtonId, {kMargin + 81, 266, 75, 25},
+           "Click this button to remove files from the project"),
+      "Remove", {.glyph = "REMOVEGLYPH"});
+}
+
+void TMainForm::CreateNavigationPage(ui::Container& page) {
+  CreatePageTitle(page, "NavigationTitle", "Set the navigation options, then click \"Next\"");
+  toolkit_.CreateLabel(page, LabelSpec("SplashScreenLabel", {kMargin, 40, kFieldWidth, 14}),
+                       "Spash screen image: (must be a Windows Bitmap file *.bmp)", {});
+  SplashScreenComboBox = &toolkit_.CreateComboBox(
+      page,
+      Spec("SplashScreenComboBox", kSplashScreenComboBoxId, {kMargin, 56, kFieldWidth, 21},
+           "Optional: Select an image to display for a few seconds when a user opens your "
+           "Leafbook"),
+      0);
+  toolkit_.CreateLabel(page, LabelSpec("IntroLabel", {kMargin, 84, kFieldWidth, 14}),
+                       "Introduction page: (only shows once at start)", {});
+  IntroComboBox = &toolkit_.CreateComboBox(
+      page,
+      Spec("IntroComboBox", kIntroComboBoxId, {kMargin, 100, kFieldWidth, 21},
+           "Optional: This page will be shown when the user first opens up your Leafbook"),
+      2047);
+  toolkit_.CreateLabel(page, LabelSpec("HomeLabel", {kMargin, 128, kFieldWidth, 14}),
+                       "Home page: (whenever the user clicks the \"Home\" button)", {});
+  HomeComboBox = &toolkit_.CreateComboBox(
+      page,
+      Spec("HomeComboBox", kHomeComboBoxId, {kMargin, 144, kFieldWidth, 21},
+           "This page will be shown first if there is no Introduction page specified. When the "
+           "user clicks the \"Home\" button, this page will be shown"),
+      2047);
+  toolkit_.CreateLabel(page, LabelSpec("AboutLabel", {kMargin, 172, kFieldWidth, 14}),
+                       "About text: (accessible from the \"Help\" menu)", {});
+  AboutMemo = &toolkit_.CreateMemo(
+      page, Spec("AboutMemo", kAboutMemoId, {kMargin, 188, kFieldWidth, 100},
+                 "Enter some text for the Leafbooks About box"));
+}
+
+void TMainForm::CreateFinishPage(ui::Container& page) {
+  CreatePageTitle(page, "FinishTitle", "Click \"Create\" to create your Leafbook.");
+  const char* outputHint = "Click the \"Browse\" button to select the output file for this project";
+  toolkit_.CreateLabel(page, LabelSpec("OutputLabel", {kMargin, 46, kFieldWidth, 14}),
+                       "Output file:", {});
+  OutputEdit = &toolkit_.CreateEdit(
+      page, Spec("OutputEdit", kOutputEditId, {kMargin, 62, 229, 21}, outputHint), 0);
+  BrowseButton = &toolkit_.CreateButton(
+      page, Spec("BrowseButton", kBrowseButtonId, {243, 60, 75, 25}, outputHint), "Browse...",
+      {});
+  ProgressPanel = &toolkit_.CreatePanel(
+      page, Spec("ProgressPanel", kProgressPanelId, {kMargin, 104, kFieldWidth, 40}, "", false),
+      ui::Bevel::None);
+  toolkit_.CreateLabel(*ProgressPanel, LabelSpec("ProgressLabel", {0, 0, kFieldWidth, 14}),
+                       "Progress:", {});
+  ProgressBar = &toolkit_.CreateProgressBar(
+      *ProgressPanel, Spec("ProgressBar", kProgressBarId, {0, 18, kFieldWidth, 18}, "", false));
+  ProgressPanel->SetVisible(false);
+  RunCheckBox = &toolkit_.CreateCheckBox(
+      page,
+      Spec("RunCheckBox", kRunCheckBoxId, {kMargin, 160, 200, 17},
+           "Do you want to test your newly built Leafbook?"),
+      "Run Leafbook when done", true);
+}
+
+void TMainForm::CreateDialogs() {
+  openDialog_ = toolkit_.CreateOpenDialog();
+  openDialog_->settings.title = "Select files to add...";
+  openDialog_->settings.filters = {{"All Files", "*.*"}};
+  openDialog_->settings.options = {.allowMultiSelect = true,
+                                   .pathMustExist = true,
+                                   .fileMustExist = true,
+                                   .createPrompt = true,
+                                   .hideReadOnly = true,
+                                   .enableSizing = true};
+  saveDialog_ = toolkit_.CreateSaveDialog();
+  saveDialog_->settings.title = "Select an output file:";
+  saveDialog_->settings.filters = {{"Executables", "*.exe"}};
+  saveDialog_->settings.defaultExt = "exe";
+  saveDialog_->settings.options = {.pathMustExist = true, .hideReadOnly = true,
+                                   .enableSizing = true};
+}
+
+void TMainForm::BindHandlers() {
+  form_->OnShow = [this] { FormShow(); };
+  form_->OnClose = [this] { FormClose(); };
+  BackButton->OnClick = [this] { NavButtonClick(*BackButton); };
+  NextButton->OnClick = [this] { NavButtonClick(*NextButton); };
+  ExitButton->OnClick = [this] { ExitButtonClick(); };
+  HelpButton->OnClick = [this] { HelpButtonClick(); };
+  AddButton->OnClick = [this] { AddFiles(); };
+  RemoveButton->OnClick = [this] { RemoveFiles(); };
+  BrowseButton->OnClick = [this] { BrowseButtonClick(); };
+  ProductNameComboBox->OnChange = [this] { ProductNameComboBoxChange(); };
+  Image1->OnClick = [this] { Image1Click(); };
+  Image2->OnClick = [this] { Image1Click(); };
+}
+
+// ---- navigation ----
+
+void TMainForm::NavButtonClick(const ui::Control& sender) {
+  const int page = PageControl->ActivePageIndex();
+  const bool next = &sender != BackButton;
+  if (!next) {
+    if (page > kIntroPage) PageControl->SetActivePageIndex(page - 1);
+  } else if (page == kFinishPage) {
+    CreateLeafbook();  // an error leaves here too: the buttons below stay as they are
+  } else {
+    if (page == kProjectPage &&
+        (ProductNameComboBox->Text().empty() || VersionEdit->Text().empty())) {
+      app_.DefaultBeep();
+      app_.ShowMessage(kProjectPageMessage);
+      return;
+    }
+    PageControl->SetActivePageIndex(page + 1);
+  }
+
+  const int active = PageControl->ActivePageIndex();
+  BackButton->SetEnabled(active != kIntroPage);
+  NextButton->SetCaption(active == kFinishPage ? kCreateCaption : kNextCaption);
+  if (active == kNavigationPage) PrepareNavigation();
+  if (next && page == kNavigationPage) PrepareFinish();
+}
+
+void TMainForm::PrepareNavigation() {
+  IntroComboBox->ClearItems();
+  HomeComboBox->ClearItems();
+  SplashScreenComboBox->ClearItems();
+  for (const ProjectFile& file : Files()) {
+    const std::string extension = platform::AsciiLowerCase(platform::ExtensionPart(file.Name));
+    if (IsPageExtension(extension)) {
+      IntroComboBox->AddItem(file.Path);
+      HomeComboBox->AddItem(file.Path);
+    }
+    if (extension == kSplashExtension) SplashScreenComboBox->AddItem(file.Path);
+  }
+}
+
+void TMainForm::PrepareFinish() {
+  if (!OutputEdit->Text().empty()) return;
+  OutputEdit->SetText(GetDataRoot(dataRoot_) + ProductNameComboBox->Text() + ".exe");
+}
+
+// ---- the file list ----
+
+bool TMainForm::ListsPath(const std::string& path) const {
+  for (int row = 0; row < ListView->RowCount(); ++row) {
+    if (platform::SameTextIgnoringAsciiCase(ListView->Row(row).subItems.at(1), path)) return true;
+  }
+  return false;
+}
+
+void TMainForm::AddFiles() {
+  ui::FileDialogSettings& settings = openDialog_->settings;
+  if (settings.initialDir.empty()) settings.initialDir = platform::FolderPart(platform::ProgramPath());
+  if (!openDialog_->Execute()) return;
+  const std::vector<std::string>& chosen = openDialog_->Files();
+  for (const std::string& path : chosen) {
+    if (!platform::FileExists(path) || ListsPath(path)) continue;
+    AppendFile({platform::FileNamePart(path), platform::FolderPart(path), path});
+  }
+  if (!chosen.empty()) settings.initialDir = platform::FolderPart(chosen.front());
+}
+
+void TMainForm::RemoveFiles() {
+  for (int row = ListView->RowCount() - 1; row >= 0; --row) {
+    if (ListView->IsSelected(row)) ListView->DeleteRow(row);
+  }
+}
+
+// ---- the build ----
+
+void TMainForm::CreateLeafbook() {
+  if (ListView->RowCount() == 0 || ProductNameComboBox->Text().empty() ||
+      VersionEdit->Text().empty() || HomeComboBox->Text().empty() || AboutMemo->Text().empty() ||
+      OutputEdit->Text().empty()) {
+    app_.ShowMessage(kMissingValuesMessage);
+    return;
+  }
+
+  std::string outputPath;
+  {
+    const BuildFreeze freeze(*this);
+    // Read once, after the freeze: changing the box during the build changes neither where
+    // this build writes nor what is started after it.
+    outputPath = OutputEdit->Text();
+    std::vector<std::string> fileList;
+    for (const ProjectFile& file : Files()) {
+      if (platform::FileExists(file.Path)) fileList.push_back(file.Path);
+    }
+    const std::string stubPath = GetDataRoot(dataRoot_) + kStubName;
+    TMaker maker(stubPath, std::move(fileList), outputPath, *this);
+    maker.Build();
+  }
+  // Only after a build without error, and as the check box reads now.
+  if (RunCheckBox->Checked()) app_.StartProgram(outputPath);
+}
+
+void TMainForm::BrowseButtonClick() {
+  const std::string output = OutputEdit->Text();
+  saveDialog_->settings.initialDir = platform::FolderPart(output);
+  saveDialog_->settings.fileName = platform::FileNamePart(output);
+  if (saveDialog_->Execute() && !saveDialog_->Files().empty()) {
+    OutputEdit->SetText(saveDialog_->Files().front());
+  }
+}
+
+// ---- the window's life ----
+
+void TMainForm::FormShow() {
+  PageControl->SetActivePageIndex(kIntroPage);
+  BackButton->SetEnabled(false);
+  LoadProject(*this, "", dataRoot_);
+  form_->SetCaption(CutToTitleLimit(brand_.Name() + " Wizard - Version 1.3"));
+  const bool gold = platform::SameTextIgnoringAsciiCase(brand_.Name(), kGoldBrand);
+  Image1->SetVisible(gold);
+  Image2->SetVisible(!gold);
+  Label7->SetText(CutToTitleLimit("Welcome to the " + brand_.Name() + " Wizard!"));
+  for (const std::string& name : ListProjects(dataRoot_)) ProductNameComboBox->AddItem(name);
+}
+
+void TMainForm::ProductNameComboBoxChange() {
+  LoadProject(*this, ProductNameComboBox->Text(), dataRoot_);
+}
+
+void TMainForm::FormClose() {
+  SaveProject(*this, "", dataRoot_);
+  SaveProject(*this, ProductNameComboBox->Text(), dataRoot_);
+}
+
+void TMainForm::ExitButtonClick() { form_->Close(); }
+
+void TMainForm::HelpButtonClick() {
+  app_.SetHelpFile(platform::FolderPart(platform::ProgramPath()) + "Help" +
+                   platform::PathSeparator() + "Draftory.hlp");
+  app_.HelpCommand(ui::kHelpFinder, 0);
+}
+
+void TMainForm::Image1Click() { OpenDocument(brand_.Homepage()); }
+
+void TMainForm::OpenDocument(const std::string& address) { app_.ShellOpen(address); }
+
+// ---- the values, over the controls ----
+
+std::string TMainForm::Get(ProjectField field) const {
+  switch (field) {
+    case ProjectField::ProductName: return ProductNameComboBox->Text();
+    case ProjectField::Version: return VersionEdit->Text();
+    case ProjectField::HomepageURL: return HomepageEdit->Text();
+    case ProjectField::OrderingURL: return OrderingURLEdit->Text();
+    case ProjectField::OutputFile: return OutputEdit->Text();
+    case ProjectField::IntroPage: return IntroComboBox->Text();
+    case ProjectField::HomePage: return HomeComboBox->Text();
+    case ProjectField::SplashScreen: return SplashScreenComboBox->Text();
+    case ProjectField::AboutText: return AboutMemo->Text();
+  }
+  throw std::invalid_argument("unknown project field");
+}
+
+void TMainForm::Set(ProjectField field, const std::string& value) {
+  switch (field) {
+    case ProjectField::ProductName: return ProductNameComboBox->SetText(value);
+    case ProjectField::Version: return VersionEdit->SetText(value);
+    case ProjectField::HomepageURL: return HomepageEdit->SetText(value);
+    case ProjectField::OrderingURL: return OrderingURLEdit->SetText(value);
+    case ProjectField::OutputFile: return OutputEdit->SetText(value);
+    case ProjectField::IntroPage: return IntroComboBox->SetText(value);
+    case ProjectField::HomePage: return HomeComboBox->SetText(value);
+    case ProjectField::SplashScreen: return SplashScreenComboBox->SetText(value);
+    case ProjectField::AboutText: return AboutMemo->SetText(value);
+  }
+  throw std::invalid_argument("unknown project field");
+}
+
+// A row holds Name as its caption, Folder as its first sub-item (the "Folder" column) and Path
+// as its second, which no column shows.
+std::vector<ProjectFile> TMainForm::Files() const {
+  std::vector<ProjectFile> files;
+  for (int row = 0; row < ListView->RowCount(); ++row) {
+    const ui::ListRow shown = ListView->Row(row);
+    files.push_back({shown.caption, shown.subItems.at(0), shown.subItems.at(1)});
+  }
+  return files;
+}
+
+void TMainForm::ClearFiles() { ListView->ClearRows(); }
+
+void TMainForm::AppendFile(const ProjectFile& file) {
+  ListView->AddRow({file.Name, {file.Folder, file.Path}});
+}
+
+void TMainForm::ClearNavigationChoices() {
+  IntroComboBox->ClearItems();
+  HomeComboBox->ClearItems();
+  SplashScreenComboBox->ClearItems();
+}
+
+void TMainForm::ProcessMessages() { app_.ProcessMessages(); }
+
+void TMainForm::SetProgress(int position) { ProgressBar->SetPosition(position); }
