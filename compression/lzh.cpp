@@ -149,10 +149,11 @@ class StreamOutput {
 
 // A match-tree node: the links of one ring position (or of nil, or of a root).
 struct MatchNode {
-  std::int16_t left;
-  std::int16_t right;
-  std::int16_t parent;  // nil when the position is not in the tree; nil's entry absorbs writes
+  std::int16_t child[2];  // kLeft and kRight links
+  std::int16_t parent;    // nil when the position is not in the tree; nil's entry absorbs writes
 };
+constexpr int kLeft = 0;
+constexpr int kRight = 1;
 
 struct LzhTables {
   std::unique_ptr<MatchNode[]> match;          // 0..4095 ring positions, 4096 nil, 4097.. roots
@@ -321,7 +322,7 @@ class Encoder {
   }
 
   void InitMatchTree() {
-    for (int root = kRootBase; root < kMatchNodes; ++root) match_[root].right = kNil;
+    for (int root = kRootBase; root < kMatchNodes; ++root) match_[root].child[kRight] = kNil;
     for (int p = 0; p <= kRingSize; ++p) match_[p].parent = kNil;
   }
   void InsertPosition(int r);
@@ -329,10 +330,10 @@ class Encoder {
   // Points the link of p's parent that pointed to p at q instead.
   void ReplaceInParent(int p, int q) {
     MatchNode& parent = match_[match_[p].parent];
-    if (parent.right == p)
-      parent.right = static_cast<std::int16_t>(q);
+    if (parent.child[kRight] == p)
+      parent.child[kRight] = static_cast<std::int16_t>(q);
     else
-      parent.left = static_cast<std::int16_t>(q);
+      parent.child[kLeft] = static_cast<std::int16_t>(q);
   }
 
   Input input_;
@@ -374,14 +375,17 @@ template <class Input, class Output>
 void Encoder<Input, Output>::InsertPosition(int r) {
   const std::uint8_t* key = &ring_[r];
   int p = kRootBase + key[0];
-  bool goRight = true;
-  match_[r].left = match_[r].right = kNil;
-  matchLength_ = 0;
+  int side = kRight;
+  match_[r].child[kLeft] = match_[r].child[kRight] = kNil;
+  int bestLength = 0;
+  int bestPosition = matchPosition_;
   for (;;) {
-    std::int16_t& link = goRight ? match_[p].right : match_[p].left;
+    std::int16_t& link = match_[p].child[side];
     if (link == kNil) {
       link = static_cast<std::int16_t>(r);
       match_[r].parent = static_cast<std::int16_t>(p);
+      matchLength_ = bestLength;
+      matchPosition_ = bestPosition;
       return;
     }
     p = link;
@@ -397,31 +401,29 @@ void Encoder<Input, Output>::InsertPosition(int r) {
       const std::uint64_t b = LoadBigEndian(other + m);
       if (a != b) {
         m += std::countl_zero(a ^ b) >> 3;
-        goRight = a > b;
+        side = a > b ? kRight : kLeft;
         break;
       }
       m += 8;
       if (m >= kLookahead) break;
     }
     if (m > kMatchThreshold) {
+      const int distance = ((r - p) & kRingMask) - 1;
       if (m >= kLookahead) {
-        matchPosition_ = ((r - p) & kRingMask) - 1;
         matchLength_ = kLookahead;
+        matchPosition_ = distance;
         break;
       }
-      const int distance = ((r - p) & kRingMask) - 1;
-      if (m > matchLength_) {
-        matchPosition_ = distance;
-        matchLength_ = m;
-      } else if (m == matchLength_ && distance < matchPosition_) {
-        matchPosition_ = distance;
+      if (m > bestLength || (m == bestLength && distance < bestPosition)) {
+        bestLength = m;
+        bestPosition = distance;
       }
     }
   }
   // A full-length match: r takes p's place in the tree, so runs keep the tree shallow.
   match_[r] = match_[p];
-  match_[match_[p].left].parent = static_cast<std::int16_t>(r);
-  match_[match_[p].right].parent = static_cast<std::int16_t>(r);
+  match_[match_[p].child[kLeft]].parent = static_cast<std::int16_t>(r);
+  match_[match_[p].child[kRight]].parent = static_cast<std::int16_t>(r);
   ReplaceInParent(p, r);
   match_[p].parent = kNil;
 }
@@ -431,22 +433,22 @@ void Encoder<Input, Output>::RemovePosition(int p) {
   MatchNode& node = match_[p];
   if (node.parent == kNil) return;
   int q;
-  if (node.right == kNil) {
-    q = node.left;
-  } else if (node.left == kNil) {
-    q = node.right;
+  if (node.child[kRight] == kNil) {
+    q = node.child[kLeft];
+  } else if (node.child[kLeft] == kNil) {
+    q = node.child[kRight];
   } else {
     // Replace p by the rightmost node of its left subtree.
-    q = node.left;
-    if (match_[q].right != kNil) {
-      while (match_[q].right != kNil) q = match_[q].right;
-      match_[match_[q].parent].right = match_[q].left;
-      match_[match_[q].left].parent = match_[q].parent;
-      match_[q].left = node.left;
-      match_[node.left].parent = static_cast<std::int16_t>(q);
+    q = node.child[kLeft];
+    if (match_[q].child[kRight] != kNil) {
+      while (match_[q].child[kRight] != kNil) q = match_[q].child[kRight];
+      match_[match_[q].parent].child[kRight] = match_[q].child[kLeft];
+      match_[match_[q].child[kLeft]].parent = match_[q].parent;
+      match_[q].child[kLeft] = node.child[kLeft];
+      match_[node.child[kLeft]].parent = static_cast<std::int16_t>(q);
     }
-    match_[q].right = node.right;
-    match_[node.right].parent = static_cast<std::int16_t>(q);
+    match_[q].child[kRight] = node.child[kRight];
+    match_[node.child[kRight]].parent = static_cast<std::int16_t>(q);
   }
   match_[q].parent = node.parent;
   ReplaceInParent(p, q);
