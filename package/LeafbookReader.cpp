@@ -14,6 +14,8 @@ constexpr std::int64_t kLengthFieldSize = 4;  // a payload's UncompressedLength
 // The most output one byte of bit stream can stand for: a 60-byte match takes at least 10 bits
 // (a 1-bit length code, the 3-bit position code of distance 1 and 6 low position bits).
 constexpr std::int64_t kMostBytesPerStreamByte = 8 * 60 / 10;
+// An empty file's bit stream is the one literal code (8 or 9 bits) the encoder always writes.
+constexpr std::int64_t kLongestEmptyStream = 2;
 
 std::string Number(std::int64_t value) { return std::to_string(value); }
 
@@ -75,6 +77,7 @@ void LeafbookReader::ReadHeader() {
     }
     header_.Texts[static_cast<std::size_t>(field.text)].assign(begin, firstZero);
   }
+  if (!header_.Text(HeaderText::ReservedField).empty()) Fail(Damage::BadHeader, "ReservedField is not all zero bytes");
 
   if (fixed[kHeaderFlagOffset] != kHeaderFlag) {
     Fail(Damage::BadHeader, "HeaderFlag is " + Number(fixed[kHeaderFlagOffset]) + ", not " + Number(kHeaderFlag));
@@ -168,6 +171,9 @@ std::vector<std::uint8_t> LeafbookReader::Extract(std::size_t index) {
   if (length > 0 && lzh.ReadPos > streamSize + 1) throw damaged("the bit stream runs past its end");
   if (length > 0 && lzh.ReadPos < streamSize) {
     throw damaged(Number(streamSize - lzh.ReadPos) + " bytes of the bit stream are never used");
+  }
+  if (length == 0 && streamSize > kLongestEmptyStream) {
+    throw damaged(Number(streamSize) + " bytes of bit stream stand for an empty file");
   }
   if (output.Size() != length) {
     throw damaged("it expands to " + Number(output.Size()) + " bytes, not its UncompressedLength " + Number(length));

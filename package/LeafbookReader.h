@@ -66,8 +66,8 @@ class LeafbookReader {
   std::vector<std::uint8_t> ReadPayload(std::size_t index);
   // The file of entry `index`, expanded and checked: raises ELeafbookDamaged (PayloadDamaged)
   // when the UncompressedLength is negative or more than the bit stream can expand to, when the
-  // stream needs more than one byte beyond its end or leaves bytes unused, or when it expands
-  // to any other number of bytes than that length.
+  // stream needs more than one byte beyond its end or leaves bytes unused (an empty file's
+  // stream is at most 2 bytes), or when it expands to any other number of bytes than that length.
   std::vector<std::uint8_t> Extract(std::size_t index);
 
  private:
