@@ -28,14 +28,11 @@ LeafbookReader::LeafbookReader(IByteSource& source, std::string name) : source_(
 }
 
 void LeafbookReader::Fail(Damage kind, const std::string& detail) const {
-  switch (kind) {
-    case Damage::NotALeafbook: throw ELeafbookDamaged(kind, name_ + " is not a Leafbook: " + detail);
-    case Damage::Truncated: throw ELeafbookDamaged(kind, name_ + " is truncated: " + detail);
-    case Damage::BadHeader: throw ELeafbookDamaged(kind, name_ + " has a damaged header: " + detail);
-    case Damage::BadEntry:
-    case Damage::PayloadDamaged: break;
-  }
-  throw ELeafbookDamaged(kind, name_ + " is damaged: " + detail);
+  const char* opening = " is damaged: ";
+  if (kind == Damage::NotALeafbook) opening = " is not a Leafbook: ";
+  if (kind == Damage::Truncated) opening = " is truncated: ";
+  if (kind == Damage::BadHeader) opening = " has a damaged header: ";
+  throw ELeafbookDamaged(kind, name_ + opening + detail);
 }
 
 void LeafbookReader::FailEntry(std::size_t index, std::int64_t offset, const std::string& detail) const {

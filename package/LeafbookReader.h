@@ -75,6 +75,7 @@ class LeafbookReader {
   void ReadHeader();
   void ReadEntries();
 
+  // Raise the damage of the whole file (NotALeafbook, Truncated, BadHeader) or of one entry.
   [[noreturn]] void Fail(Damage kind, const std::string& detail) const;
   [[noreturn]] void FailEntry(std::size_t index, std::int64_t offset, const std::string& detail) const;
 
