@@ -1,5 +1,6 @@
 // Codec benchmark: per data class and in total, encode and decode speed and size ratio of
-// our codec, beside zlib's deflate at level 6 measured in the same run.
+// our codec, beside the readable reference implementation (through one callback per byte, as
+// the codec was first written) and zlib's deflate at level 6, all measured in the same run.
 //
 //   lzh_bench [bytes-per-class] [repetitions]     (defaults: 1000000 and 3)
 //
@@ -11,6 +12,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -18,6 +20,7 @@
 #include "compression/lzh_U1.h"
 #include "platform/memory_stream.h"
 #include "tests/support/corpus.h"
+#include "tests/support/lzh_reference.h"
 
 namespace {
 
@@ -67,6 +70,44 @@ Figures MeasureLzh(const Bytes& input, int repetitions) {
   return figures;
 }
 
+// The reference codec over a memory block, one callback per byte.
+struct ReferenceRun {
+  const std::uint8_t* input;
+  std::int32_t size;
+  std::int32_t position = 0;
+  platform::MemoryStream* output;
+
+  std::uint16_t Read(void* buffer, std::uint16_t count) {
+    const std::int32_t moved = std::min<std::int32_t>(count, size - position);
+    std::memcpy(buffer, input + position, static_cast<std::size_t>(moved));
+    position += moved;
+    return static_cast<std::uint16_t>(moved);
+  }
+  std::uint16_t Write(const void* buffer, std::uint16_t count) {
+    output->Write(buffer, count);
+    return count;
+  }
+};
+
+Figures MeasureReference(const Bytes& input, int repetitions) {
+  Figures figures;
+  platform::MemoryStream stream;
+  figures.encodeSeconds = BestSeconds(repetitions, [&] {
+    stream.Clear();
+    ReferenceRun run{input.data(), static_cast<std::int32_t>(input.size()), 0, &stream};
+    reference::LzhEncode(BindReadProc<&ReferenceRun::Read>(run), BindWriteProc<&ReferenceRun::Write>(run));
+  });
+  figures.packedBytes = static_cast<std::size_t>(stream.Size()) + 4;
+  platform::MemoryStream output;
+  figures.decodeSeconds = BestSeconds(repetitions, [&] {
+    output.Clear();
+    ReferenceRun run{stream.Memory(), static_cast<std::int32_t>(stream.Size()), 0, &output};
+    reference::LzhDecode(static_cast<std::int32_t>(input.size()), BindReadProc<&ReferenceRun::Read>(run),
+                         BindWriteProc<&ReferenceRun::Write>(run));
+  });
+  return figures;
+}
+
 Figures MeasureZlib(const Bytes& input, int repetitions) {
   Figures figures;
   Bytes packed(compressBound(input.size()));
@@ -84,12 +125,18 @@ Figures MeasureZlib(const Bytes& input, int repetitions) {
   return figures;
 }
 
-void PrintRow(const std::string& name, std::size_t bytes, const Figures& lzh, const Figures& zlib) {
+struct Row {
+  Figures reference, lzh, zlib;
+};
+
+void PrintRow(const std::string& name, std::size_t bytes, const Row& row) {
   const double mb = static_cast<double>(bytes) / 1e6;
-  std::printf("%-12s %9zu | %8.2f %8.2f %6.3f | %8.2f %8.2f %6.3f\n", name.c_str(), bytes, mb / lzh.encodeSeconds,
-              mb / lzh.decodeSeconds, static_cast<double>(lzh.packedBytes) / static_cast<double>(bytes),
-              mb / zlib.encodeSeconds, mb / zlib.decodeSeconds,
-              static_cast<double>(zlib.packedBytes) / static_cast<double>(bytes));
+  const auto ratio = [&](const Figures& f) { return static_cast<double>(f.packedBytes) / static_cast<double>(bytes); };
+  std::printf("%-11s %9zu | %7.2f %7.2f | %7.2f %7.2f %6.3f | %7.2f %7.2f %6.3f | %6.2fx %6.2fx %6.2fx\n", name.c_str(),
+              bytes, mb / row.reference.encodeSeconds, mb / row.reference.decodeSeconds, mb / row.lzh.encodeSeconds,
+              mb / row.lzh.decodeSeconds, ratio(row.lzh), mb / row.zlib.encodeSeconds, mb / row.zlib.decodeSeconds,
+              ratio(row.zlib), row.reference.encodeSeconds / row.lzh.encodeSeconds,
+              row.reference.decodeSeconds / row.lzh.decodeSeconds, row.zlib.encodeSeconds / row.lzh.encodeSeconds);
 }
 
 }  // namespace
@@ -98,22 +145,25 @@ int main(int argc, char** argv) {
   const std::size_t scale = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
   const int repetitions = argc > 2 ? std::atoi(argv[2]) : 3;
 
-  std::printf("%-12s %9s | %26s | %26s\n", "", "", "LZH", "zlib level 6");
-  std::printf("%-12s %9s | %8s %8s %6s | %8s %8s %6s\n", "class", "bytes", "enc MB/s", "dec MB/s", "ratio", "enc MB/s",
-              "dec MB/s", "ratio");
-  Figures lzhTotal, zlibTotal;
+  std::printf("Speeds in MB/s of input; ratio = compressed / original. Last columns: our encoder and decoder\n"
+              "against the reference, and our encoder against zlib (above 1 = we are faster).\n\n");
+  std::printf("%-11s %9s | %15s | %22s | %22s | %22s\n", "", "", "reference", "LZH", "zlib level 6", "speed-up");
+  std::printf("%-11s %9s | %7s %7s | %7s %7s %6s | %7s %7s %6s | %7s %7s %7s\n", "class", "bytes", "enc", "dec", "enc",
+              "dec", "ratio", "enc", "dec", "ratio", "enc/ref", "dec/ref", "enc/zl");
+  Row total;
   std::size_t totalBytes = 0;
   for (const auto& sample : corpus::MixedCorpus(scale)) {
-    const Figures lzh = MeasureLzh(sample.data, repetitions);
-    const Figures zlib = MeasureZlib(sample.data, repetitions);
-    PrintRow(sample.name, sample.data.size(), lzh, zlib);
+    const Row row{MeasureReference(sample.data, repetitions), MeasureLzh(sample.data, repetitions),
+                  MeasureZlib(sample.data, repetitions)};
+    PrintRow(sample.name, sample.data.size(), row);
     totalBytes += sample.data.size();
-    for (auto [total, part] : {std::pair{&lzhTotal, &lzh}, std::pair{&zlibTotal, &zlib}}) {
-      total->encodeSeconds += part->encodeSeconds;
-      total->decodeSeconds += part->decodeSeconds;
-      total->packedBytes += part->packedBytes;
+    for (auto [sum, part] : {std::pair{&total.reference, &row.reference}, std::pair{&total.lzh, &row.lzh},
+                             std::pair{&total.zlib, &row.zlib}}) {
+      sum->encodeSeconds += part->encodeSeconds;
+      sum->decodeSeconds += part->decodeSeconds;
+      sum->packedBytes += part->packedBytes;
     }
   }
-  PrintRow("total", totalBytes, lzhTotal, zlibTotal);
+  PrintRow("total", totalBytes, total);
   return 0;
 }

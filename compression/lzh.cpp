@@ -1,11 +1,17 @@
 #include "compression/lzh.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
 #include <cstring>
 #include <memory>
 #include <new>
 
+#include "platform/memory_stream.h"
+
 namespace {
+
+static_assert(std::endian::native == std::endian::little, "key comparison swaps the ring's words to big-endian");
 
 // Ring and match parameters.
 constexpr int kRingSize = 4096;                     // bytes in the sliding window ring
@@ -16,8 +22,9 @@ constexpr int kLookaheadStart = kRingSize - kLookahead;  // 4036: first lookahea
 constexpr int kNil = kRingSize;                     // "no node" in the match tree
 constexpr int kMirrorSlots = kLookahead - 1;        // 59 slots after the ring mirror slots 0..58
 constexpr int kRingBufferSlots = kRingSize + kMirrorSlots;  // 4155
+constexpr int kRingPadding = 8;                     // word-wise key reads may run 5 bytes past the mirror
 constexpr int kRootBase = kRingSize + 1;            // 4097 + b is the match-tree root of first byte b
-constexpr int kMatchRightSlots = kRootBase + 256;   // 4353
+constexpr int kMatchNodes = kRootBase + 256;        // 4353: ring positions, nil, and the 256 roots
 
 // Adaptive Huffman code parameters.
 constexpr int kSymbols = 256 + kLookahead - kMatchThreshold;  // 314: 256 literals, 58 match lengths
@@ -76,366 +83,399 @@ constexpr PositionDecodeTables MakePositionDecodeTables() {
 }
 constexpr auto kPositionDecode = MakePositionDecodeTables();
 
-// One run of the codec: its seven tables and its state. The tables are obtained separately
-// and in this order, released in the reverse order by the destructor on every way out.
-class LzhRun {
- public:
-  LzhRun(TLzhReadProc read, TLzhWriteProc write) : read_(read), write_(write) { AllocTables(); }
+// ---------------------------------------------------------------------------------------------
+// Byte sources and sinks. A run is compiled once for callbacks and once for memory blocks;
+// both give the same stream.
 
-  std::int32_t Encode();
-  void Decode(std::int32_t length);
+// Bytes through the caller's ReadProc, one per call, exactly as the callback contract says.
+class CallbackInput {
+ public:
+  explicit CallbackInput(TLzhReadProc read) : read_(read) {}
+  bool Next(std::uint8_t& byte) { return read_(&byte, 1) == 1; }
+  // The bit reader may fetch only what it needs: one byte at a time.
+  static constexpr bool kMayReadAhead = false;
 
  private:
+  TLzhReadProc read_;
+};
+
+// Bytes of a block in memory. Reading ahead is harmless here: past the end come zeros.
+class MemoryInput {
+ public:
+  MemoryInput(const std::uint8_t* data, std::int32_t size) : next_(data), end_(data + std::max(size, 0)) {}
+  bool Next(std::uint8_t& byte) {
+    if (next_ == end_) return false;
+    byte = *next_++;
+    return true;
+  }
+  static constexpr bool kMayReadAhead = true;
+
+ private:
+  const std::uint8_t* next_;
+  const std::uint8_t* end_;
+};
+
+class CallbackOutput {
+ public:
+  explicit CallbackOutput(TLzhWriteProc write) : write_(write) {}
+  void Put(std::uint8_t byte) { write_(&byte, 1); }
+  void Flush() {}
+
+ private:
+  TLzhWriteProc write_;
+};
+
+// Collects bytes in a small buffer and appends them to a memory stream in blocks.
+class StreamOutput {
+ public:
+  explicit StreamOutput(platform::MemoryStream& stream) : stream_(stream) {}
+  void Put(std::uint8_t byte) {
+    buffer_[used_++] = byte;
+    if (used_ == sizeof buffer_) Flush();
+  }
+  void Flush() {
+    stream_.Write(buffer_, static_cast<std::int64_t>(used_));
+    used_ = 0;
+  }
+
+ private:
+  platform::MemoryStream& stream_;
+  std::uint8_t buffer_[16384];
+  std::size_t used_ = 0;
+};
+
+// ---------------------------------------------------------------------------------------------
+// The tables of one run, obtained at its start and released at its end on every way out.
+
+// A match-tree node: the links of one ring position (or of nil, or of a root).
+struct MatchNode {
+  std::int16_t child[2];  // kLeft and kRight links
+  std::int16_t parent;    // nil when the position is not in the tree; nil's entry absorbs writes
+};
+constexpr int kLeft = 0;
+constexpr int kRight = 1;
+
+struct LzhTables {
+  std::unique_ptr<MatchNode[]> match;          // 0..4095 ring positions, 4096 nil, 4097.. roots
+  std::unique_ptr<std::uint8_t[]> ringBuffer;  // 0..4095 ring, 4096..4154 mirror slots 0..58
+  std::unique_ptr<std::uint16_t[]> nodeFreq;   // 0..626 node frequencies, 627 the stop value
+  std::unique_ptr<std::int16_t[]> nodeParent;  // 0..626 parent position, 627 + s leaf of symbol s
+  std::unique_ptr<std::int16_t[]> nodeChild;   // first child position, or 627 + symbol for a leaf
+
+  LzhTables() {
+    match = Obtain<MatchNode>(kMatchNodes);
+    ringBuffer = Obtain<std::uint8_t>(kRingBufferSlots + kRingPadding);
+    nodeFreq = Obtain<std::uint16_t>(kTreeNodes + 1);
+    nodeParent = Obtain<std::int16_t>(kTreeNodes + kSymbols);
+    nodeChild = Obtain<std::int16_t>(kTreeNodes);
+  }
+
   template <class T>
   static std::unique_ptr<T[]> Obtain(std::size_t count) {
     std::unique_ptr<T[]> table(new (std::nothrow) T[count]);
     if (!table) throw ElzhException(kLzhAllocFailedMessage);
     return table;
   }
-
-  void AllocTables() {
-    matchLeft_ = Obtain<std::int16_t>(kRingSize + 1);
-    matchParent_ = Obtain<std::int16_t>(kRingSize + 1);
-    matchRight_ = Obtain<std::int16_t>(kMatchRightSlots);
-    ringBuffer_ = Obtain<std::uint8_t>(kRingBufferSlots);
-    nodeFreq_ = Obtain<std::uint16_t>(kTreeNodes + 1);
-    nodeParent_ = Obtain<std::int16_t>(kTreeNodes + kSymbols);
-    nodeChild_ = Obtain<std::int16_t>(kTreeNodes);
-  }
-
-  // Byte I/O through the callbacks.
-  bool ReadInputByte(std::uint8_t& byte) { return read_(&byte, 1) != 0; }
-  void WriteOutputByte(std::uint8_t byte) { write_(&byte, 1); }
-
-  // Bit writer and reader.
-  void PutBits(int count, std::uint16_t word);
-  void FlushBits();
-  void Refill();
-  int ReadBit();
-  int ReadByte();
-
-  // Adaptive Huffman code.
-  void InitCoder();
-  void EmitSymbol(int symbol);
-  int ReadSymbol();
-  void UpdateCoder(int symbol);
-  void RebuildCoder();
-
-  // Position code.
-  void EmitPosition(int value);
-  int ReadPosition();
-
-  // Match tree.
-  void InitMatchTree();
-  void InsertPosition(int r);
-  void RemovePosition(int p);
-
-  TLzhReadProc read_;
-  TLzhWriteProc write_;
-
-  std::unique_ptr<std::int16_t[]> matchLeft_;    // 0..4096: left link of a ring position
-  std::unique_ptr<std::int16_t[]> matchParent_;  // 0..4096: parent, nil when not in the tree; 4096 absorbs
-  std::unique_ptr<std::int16_t[]> matchRight_;   // 0..4352: right link; 4097 + b are the roots
-  std::unique_ptr<std::uint8_t[]> ringBuffer_;   // 0..4095 ring, 4096..4154 mirror slots 0..58
-  std::unique_ptr<std::uint16_t[]> nodeFreq_;    // 0..626 node frequencies, 627 the stop value
-  std::unique_ptr<std::int16_t[]> nodeParent_;   // 0..626 parent position, 627 + s leaf of symbol s
-  std::unique_ptr<std::int16_t[]> nodeChild_;    // first child position, or 627 + symbol for a leaf
-
-  std::uint16_t outBits_ = 0;
-  std::uint8_t outCount_ = 0;
-  std::uint16_t inBits_ = 0;
-  std::uint8_t inCount_ = 0;
-  std::int16_t matchLength_ = 0;
-  std::int16_t matchPosition_ = 0;
-  std::int32_t textCount_ = 0;
 };
 
 // ---------------------------------------------------------------------------------------------
-// Bits
+// The adaptive Huffman code, shared by both directions.
 
-// Appends the top `count` bits of `word`, highest first; the bits below them are 0.
-void LzhRun::PutBits(int count, std::uint16_t word) {
-  outBits_ = static_cast<std::uint16_t>(outBits_ | (word >> outCount_));
-  outCount_ = static_cast<std::uint8_t>(outCount_ + count);
-  if (outCount_ < 8) return;
-  WriteOutputByte(static_cast<std::uint8_t>(outBits_ >> 8));
-  outCount_ = static_cast<std::uint8_t>(outCount_ - 8);
-  if (outCount_ < 8) {
-    outBits_ = static_cast<std::uint16_t>(outBits_ << 8);
-    return;
+class AdaptiveCoder {
+ public:
+  explicit AdaptiveCoder(LzhTables& tables)
+      : freq_(tables.nodeFreq.get()), parent_(tables.nodeParent.get()), child_(tables.nodeChild.get()) {
+    Init();
   }
-  WriteOutputByte(static_cast<std::uint8_t>(outBits_));
-  outCount_ = static_cast<std::uint8_t>(outCount_ - 8);
-  // The bits of `word` that did not fit, now at the top.
-  outBits_ = static_cast<std::uint16_t>(word << (count - outCount_));
-}
 
-void LzhRun::FlushBits() {
-  if (outCount_ > 0) WriteOutputByte(static_cast<std::uint8_t>(outBits_ >> 8));
-}
+  // Bits of the symbol's code, leaf side first: the caller writes them root side first.
+  int Leaf(int symbol) const { return parent_[kTreeNodes + symbol]; }
+  int Parent(int node) const { return parent_[node]; }
+  int Child(int node) const { return child_[node]; }
 
-// Keeps at least 9 bits buffered; a failed read counts as the byte 0.
-void LzhRun::Refill() {
-  while (inCount_ <= 8) {
-    std::uint8_t byte = 0;
-    if (read_(&byte, 1) != 1) byte = 0;
-    inBits_ = static_cast<std::uint16_t>(inBits_ | (byte << (8 - inCount_)));
-    inCount_ = static_cast<std::uint8_t>(inCount_ + 8);
+  // Counts one more occurrence of `symbol` and restores the sibling property on the way up.
+  void Update(int symbol) {
+    if (freq_[kTreeRoot] == kRebuildFrequency) Rebuild();
+    int x = parent_[kTreeNodes + symbol];
+    do {
+      const std::uint16_t k = ++freq_[x];
+      if (freq_[x + 1] < k) {
+        // Exchange x with the highest node whose frequency is still below k. The
+        // frequencies are sorted, so that node ends the run of k - 1 above x.
+        const int l = LastBelow(x + 1, k);
+        freq_[x] = freq_[l];
+        freq_[l] = k;
+
+        const int i = child_[x];
+        parent_[i] = static_cast<std::int16_t>(l);
+        if (i < kTreeNodes) parent_[i + 1] = static_cast<std::int16_t>(l);
+
+        const int j = child_[l];
+        child_[l] = static_cast<std::int16_t>(i);
+        parent_[j] = static_cast<std::int16_t>(x);
+        if (j < kTreeNodes) parent_[j + 1] = static_cast<std::int16_t>(x);
+        child_[x] = static_cast<std::int16_t>(j);
+        x = l;
+      }
+      x = parent_[x];
+    } while (x != 0);  // the root's parent entry is 0
   }
-}
 
-int LzhRun::ReadBit() {
-  Refill();
-  const int bit = inBits_ >> 15;
-  inBits_ = static_cast<std::uint16_t>(inBits_ << 1);
-  --inCount_;
-  return bit;
-}
+ private:
+  void Init() {
+    for (int s = 0; s < kSymbols; ++s) {
+      freq_[s] = 1;
+      child_[s] = static_cast<std::int16_t>(kTreeNodes + s);
+      parent_[kTreeNodes + s] = static_cast<std::int16_t>(s);
+    }
+    for (int i = 0, j = kSymbols; j < kTreeNodes; i += 2, ++j) {
+      freq_[j] = static_cast<std::uint16_t>(freq_[i] + freq_[i + 1]);
+      child_[j] = static_cast<std::int16_t>(i);
+      parent_[i] = parent_[i + 1] = static_cast<std::int16_t>(j);
+    }
+    freq_[kTreeNodes] = kFrequencyStop;
+    parent_[kTreeRoot] = 0;
+  }
 
-int LzhRun::ReadByte() {
-  Refill();
-  const int byte = inBits_ >> 8;
-  inBits_ = static_cast<std::uint16_t>(inBits_ << 8);
-  inCount_ = static_cast<std::uint8_t>(inCount_ - 8);
-  return byte;
-}
+  // The last position from `from` on whose frequency is below k (freq_[from] is). Runs of
+  // equal counts are long in a young tree, so a short look is followed by a binary search.
+  int LastBelow(int from, std::uint16_t k) const {
+    for (int l = from + 1; l < from + 4; ++l)
+      if (freq_[l] >= k) return l - 1;
+    return static_cast<int>(std::lower_bound(freq_ + from + 4, freq_ + kTreeNodes + 1, k) - freq_) - 1;
+  }
+
+  // Halves every leaf count and builds the tree anew from the leaves.
+  void Rebuild() {
+    int next = 0;
+    for (int p = 0; p < kTreeNodes; ++p) {
+      if (child_[p] >= kTreeNodes) {
+        freq_[next] = static_cast<std::uint16_t>((freq_[p] + 1) / 2);
+        child_[next] = child_[p];
+        ++next;
+      }
+    }
+    for (int i = 0, j = kSymbols; j < kTreeNodes; i += 2, ++j) {
+      const std::uint16_t f = static_cast<std::uint16_t>(freq_[i] + freq_[i + 1]);
+      // A new node goes after all nodes of equal frequency.
+      int k = j - 1;
+      while (freq_[k] > f) --k;
+      ++k;
+      const auto moved = static_cast<std::size_t>(j - k);
+      std::memmove(&freq_[k + 1], &freq_[k], moved * sizeof freq_[0]);
+      std::memmove(&child_[k + 1], &child_[k], moved * sizeof child_[0]);
+      freq_[k] = f;
+      child_[k] = static_cast<std::int16_t>(i);
+    }
+    for (int p = 0; p < kTreeNodes; ++p) {
+      const int node = child_[p];
+      parent_[node] = static_cast<std::int16_t>(p);
+      if (node < kTreeNodes) parent_[node + 1] = static_cast<std::int16_t>(p);
+    }
+  }
+
+  std::uint16_t* freq_;
+  std::int16_t* parent_;
+  std::int16_t* child_;
+};
 
 // ---------------------------------------------------------------------------------------------
-// Adaptive Huffman code
+// Encoder
 
-void LzhRun::InitCoder() {
-  for (int s = 0; s < kSymbols; ++s) {
-    nodeFreq_[s] = 1;
-    nodeChild_[s] = static_cast<std::int16_t>(kTreeNodes + s);
-    nodeParent_[kTreeNodes + s] = static_cast<std::int16_t>(s);
-  }
-  for (int i = 0, j = kSymbols; j < kTreeNodes; i += 2, ++j) {
-    nodeFreq_[j] = static_cast<std::uint16_t>(nodeFreq_[i] + nodeFreq_[i + 1]);
-    nodeChild_[j] = static_cast<std::int16_t>(i);
-    nodeParent_[i] = nodeParent_[i + 1] = static_cast<std::int16_t>(j);
-  }
-  nodeFreq_[kTreeNodes] = kFrequencyStop;
-  nodeParent_[kTreeRoot] = 0;
+inline std::uint64_t LoadBigEndian(const std::uint8_t* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return __builtin_bswap64(word);
 }
 
-void LzhRun::EmitSymbol(int symbol) {
+template <class Input, class Output>
+class Encoder {
+ public:
+  Encoder(LzhTables& tables, Input input, Output output)
+      : input_(input), output_(output), coder_(tables), match_(tables.match.get()), ring_(tables.ringBuffer.get()) {}
+
+  std::int32_t Run();
+
+ private:
+  // Appends the top `count` bits (1 to 16) of `word`; the bits below them are 0.
+  void PutBits(int count, std::uint16_t word) {
+    outBits_ |= static_cast<std::uint32_t>(word) << (16 - outCount_);
+    outCount_ += count;
+    while (outCount_ >= 8) {
+      output_.Put(static_cast<std::uint8_t>(outBits_ >> 24));
+      outBits_ <<= 8;
+      outCount_ -= 8;
+    }
+  }
+
+  // The last byte is filled up with 0 bits.
+  void FlushBits() {
+    if (outCount_ > 0) output_.Put(static_cast<std::uint8_t>(outBits_ >> 24));
+    output_.Flush();
+  }
+
+  void EmitSymbol(int symbol);
+  void EmitPosition(int value) {
+    const int upper = value >> 6;
+    PutBits(kPositionLength[upper], static_cast<std::uint16_t>(kPositionCode[upper] << 8));
+    PutBits(6, static_cast<std::uint16_t>((value & 0x3F) << 10));
+  }
+
+  void InitMatchTree() {
+    for (int root = kRootBase; root < kMatchNodes; ++root) match_[root].child[kRight] = kNil;
+    for (int p = 0; p <= kRingSize; ++p) match_[p].parent = kNil;
+  }
+  void InsertPosition(int r);
+  void RemovePosition(int p);
+  // Points the link of p's parent that pointed to p at q instead.
+  void ReplaceInParent(int p, int q) {
+    MatchNode& parent = match_[match_[p].parent];
+    if (parent.child[kRight] == p)
+      parent.child[kRight] = static_cast<std::int16_t>(q);
+    else
+      parent.child[kLeft] = static_cast<std::int16_t>(q);
+  }
+
+  Input input_;
+  Output output_;
+  AdaptiveCoder coder_;
+  MatchNode* match_;
+  std::uint8_t* ring_;
+
+  std::uint32_t outBits_ = 0;  // pending bits at the top
+  int outCount_ = 0;           // 0 to 7 between calls
+  int matchLength_ = 0;
+  int matchPosition_ = 0;
+};
+
+template <class Input, class Output>
+void Encoder<Input, Output>::EmitSymbol(int symbol) {
   // Walk from the leaf up to the child of the root; an odd position is a 1 bit. The bit next
-  // to the root is written first, so the walk fills the word from its top downwards.
-  std::uint16_t code = 0;
+  // to the root is written first, so the walk fills the word from its top downwards. The tree
+  // is a Huffman tree of at most 0x8000 counts, each leaf counting at least 1, so no code is
+  // longer than 22 bits and the word holds the whole path.
+  std::uint32_t code = 0;
   int depth = 0;
-  // Bits beyond the 16 that fit one word, nearest the leaf first; a tree this deep is rare.
-  std::array<std::uint8_t, kTreeNodes> deepBits;
-  int deepCount = 0;
-  for (int k = nodeParent_[kTreeNodes + symbol]; k != kTreeRoot; k = nodeParent_[k]) {
-    if (depth == 16) deepBits[deepCount++] = static_cast<std::uint8_t>(code & 1);
-    code = static_cast<std::uint16_t>((code >> 1) + ((k & 1) ? 0x8000 : 0));
-    depth = depth < 16 ? depth + 1 : 16;
+  for (int k = coder_.Leaf(symbol); k != kTreeRoot; k = coder_.Parent(k)) {
+    code = (code >> 1) | (static_cast<std::uint32_t>(k & 1) << 31);
+    ++depth;
   }
-  // With deepCount > 0, `code` holds the 16 bits next to the root, and deepBits the rest,
-  // leaf side first: write the root side first.
-  PutBits(depth, code);
-  while (deepCount > 0) {
-    const int piece = deepCount < 16 ? deepCount : 16;
-    std::uint16_t word = 0;
-    for (int b = 0; b < piece; ++b) word = static_cast<std::uint16_t>(word | (deepBits[deepCount - 1 - b] << (15 - b)));
-    PutBits(piece, word);
-    deepCount -= piece;
+  if (depth > 16) {
+    PutBits(16, static_cast<std::uint16_t>(code >> 16));
+    code <<= 16;
+    depth -= 16;
   }
-  UpdateCoder(symbol);
-}
-
-int LzhRun::ReadSymbol() {
-  int x = nodeChild_[kTreeRoot];
-  while (x < kTreeNodes) x = nodeChild_[x + ReadBit()];
-  const int symbol = x - kTreeNodes;
-  UpdateCoder(symbol);
-  return symbol;
-}
-
-// Counts one more occurrence of `symbol` and restores the sibling property on the way up.
-void LzhRun::UpdateCoder(int symbol) {
-  if (nodeFreq_[kTreeRoot] == kRebuildFrequency) RebuildCoder();
-  int x = nodeParent_[kTreeNodes + symbol];
-  do {
-    const std::uint16_t k = ++nodeFreq_[x];
-    if (nodeFreq_[x + 1] < k) {
-      // Exchange x with the highest node whose frequency is still below k.
-      int l = x + 1;
-      while (nodeFreq_[l] < k) ++l;
-      --l;
-      nodeFreq_[x] = nodeFreq_[l];
-      nodeFreq_[l] = k;
-
-      const int i = nodeChild_[x];
-      nodeParent_[i] = static_cast<std::int16_t>(l);
-      if (i < kTreeNodes) nodeParent_[i + 1] = static_cast<std::int16_t>(l);
-
-      const int j = nodeChild_[l];
-      nodeChild_[l] = static_cast<std::int16_t>(i);
-      nodeParent_[j] = static_cast<std::int16_t>(x);
-      if (j < kTreeNodes) nodeParent_[j + 1] = static_cast<std::int16_t>(x);
-      nodeChild_[x] = static_cast<std::int16_t>(j);
-      x = l;
-    }
-    x = nodeParent_[x];
-  } while (x != 0);  // the root's parent entry is 0
-}
-
-// Halves every leaf count and builds the tree anew from the leaves.
-void LzhRun::RebuildCoder() {
-  int next = 0;
-  for (int p = 0; p < kTreeNodes; ++p) {
-    if (nodeChild_[p] >= kTreeNodes) {
-      nodeFreq_[next] = static_cast<std::uint16_t>((nodeFreq_[p] + 1) / 2);
-      nodeChild_[next] = nodeChild_[p];
-      ++next;
-    }
-  }
-  for (int i = 0, j = kSymbols; j < kTreeNodes; i += 2, ++j) {
-    const std::uint16_t f = static_cast<std::uint16_t>(nodeFreq_[i] + nodeFreq_[i + 1]);
-    // A new node goes after all nodes of equal frequency.
-    int k = j - 1;
-    while (nodeFreq_[k] > f) --k;
-    ++k;
-    const auto moved = static_cast<std::size_t>(j - k);
-    std::memmove(&nodeFreq_[k + 1], &nodeFreq_[k], moved * sizeof nodeFreq_[0]);
-    std::memmove(&nodeChild_[k + 1], &nodeChild_[k], moved * sizeof nodeChild_[0]);
-    nodeFreq_[k] = f;
-    nodeChild_[k] = static_cast<std::int16_t>(i);
-  }
-  for (int p = 0; p < kTreeNodes; ++p) {
-    const int child = nodeChild_[p];
-    nodeParent_[child] = static_cast<std::int16_t>(p);
-    if (child < kTreeNodes) nodeParent_[child + 1] = static_cast<std::int16_t>(p);
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Position code
-
-void LzhRun::EmitPosition(int value) {
-  const int upper = value >> 6;
-  PutBits(kPositionLength[upper], static_cast<std::uint16_t>(kPositionCode[upper] << 8));
-  PutBits(6, static_cast<std::uint16_t>((value & 0x3F) << 10));
-}
-
-int LzhRun::ReadPosition() {
-  int bits = ReadByte();
-  const int upper = kPositionDecode.value[bits];
-  const int length = kPositionDecode.length[bits];
-  // 8 bits are in hand; the code and the 6 low bits take length + 6.
-  for (int k = 0; k < length - 2; ++k) bits = (bits << 1) + ReadBit();
-  return (upper << 6) | (bits & 0x3F);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Match tree
-
-void LzhRun::InitMatchTree() {
-  for (int root = kRootBase; root < kMatchRightSlots; ++root) matchRight_[root] = kNil;
-  for (int p = 0; p <= kRingSize; ++p) matchParent_[p] = kNil;
+  PutBits(depth, static_cast<std::uint16_t>(code >> 16));
+  coder_.Update(symbol);
 }
 
 // Inserts ring position r and leaves the best match for its key in matchLength_ and
 // matchPosition_: the longest, and among equal lengths below 60 the nearest.
-void LzhRun::InsertPosition(int r) {
-  const std::uint8_t* key = &ringBuffer_[r];
-  int direction = 1;
+template <class Input, class Output>
+void Encoder<Input, Output>::InsertPosition(int r) {
+  const std::uint8_t* key = &ring_[r];
   int p = kRootBase + key[0];
-  matchLeft_[r] = matchRight_[r] = kNil;
-  matchLength_ = 0;
+  int side = kRight;
+  match_[r].child[kLeft] = match_[r].child[kRight] = kNil;
+  int bestLength = 0;
+  int bestPosition = matchPosition_;
   for (;;) {
-    std::int16_t* link = direction >= 0 ? &matchRight_[p] : &matchLeft_[p];
-    if (*link == kNil) {
-      *link = static_cast<std::int16_t>(r);
-      matchParent_[r] = static_cast<std::int16_t>(p);
+    std::int16_t& link = match_[p].child[side];
+    if (link == kNil) {
+      link = static_cast<std::int16_t>(r);
+      match_[r].parent = static_cast<std::int16_t>(p);
+      matchLength_ = bestLength;
+      matchPosition_ = bestPosition;
       return;
     }
-    p = *link;
+    p = link;
 
-    const std::uint8_t* other = &ringBuffer_[p];
+    // Count the equal leading bytes of the two keys from their second byte (the first is
+    // equal by construction), eight at a time. Read as big-endian words, the first differing
+    // byte is the highest differing bit, and the words order as the keys do. Bytes past the
+    // 60th do not count.
+    const std::uint8_t* other = &ring_[p];
     int m = 1;
-    while (m < kLookahead && key[m] == other[m]) ++m;
-    if (m < kLookahead) direction = key[m] - other[m];
-
+    for (;;) {
+      const std::uint64_t a = LoadBigEndian(key + m);
+      const std::uint64_t b = LoadBigEndian(other + m);
+      if (a != b) {
+        m += std::countl_zero(a ^ b) >> 3;
+        side = a > b ? kRight : kLeft;
+        break;
+      }
+      m += 8;
+      if (m >= kLookahead) break;
+    }
     if (m > kMatchThreshold) {
       const int distance = ((r - p) & kRingMask) - 1;
-      if (m > matchLength_) {
-        matchPosition_ = static_cast<std::int16_t>(distance);
-        matchLength_ = static_cast<std::int16_t>(m);
-      } else if (m == matchLength_ && distance < matchPosition_) {
-        matchPosition_ = static_cast<std::int16_t>(distance);
+      if (m >= kLookahead) {
+        matchLength_ = kLookahead;
+        matchPosition_ = distance;
+        break;
+      }
+      if (m > bestLength || (m == bestLength && distance < bestPosition)) {
+        bestLength = m;
+        bestPosition = distance;
       }
     }
-    if (matchLength_ >= kLookahead) break;
   }
   // A full-length match: r takes p's place in the tree, so runs keep the tree shallow.
-  matchParent_[r] = matchParent_[p];
-  matchLeft_[r] = matchLeft_[p];
-  matchRight_[r] = matchRight_[p];
-  matchParent_[matchLeft_[p]] = static_cast<std::int16_t>(r);
-  matchParent_[matchRight_[p]] = static_cast<std::int16_t>(r);
-  const int parent = matchParent_[p];
-  if (matchRight_[parent] == p)
-    matchRight_[parent] = static_cast<std::int16_t>(r);
-  else
-    matchLeft_[parent] = static_cast<std::int16_t>(r);
-  matchParent_[p] = kNil;
+  match_[r] = match_[p];
+  match_[match_[p].child[kLeft]].parent = static_cast<std::int16_t>(r);
+  match_[match_[p].child[kRight]].parent = static_cast<std::int16_t>(r);
+  ReplaceInParent(p, r);
+  match_[p].parent = kNil;
 }
 
-void LzhRun::RemovePosition(int p) {
-  if (matchParent_[p] == kNil) return;
+template <class Input, class Output>
+void Encoder<Input, Output>::RemovePosition(int p) {
+  MatchNode& node = match_[p];
+  if (node.parent == kNil) return;
   int q;
-  if (matchRight_[p] == kNil) {
-    q = matchLeft_[p];
-  } else if (matchLeft_[p] == kNil) {
-    q = matchRight_[p];
+  if (node.child[kRight] == kNil) {
+    q = node.child[kLeft];
+  } else if (node.child[kLeft] == kNil) {
+    q = node.child[kRight];
   } else {
     // Replace p by the rightmost node of its left subtree.
-    q = matchLeft_[p];
-    if (matchRight_[q] != kNil) {
-      while (matchRight_[q] != kNil) q = matchRight_[q];
-      matchRight_[matchParent_[q]] = matchLeft_[q];
-      matchParent_[matchLeft_[q]] = matchParent_[q];
-      matchLeft_[q] = matchLeft_[p];
-      matchParent_[matchLeft_[p]] = static_cast<std::int16_t>(q);
+    q = node.child[kLeft];
+    if (match_[q].child[kRight] != kNil) {
+      while (match_[q].child[kRight] != kNil) q = match_[q].child[kRight];
+      match_[match_[q].parent].child[kRight] = match_[q].child[kLeft];
+      match_[match_[q].child[kLeft]].parent = match_[q].parent;
+      match_[q].child[kLeft] = node.child[kLeft];
+      match_[node.child[kLeft]].parent = static_cast<std::int16_t>(q);
     }
-    matchRight_[q] = matchRight_[p];
-    matchParent_[matchRight_[p]] = static_cast<std::int16_t>(q);
+    match_[q].child[kRight] = node.child[kRight];
+    match_[node.child[kRight]].parent = static_cast<std::int16_t>(q);
   }
-  matchParent_[q] = matchParent_[p];
-  const int parent = matchParent_[p];
-  if (matchRight_[parent] == p)
-    matchRight_[parent] = static_cast<std::int16_t>(q);
-  else
-    matchLeft_[parent] = static_cast<std::int16_t>(q);
-  matchParent_[p] = kNil;
+  match_[q].parent = node.parent;
+  ReplaceInParent(p, q);
+  node.parent = kNil;
 }
 
-// ---------------------------------------------------------------------------------------------
-// Runs
-
-std::int32_t LzhRun::Encode() {
-  InitCoder();
+template <class Input, class Output>
+std::int32_t Encoder<Input, Output>::Run() {
   InitMatchTree();
 
   int s = 0;                // where the next input byte is stored: 60 slots ahead of r
   int r = kLookaheadStart;  // the position being coded
-  std::memset(&ringBuffer_[0], ' ', kLookaheadStart);
-  std::memset(&ringBuffer_[kLookaheadStart], kUnwrittenSlotFill, kRingBufferSlots - kLookaheadStart);
+  std::memset(&ring_[0], ' ', kLookaheadStart);
+  std::memset(&ring_[kLookaheadStart], kUnwrittenSlotFill, kRingBufferSlots + kRingPadding - kLookaheadStart);
 
   int len = 0;
-  for (std::uint8_t byte; len < kLookahead && ReadInputByte(byte); ++len) ringBuffer_[r + len] = byte;
-  textCount_ = len;
+  for (std::uint8_t byte; len < kLookahead && input_.Next(byte); ++len) ring_[r + len] = byte;
+  std::int32_t textCount = len;
 
   for (int i = 1; i <= kLookahead; ++i) InsertPosition(r - i);
   InsertPosition(r);
 
   do {
-    if (matchLength_ > len) matchLength_ = static_cast<std::int16_t>(len);
+    if (matchLength_ > len) matchLength_ = len;
     if (matchLength_ <= kMatchThreshold) {
       matchLength_ = 1;
-      EmitSymbol(ringBuffer_[r]);
+      EmitSymbol(ring_[r]);
     } else {
       EmitSymbol(255 - kMatchThreshold + matchLength_);
       EmitPosition(matchPosition_);
@@ -443,15 +483,15 @@ std::int32_t LzhRun::Encode() {
 
     const int last = matchLength_;
     int i = 0;
-    for (std::uint8_t byte; i < last && ReadInputByte(byte); ++i) {
+    for (std::uint8_t byte; i < last && input_.Next(byte); ++i) {
       RemovePosition(s);
-      ringBuffer_[s] = byte;
-      if (s < kMirrorSlots) ringBuffer_[s + kRingSize] = byte;
+      ring_[s] = byte;
+      if (s < kMirrorSlots) ring_[s + kRingSize] = byte;
       s = (s + 1) & kRingMask;
       r = (r + 1) & kRingMask;
       InsertPosition(r);
     }
-    textCount_ += i;
+    textCount += i;
     // The input has ended: the lookahead drains.
     while (i++ < last) {
       RemovePosition(s);
@@ -462,47 +502,136 @@ std::int32_t LzhRun::Encode() {
   } while (len > 0);
 
   FlushBits();
-  return textCount_;
+  return textCount;
 }
 
-void LzhRun::Decode(std::int32_t length) {
-  InitCoder();
-  std::memset(&ringBuffer_[0], ' ', kLookaheadStart);
-  std::memset(&ringBuffer_[kLookaheadStart], 0, kRingSize - kLookaheadStart);
+// ---------------------------------------------------------------------------------------------
+// Decoder
+
+template <class Input, class Output>
+class Decoder {
+ public:
+  Decoder(LzhTables& tables, Input input, Output output)
+      : input_(input), output_(output), coder_(tables), ring_(tables.ringBuffer.get()) {}
+
+  // Returns the number of bits the stream's symbols took.
+  std::int64_t Run(std::int32_t length);
+
+ private:
+  // Keeps more than 8 bits buffered. Through callbacks it fetches one byte at a time, so it
+  // reads at most one byte beyond the last one holding used bits; a failed read counts as 0.
+  void Refill() {
+    if constexpr (Input::kMayReadAhead) {
+      while (inCount_ <= 56) Fetch();
+    } else {
+      while (inCount_ <= 8) Fetch();
+    }
+  }
+  void Fetch() {
+    std::uint8_t byte = 0;
+    if (!input_.Next(byte)) byte = 0;
+    inBits_ |= static_cast<std::uint64_t>(byte) << (56 - inCount_);
+    inCount_ += 8;
+  }
+  int ReadBit() {
+    if (inCount_ <= 8) Refill();
+    const int bit = static_cast<int>(inBits_ >> 63);
+    inBits_ <<= 1;
+    --inCount_;
+    ++bitsRead_;
+    return bit;
+  }
+  int ReadByte() {
+    if (inCount_ <= 8) Refill();
+    const int byte = static_cast<int>(inBits_ >> 56);
+    inBits_ <<= 8;
+    inCount_ -= 8;
+    bitsRead_ += 8;
+    return byte;
+  }
+
+  int ReadSymbol() {
+    int x = coder_.Child(kTreeRoot);
+    while (x < kTreeNodes) x = coder_.Child(x + ReadBit());
+    const int symbol = x - kTreeNodes;
+    coder_.Update(symbol);
+    return symbol;
+  }
+
+  int ReadPosition() {
+    int bits = ReadByte();
+    const int upper = kPositionDecode.value[bits];
+    const int length = kPositionDecode.length[bits];
+    // 8 bits are in hand; the code and the 6 low bits take length + 6.
+    for (int k = 0; k < length - 2; ++k) bits = (bits << 1) + ReadBit();
+    return (upper << 6) | (bits & 0x3F);
+  }
+
+  void Emit(std::uint8_t byte, int& r) {
+    output_.Put(byte);
+    ring_[r] = byte;
+    r = (r + 1) & kRingMask;
+  }
+
+  Input input_;
+  Output output_;
+  AdaptiveCoder coder_;
+  std::uint8_t* ring_;
+
+  std::uint64_t inBits_ = 0;  // unread bits at the top
+  int inCount_ = 0;
+  std::int64_t bitsRead_ = 0;
+};
+
+template <class Input, class Output>
+std::int64_t Decoder<Input, Output>::Run(std::int32_t length) {
+  std::memset(&ring_[0], ' ', kLookaheadStart);
+  std::memset(&ring_[kLookaheadStart], 0, kRingSize - kLookaheadStart);
 
   int r = kLookaheadStart;
   std::int32_t count = 0;
   while (count < length) {
     const int symbol = ReadSymbol();
     if (symbol < 256) {
-      const auto byte = static_cast<std::uint8_t>(symbol);
-      WriteOutputByte(byte);
-      ringBuffer_[r] = byte;
-      r = (r + 1) & kRingMask;
+      Emit(static_cast<std::uint8_t>(symbol), r);
       ++count;
     } else {
       const int from = (r - ReadPosition() - 1) & kRingMask;
       const int matchLength = symbol - (255 - kMatchThreshold);
       // Byte by byte, so a distance shorter than the length repeats what was just written.
-      for (int k = 0; k < matchLength; ++k) {
-        const std::uint8_t byte = ringBuffer_[(from + k) & kRingMask];
-        WriteOutputByte(byte);
-        ringBuffer_[r] = byte;
-        r = (r + 1) & kRingMask;
-        ++count;
-      }
+      for (int k = 0; k < matchLength; ++k) Emit(ring_[(from + k) & kRingMask], r);
+      count += matchLength;
     }
   }
+  output_.Flush();
+  return bitsRead_;
 }
 
 }  // namespace
 
 std::int32_t LzhEncode(TLzhReadProc read, TLzhWriteProc write) {
-  LzhRun run(read, write);
-  return run.Encode();
+  LzhTables tables;
+  return Encoder(tables, CallbackInput(read), CallbackOutput(write)).Run();
 }
 
 void LzhDecode(std::int32_t length, TLzhReadProc read, TLzhWriteProc write) {
-  LzhRun run(read, write);
-  run.Decode(length);
+  LzhTables tables;
+  Decoder(tables, CallbackInput(read), CallbackOutput(write)).Run(length);
+}
+
+std::int32_t LzhEncodeBlock(const std::uint8_t* input, std::int32_t size, platform::MemoryStream& output) {
+  LzhTables tables;
+  return Encoder(tables, MemoryInput(input, size), StreamOutput(output)).Run();
+}
+
+std::int32_t LzhDecodeBlock(std::int32_t length, const std::uint8_t* input, std::int32_t size,
+                            platform::MemoryStream& output) {
+  LzhTables tables;
+  const std::int64_t bits = Decoder(tables, MemoryInput(input, size), StreamOutput(output)).Run(length);
+  if (bits == 0) return 0;
+  // The byte-at-a-time reader keeps at least 9 bits in hand before each read, and the last
+  // read of a stream is always a single bit: it fetches the bytes that hold the bits, plus
+  // the one after.
+  const std::int64_t fetched = (bits + 7) / 8 + 1;
+  return static_cast<std::int32_t>(std::min<std::int64_t>(fetched, std::max(size, 0)));
 }

@@ -8,12 +8,16 @@
 // fixed to the bit: change nothing here without the known-vector tests.
 //
 // The codec never sees a file: it pulls input bytes through a ReadProc and pushes output
-// bytes through a WriteProc, one byte per call. Every run keeps its own tables, so runs on
-// different threads do not disturb each other.
+// bytes through a WriteProc, one byte per call, or works on a block in memory directly.
+// Every run keeps its own tables, so runs on different threads do not disturb each other.
 
 #include <cstdint>
 
 #include "platform/errors.h"
+
+namespace platform {
+class MemoryStream;
+}
 
 // A callback bound to its owner object. Read: copy up to `count` bytes into `buffer` and
 // report how many were copied; at the end of the input report 0, and keep reporting 0.
@@ -67,3 +71,13 @@ std::int32_t LzhEncode(TLzhReadProc read, TLzhWriteProc write);
 // Never fails on bad data: past the end of its input it reads zero bits. A length of 0 or
 // less writes nothing and reads nothing. Raises as LzhEncode does.
 void LzhDecode(std::int32_t length, TLzhReadProc read, TLzhWriteProc write);
+
+// The same two runs over a block in memory, without a callback per byte: the streams are
+// identical to those of LzhEncode and LzhDecode. Output is appended to `output` at its
+// position; its errors (it cannot grow) pass through.
+// LzhEncodeBlock returns the number of input bytes read (`size`, or 0 for a negative size).
+// LzhDecodeBlock returns how many input bytes a ReadProc serving the block would have been
+// asked for, which is at most one beyond the last byte holding used bits, and at most `size`.
+std::int32_t LzhEncodeBlock(const std::uint8_t* input, std::int32_t size, platform::MemoryStream& output);
+std::int32_t LzhDecodeBlock(std::int32_t length, const std::uint8_t* input, std::int32_t size,
+                            platform::MemoryStream& output);

@@ -15,7 +15,14 @@ bool TCustom_lzh::Compress() {
   Remaining = 0;
   std::int32_t count;
   try {
-    count = LzhEncode(BindReadProc<&TCustom_lzh::ReadInput>(*this), BindWriteProc<&TCustom_lzh::WriteOutput>(*this));
+    if (ProgressProc != nullptr) {
+      count = LzhEncode(BindReadProc<&TCustom_lzh::ReadInput>(*this), BindWriteProc<&TCustom_lzh::WriteOutput>(*this));
+    } else {
+      // Nobody watches the reads: run over the block directly, as if it had all been read.
+      count = LzhEncodeBlock(InputData, InputSize, *OutputStream);
+      ReadPos = count;
+      Remaining = InputSize - ReadPos;
+    }
   } catch (const ElzhException&) {
     return false;
   }
@@ -41,7 +48,12 @@ bool TCustom_lzh::Expand() {
   // The reader is served the whole block, the length bytes included: the bit reader may fetch
   // the first of them and never uses its bits for a well-formed payload.
   try {
-    LzhDecode(length, BindReadProc<&TCustom_lzh::ReadInput>(*this), BindWriteProc<&TCustom_lzh::WriteOutput>(*this));
+    if (ProgressProc != nullptr) {
+      LzhDecode(length, BindReadProc<&TCustom_lzh::ReadInput>(*this), BindWriteProc<&TCustom_lzh::WriteOutput>(*this));
+    } else {
+      ReadPos = LzhDecodeBlock(length, InputData, InputSize, *OutputStream);
+      Remaining = InputSize - ReadPos;
+    }
   } catch (const ElzhException&) {
     return false;
   }

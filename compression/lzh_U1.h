@@ -39,6 +39,9 @@ class TCustom_lzh {
   // codec cannot get its tables. A damaged payload is not detected here.
   virtual bool Expand();
 
+  // Without a ProgressProc both run over the block directly rather than through the
+  // callbacks below; the payload, ReadPos and Remaining come out the same.
+
   // The codec's callbacks: serve the input block one request at a time (0 at its end, and on
   // every later call), and append to OutputStream.
   std::uint16_t ReadInput(void* buffer, std::uint16_t count);

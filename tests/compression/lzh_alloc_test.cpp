@@ -28,49 +28,69 @@ void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
 
 namespace {
 
-class LzhTablesUnavailable : public testing::TestWithParam<int> {
- protected:
-  void TearDown() override { allocationsAllowed = -1; }
-};
-
-// Each of the seven tables failing in turn.
-TEST_P(LzhTablesUnavailable, CodecRaisesBeforeTouchingItsInput) {
-  const Bytes input = ToBytes("abc");
-  for (bool encoding : {true, false}) {
-    VectorSource source{input};
-    VectorSink sink;
-    allocationsAllowed = GetParam();
-    try {
-      if (encoding)
-        LzhEncode(source.Proc(), sink.Proc());
-      else
-        LzhDecode(3, source.Proc(), sink.Proc());
-      ADD_FAILURE() << "no error";
-    } catch (const ElzhException& error) {
-      EXPECT_STREQ(error.what(), "LZH : Cannot get memory for dictionary tables");
-    }
+// Fails each allocation of a run in turn (the first, then the second, ...) until a run gets
+// all it needs; `attempt` is told how many allocations are allowed and whether it failed.
+template <class Attempt>
+void FailEachAllocationInTurn(Attempt attempt) {
+  for (int allowed = 0;; ++allowed) {
+    ASSERT_LT(allowed, 100) << "a run that never stops allocating";
+    allocationsAllowed = allowed;
+    const bool failed = attempt(allowed);
     allocationsAllowed = -1;
-    EXPECT_EQ(source.position, 0u);
-    EXPECT_TRUE(sink.data.empty());
+    if (!failed) {
+      EXPECT_GT(allowed, 0);
+      return;
+    }
   }
 }
 
-TEST_P(LzhTablesUnavailable, CompressAndExpandReturnFalseWithEmptyOutput) {
-  const Bytes input = ToBytes("abcdefgh");
-  platform::MemoryStream output;
-  output.Write("old", 3);
-  TCustom_lzh lzh;
-  lzh.InputData = input.data();
-  lzh.InputSize = static_cast<std::int32_t>(input.size());
-  lzh.OutputStream = &output;
-  allocationsAllowed = GetParam();
-  EXPECT_FALSE(lzh.Compress());
-  EXPECT_EQ(output.Size(), 0);
-  allocationsAllowed = GetParam();
-  EXPECT_FALSE(lzh.Expand());
-  EXPECT_EQ(output.Size(), 0);
+TEST(LzhTablesUnavailable, CodecRaisesBeforeTouchingItsInput) {
+  const Bytes input = ToBytes("abc");
+  for (bool encoding : {true, false}) {
+    FailEachAllocationInTurn([&](int allowed) {
+      VectorSource source{input};
+      VectorSink sink;
+      try {
+        if (encoding)
+          LzhEncode(source.Proc(), sink.Proc());
+        else
+          LzhDecode(3, source.Proc(), sink.Proc());
+        return false;
+      } catch (const ElzhException& error) {
+        EXPECT_STREQ(error.what(), "LZH : Cannot get memory for dictionary tables");
+        EXPECT_EQ(source.position, 0u) << allowed;
+        EXPECT_TRUE(sink.data.empty()) << allowed;
+        return true;
+      }
+    });
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(EachTable, LzhTablesUnavailable, testing::Range(0, 7));
+TEST(LzhTablesUnavailable, CompressAndExpandReturnFalseWithEmptyOutput) {
+  const Bytes input = ToBytes("abcdefgh");
+  platform::MemoryStream payload;
+  {
+    TCustom_lzh lzh;
+    lzh.InputData = input.data();
+    lzh.InputSize = static_cast<std::int32_t>(input.size());
+    lzh.OutputStream = &payload;
+    ASSERT_TRUE(lzh.Compress());
+  }
+  for (bool compressing : {true, false}) {
+    FailEachAllocationInTurn([&](int allowed) {
+      platform::MemoryStream output;
+      output.Write("old", 3);
+      TCustom_lzh lzh;
+      lzh.InputData = compressing ? input.data() : payload.Memory();
+      lzh.InputSize = static_cast<std::int32_t>(compressing ? input.size() : payload.Size());
+      lzh.OutputStream = &output;
+      const bool ok = compressing ? lzh.Compress() : lzh.Expand();
+      if (!ok) {
+        EXPECT_EQ(output.Size(), 0) << allowed;
+      }
+      return !ok;
+    });
+  }
+}
 
 }  // namespace

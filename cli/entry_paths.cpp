@@ -1,0 +1,114 @@
+#include "cli/entry_paths.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace {
+
+bool IsSeparator(char c) { return c == '\\' || c == '/'; }
+
+char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool SameFolded(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
+}
+
+// The path without what anchors it on a machine: "\\?\" or "\\.\", "UNC\server\share" or
+// "\\server\share", a drive letter, and leading separators.
+std::string_view DropAnchor(std::string_view path) {
+  bool unc = false;
+  if (path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) && (path[2] == '?' || path[2] == '.') &&
+      IsSeparator(path[3])) {
+    path.remove_prefix(4);
+    if (path.size() >= 4 && SameFolded(path.substr(0, 3), "UNC") && IsSeparator(path[3])) {
+      path.remove_prefix(4);
+      unc = true;
+    }
+  } else if (path.size() >= 2 && IsSeparator(path[0]) && IsSeparator(path[1])) {
+    path.remove_prefix(2);
+    unc = true;
+  }
+  if (unc) {
+    // Server and share name the machine, not the publication's folders.
+    for (int part = 0; part < 2; ++part) {
+      const auto end = std::find_if(path.begin(), path.end(), IsSeparator);
+      path.remove_prefix(static_cast<std::size_t>(end - path.begin()));
+      while (!path.empty() && IsSeparator(path.front())) path.remove_prefix(1);
+    }
+  }
+  if (path.size() >= 2 && path[1] == ':' && ((path[0] >= 'A' && path[0] <= 'Z') || (path[0] >= 'a' && path[0] <= 'z')))
+    path.remove_prefix(2);
+  while (!path.empty() && IsSeparator(path.front())) path.remove_prefix(1);
+  return path;
+}
+
+bool IsDeviceName(std::string_view part) {
+  std::string_view base = part.substr(0, part.find('.'));
+  while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
+  static constexpr std::array<std::string_view, 6> kFixed = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
+  for (std::string_view device : kFixed)
+    if (SameFolded(base, device)) return true;
+  return base.size() == 4 && (SameFolded(base.substr(0, 3), "COM") || SameFolded(base.substr(0, 3), "LPT")) &&
+         base[3] >= '1' && base[3] <= '9';
+}
+
+std::string SafePart(std::string_view part) {
+  std::string safe(part);
+  for (char& c : safe) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || std::string_view("<>:\"|?*").find(c) != std::string_view::npos) c = '_';
+  }
+  // Windows drops trailing dots and blanks, which would let two names meet.
+  for (auto it = safe.rbegin(); it != safe.rend() && (*it == '.' || *it == ' '); ++it) *it = '_';
+  if (IsDeviceName(safe)) safe.insert(safe.begin(), '_');
+  return safe;
+}
+
+}  // namespace
+
+EntryTarget SanitizeEntryPath(const std::string& entryPath) {
+  EntryTarget target;
+  std::string_view rest = DropAnchor(entryPath);
+  while (!rest.empty()) {
+    const auto end = std::find_if(rest.begin(), rest.end(), IsSeparator);
+    const std::string_view part = rest.substr(0, static_cast<std::size_t>(end - rest.begin()));
+    rest.remove_prefix(part.size());
+    if (!rest.empty()) rest.remove_prefix(1);
+    if (part.empty() || part == ".") continue;
+    if (part == "..") {
+      if (target.parts.empty()) return {{}, "its path climbs out of the extraction folder"};
+      target.parts.pop_back();
+      continue;
+    }
+    target.parts.push_back(SafePart(part));
+  }
+  if (target.parts.empty()) return {{}, "its path names no file"};
+  return target;
+}
+
+std::vector<EntryTarget> MapEntryPaths(const std::vector<std::string>& entryPaths) {
+  std::vector<EntryTarget> targets;
+  targets.reserve(entryPaths.size());
+  for (const std::string& path : entryPaths) targets.push_back(SanitizeEntryPath(path));
+
+  // The folders that every extractable entry starts with.
+  const EntryTarget* first = nullptr;
+  std::size_t common = 0;
+  for (const EntryTarget& target : targets) {
+    if (!target.refusal.empty()) continue;
+    const std::size_t folders = target.parts.size() - 1;
+    if (first == nullptr) {
+      first = &target;
+      common = folders;
+      continue;
+    }
+    std::size_t shared = 0;
+    while (shared < std::min(common, folders) && SameFolded(first->parts[shared], target.parts[shared])) ++shared;
+    common = shared;
+  }
+  for (EntryTarget& target : targets)
+    if (target.refusal.empty())
+      target.parts.erase(target.parts.begin(), target.parts.begin() + static_cast<std::ptrdiff_t>(common));
+  return targets;
+}
