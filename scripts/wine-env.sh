@@ -31,6 +31,12 @@ wine_start() {
   fi
   wineserver -p
   "$WINE64" wineboot -i >/dev/null 2>&1 </dev/null
+  # Debian keeps Wine's own fonts (MS Sans Serif, Tahoma, ...) where Wine's font search does
+  # not look: the prefix gets copies, as a Windows installation has them, so that windows are
+  # drawn with the fonts that they name.
+  if [ -d /usr/share/wine/fonts ]; then
+    cp -n /usr/share/wine/fonts/* "$WINEPREFIX/drive_c/windows/Fonts/" 2>/dev/null || true
+  fi
   # A crashing test ends with a backtrace instead of waiting on a dialog.
   "$WINE64" reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f >/dev/null 2>&1 </dev/null
   # Windows close at once without a window manager.

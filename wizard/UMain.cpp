@@ -186,11 +186,11 @@ void TMainForm::CreateIntroPage(ui::Container& page) {
   const ui::LabelOptions wrapped{.wordWrap = true};
   toolkit_.CreateLabel(page, LabelSpec("IntroText1", {kMargin, 46, kFieldWidth, 28}),
                        "This Wizard automates the task of creating an \"Leafbook\".", wrapped);
-  toolkit_.CreateLabel(page, LabelSpec("IntroText2", {kMargin, 80, kFieldWidth, 42}),
+  toolkit_.CreateLabel(page, LabelSpec("IntroText2", {kMargin, 80, kFieldWidth, 56}),
                        "Leafbooks have many uses, including electronic books, off-line web sites, "
                        "creating a sales demonstration, games or anything else you may think of.",
                        wrapped);
-  toolkit_.CreateLabel(page, LabelSpec("IntroText3", {kMargin, 130, kFieldWidth, 42}),
+  toolkit_.CreateLabel(page, LabelSpec("IntroText3", {kMargin, 140, kFieldWidth, 42}),
                        "Note: To view your Leafbooks users will require Windows 95, 98, NT or 2000 "
                        "with Internet Explorer 4 or later installed.",
                        wrapped);

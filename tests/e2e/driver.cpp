@@ -298,7 +298,11 @@ void AnswerTheBox() {
   HWND box = WizardBox();
   Expect(box != nullptr, "no box to answer");
   AnswerBox(box);
-  WaitFor("the box to close", [] { return WizardBox() == nullptr; });
+  const auto deadline = std::chrono::steady_clock::now() + kStepTimeout;
+  while (WizardBox() == box) {
+    if (std::chrono::steady_clock::now() > deadline) throw StepFailed("the box stays up");
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
 }
 
 void Pick(const std::string& name, int index) {

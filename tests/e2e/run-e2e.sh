@@ -15,7 +15,7 @@ driver_exe=$3
 stub_exe=$4
 work=$5
 shots=$6
-wine=$7
+wine=$(cd "$(dirname "$7")" && pwd)/$(basename "$7")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
 
 rm -rf "$work" "$shots"
@@ -48,6 +48,9 @@ if [ -z "${DISPLAY:-}" ]; then
   for _ in $(seq 200); do [ -s "$display_file" ] && break; sleep 0.05; done
   export DISPLAY=":$(cat "$display_file")"
 fi
+
+# The pointer rests in a corner, so that no tool tip covers what the screenshots show.
+timeout 10 xdotool mousemove 1020 760 || true
 
 step=0
 drive() {

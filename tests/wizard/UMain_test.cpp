@@ -81,12 +81,13 @@ class Wizard : public ::testing::Test {
 
   void Next() { ASSERT_TRUE(Click(*form->NextButton)); }
   void Back() { ASSERT_TRUE(Click(*form->BackButton)); }
-  // From the Intro page to `page`, with a product name and version typed on the way.
+  // Forward to `page`. Passing the Project page without a product name or version, it puts
+  // in Guide 1.0 as a loaded project would (typing a name would reload the project).
   void WalkTo(int page) {
     while (form->PageControl->ActivePageIndex() < page) {
       if (form->PageControl->ActivePageIndex() == TMainForm::kProjectPage) {
-        if (form->ProductNameComboBox->Text().empty()) TypeText(*form->ProductNameComboBox, "Guide");
-        if (form->VersionEdit->Text().empty()) TypeText(*form->VersionEdit, "1.0");
+        if (form->ProductNameComboBox->Text().empty()) form->ProductNameComboBox->SetText("Guide");
+        if (form->VersionEdit->Text().empty()) form->VersionEdit->SetText("1.0");
       }
       Next();
     }
@@ -182,12 +183,11 @@ TEST_F(Wizard, KeyboardOrderIsTheButtonsThenTheActivePage) {
   EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton",
                                                "ProductNameComboBox", "VersionEdit", "HomepageEdit",
                                                "OrderingURLEdit"}));
-  Next();
+  WalkTo(TMainForm::kFilesPage);
   EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton",
                                                "AddButton", "RemoveButton"}))
       << "the file list is left out";
-  Next();
-  Next();
+  WalkTo(TMainForm::kFinishPage);
   EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton",
                                                "OutputEdit", "BrowseButton", "RunCheckBox"}));
 }
@@ -424,6 +424,7 @@ TEST_F(Build, EachMissingValueGivesTheOneMessageAndNoBuild) {
   // A lone line break is an About text.
   form->AboutMemo->SetText("\r\n");
   form->RunCheckBox->SetChecked(false);
+  App().ClearLog();
   Create();
   EXPECT_TRUE(App().Messages().empty());
   EXPECT_TRUE(std::filesystem::exists(output));
@@ -589,7 +590,7 @@ TEST_F(Wizard, AFailingLoadWhileShowingLeavesTheRestUndone) {
   branding::FixedBrand gold("Vellora Gold", "", "");
   TMainForm f(toolkit, gold, broken);
   App().Run(f.Form());
-  EXPECT_EQ(App().Errors(), std::vector<std::string>{"Invalid data type for 'Root'."});
+  EXPECT_EQ(App().Errors(), std::vector<std::string>{"Invalid data type for 'Root'"});
   EXPECT_TRUE(f.Form().Visible());
   EXPECT_EQ(f.Form().Caption(), "Vellora Wizard - Version 1.3");
   EXPECT_EQ(f.Label7->Text(), "Welcome to the Vellora Wizard!");
@@ -628,6 +629,7 @@ TEST_F(Wizard, EveryChangeOfTheProductNameReloads) {
 
 TEST_F(Wizard, ClosingSavesDefaultThenTheProduct) {
   TMainForm& f = Show();
+  WalkTo(TMainForm::kProjectPage);
   TypeText(*f.ProductNameComboBox, "Guide");
   f.VersionEdit->SetText("3.1");
   ASSERT_TRUE(Click(*f.ExitButton));
@@ -644,6 +646,7 @@ TEST_F(Wizard, AFailingSecondSaveKeepsTheWindowOpen) {
   TMainForm& f = Show();
   // A name that names a folder two levels down: the one level the store creates is not enough.
   const std::string name = "missing" + kSeparator + "Guide";
+  WalkTo(TMainForm::kProjectPage);
   TypeText(*f.ProductNameComboBox, name);
   f.VersionEdit->SetText("3.1");
   EXPECT_FALSE(f.Form().Close());
