@@ -36,8 +36,8 @@ NativeFile CreateForWriting(const std::string& path) {
 NativeFile CreateTemporaryBeside(const std::string& finalPath, std::string& temporaryPath) {
   static std::atomic<unsigned> counter{0};
   // A dot-name: hidden from folder listings while it exists.
-  const std::string stem = FolderPart(finalPath, PathStyle::Posix) + "." + FileNamePart(finalPath, PathStyle::Posix) + "." +
-                           std::to_string(::getpid()) + ".";
+  const std::string stem = FolderPart(finalPath, PathStyle::Posix) + "." + FileNamePart(finalPath, PathStyle::Posix) +
+                           "." + std::to_string(::getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + std::to_string(counter++) + ".tmp";
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

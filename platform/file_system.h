@@ -30,7 +30,7 @@ inline constexpr std::uint32_t kFolder = 0x10;
 }  // namespace file_attributes
 
 struct FolderEntry {
-  std::string Name;         // the entry's name, without its folder
+  std::string Name;          // the entry's name, without its folder
   std::uint32_t Attributes;  // file_attributes bits
 
   bool IsFolder() const { return (Attributes & file_attributes::kFolder) != 0; }

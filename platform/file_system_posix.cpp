@@ -23,7 +23,8 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
     if (patternAt < pattern.size() && pattern[patternAt] == '*') {
       starPatternAt = patternAt++;
       starNameAt = at;
-    } else if (patternAt < pattern.size() && (pattern[patternAt] == '?' || FoldCase(pattern[patternAt]) == FoldCase(name[at]))) {
+    } else if (patternAt < pattern.size() &&
+               (pattern[patternAt] == '?' || FoldCase(pattern[patternAt]) == FoldCase(name[at]))) {
       ++patternAt;
       ++at;
     } else if (starPatternAt != std::string_view::npos) {

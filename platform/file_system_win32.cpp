@@ -48,7 +48,8 @@ std::vector<FolderEntry> ListFolder(const std::string& folder, const std::string
   const SearchHandle search(FindFirstFileA((folder + pattern).c_str(), &found));
   if (!search.IsOpen()) return entries;
   do {
-    if ((found.dwFileAttributes & kSkippedAttributes) == 0) entries.push_back({found.cFileName, found.dwFileAttributes});
+    if ((found.dwFileAttributes & kSkippedAttributes) == 0)
+      entries.push_back({found.cFileName, found.dwFileAttributes});
   } while (FindNextFileA(search.Get(), &found));
   return entries;
 }

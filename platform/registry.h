@@ -42,8 +42,7 @@ class IRegistry {
   virtual ~IRegistry() = default;
   // Opens `keyPath` under HKEY_LOCAL_MACHINE asking for `access`, without creating it; null
   // when the key does not open (missing, or that access is refused).
-  virtual std::unique_ptr<IRegistryKey> OpenLocalMachineKey(const std::string& keyPath,
-                                                            std::uint32_t access) const = 0;
+  virtual std::unique_ptr<IRegistryKey> OpenLocalMachineKey(const std::string& keyPath, std::uint32_t access) const = 0;
 };
 
 // Full access to a key (KEY_ALL_ACCESS).

@@ -79,9 +79,9 @@ const IDataRoot& SystemDataRoot() {
 std::string GetDataRoot(const IDataRoot& dataRoot) { return dataRoot.Get(); }
 
 void ClearProject(IProjectSettings& settings) {
-  for (const ProjectField field : {ProjectField::Version, ProjectField::HomepageURL, ProjectField::OrderingURL,
-                                   ProjectField::OutputFile, ProjectField::IntroPage, ProjectField::HomePage,
-                                   ProjectField::SplashScreen, ProjectField::AboutText})
+  for (const ProjectField field :
+       {ProjectField::Version, ProjectField::HomepageURL, ProjectField::OrderingURL, ProjectField::OutputFile,
+        ProjectField::IntroPage, ProjectField::HomePage, ProjectField::SplashScreen, ProjectField::AboutText})
     settings.Set(field, "");
   settings.ClearFiles();
   settings.ClearNavigationChoices();

@@ -22,7 +22,8 @@ TEST(FileSystemPosix, ListingFollowsALinkToAFolder) {
   TempDir dir;
   std::filesystem::create_directory(dir.Path() / "real");
   std::filesystem::create_directory_symlink(dir.Path() / "real", dir.Path() / "link");
-  for (const auto& entry : platform::ListFolder(dir.Path().string() + "/", "*")) EXPECT_TRUE(entry.IsFolder()) << entry.Name;
+  for (const auto& entry : platform::ListFolder(dir.Path().string() + "/", "*"))
+    EXPECT_TRUE(entry.IsFolder()) << entry.Name;
 }
 
 }  // namespace

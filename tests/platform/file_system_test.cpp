@@ -33,7 +33,8 @@ TEST(FileSystem, ExistenceTellsFilesFromFolders) {
   EXPECT_FALSE(platform::FileExists(dir / "folder"));
   EXPECT_TRUE(platform::FileExists(dir / "file.txt"));
   EXPECT_FALSE(platform::FolderExists(dir / "file.txt"));
-  for (const std::string& missing : {dir / "missing", dir / "file.txt" + platform::PathSeparator() + "x", std::string()}) {
+  for (const std::string& missing :
+       {dir / "missing", dir / "file.txt" + platform::PathSeparator() + "x", std::string()}) {
     EXPECT_FALSE(platform::FileExists(missing)) << missing;
     EXPECT_FALSE(platform::FolderExists(missing)) << missing;
   }
@@ -72,12 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
     Patterns, ListFolderPattern,
     ::testing::Values(PatternCase{"*.*", {"B.DAT", "Default", "a.dat", "ab.txt", "readme", "x.txt"}},
                       PatternCase{"*", {"B.DAT", "Default", "a.dat", "ab.txt", "readme", "x.txt"}},
-                      PatternCase{"*.dat", {"B.DAT", "a.dat"}},
-                      PatternCase{"A*", {"a.dat", "ab.txt"}},
-                      PatternCase{"?.txt", {"x.txt"}},
-                      PatternCase{"a*.*", {"a.dat", "ab.txt"}},
-                      PatternCase{"DEFAULT", {"Default"}},
-                      PatternCase{"none*", {}}));
+                      PatternCase{"*.dat", {"B.DAT", "a.dat"}}, PatternCase{"A*", {"a.dat", "ab.txt"}},
+                      PatternCase{"?.txt", {"x.txt"}}, PatternCase{"a*.*", {"a.dat", "ab.txt"}},
+                      PatternCase{"DEFAULT", {"Default"}}, PatternCase{"none*", {}}));
 
 TEST(FileSystem, ListingMarksFoldersAndKeepsTheirNames) {
   TempDir dir;

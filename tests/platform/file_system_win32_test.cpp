@@ -1,7 +1,6 @@
 // The Windows search returns hidden and system entries too; our listing passes over them.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -13,10 +12,11 @@ namespace {
 
 TEST(FileSystemWin32, ListingPassesOverHiddenAndSystemEntries) {
   TempDir dir;
-  const std::pair<const char*, DWORD> entries[] = {
-      {"hidden", FILE_ATTRIBUTE_HIDDEN}, {"system", FILE_ATTRIBUTE_SYSTEM},
-      {"both", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM}, {"plain", FILE_ATTRIBUTE_NORMAL},
-      {"readonly", FILE_ATTRIBUTE_READONLY}};
+  const std::pair<const char*, DWORD> entries[] = {{"hidden", FILE_ATTRIBUTE_HIDDEN},
+                                                   {"system", FILE_ATTRIBUTE_SYSTEM},
+                                                   {"both", FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM},
+                                                   {"plain", FILE_ATTRIBUTE_NORMAL},
+                                                   {"readonly", FILE_ATTRIBUTE_READONLY}};
   for (const auto& [name, attributes] : entries) {
     std::filesystem::create_directory(dir.Path() / name);
     ASSERT_TRUE(SetFileAttributesA((dir / name).c_str(), attributes)) << name;

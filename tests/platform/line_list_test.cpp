@@ -24,22 +24,18 @@ TEST_P(SplitLines, FollowsTheLineRules) { EXPECT_EQ(platform::SplitLines(GetPara
 
 INSTANTIATE_TEST_SUITE_P(
     Rules, SplitLines,
-    ::testing::Values(SplitCase{"empty", "", {}},
-                      SplitCase{"crlf", "a\r\nb\r\n", {"a", "b"}},
-                      SplitCase{"lone cr", "a\rb\r", {"a", "b"}},
-                      SplitCase{"lone lf", "a\nb\n", {"a", "b"}},
-                      SplitCase{"mixed breaks", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
-                      SplitCase{"lf then cr is two breaks", "a\n\rb", {"a", "", "b"}},
-                      SplitCase{"cr cr lf", "a\r\r\nb", {"a", "", "b"}},
-                      SplitCase{"last line without break", "a\r\nb", {"a", "b"}},
-                      SplitCase{"break at the end starts no line", "a\r\n", {"a"}},
-                      SplitCase{"empty lines count", "\r\n\r\nx\r\n\r\n", {"", "", "x", ""}},
-                      SplitCase{"four crlf pairs", "\r\n\r\n\r\n\r\n", {"", "", "", ""}},
-                      SplitCase{"lone break", "\n", {""}},
-                      SplitCase{"zero byte ends the text", "a\r\nb\0c\r\nd\r\n"s, {"a", "b"}},
-                      SplitCase{"zero byte first", "\0a\r\n"s, {}},
-                      SplitCase{"zero byte after a break", "a\r\n\0\r\n"s, {"a"}},
-                      SplitCase{"blanks and high bytes kept", "  \xE9t\xE9 \r\n\t", {"  \xE9t\xE9 ", "\t"}}));
+    ::testing::Values(
+        SplitCase{"empty", "", {}}, SplitCase{"crlf", "a\r\nb\r\n", {"a", "b"}},
+        SplitCase{"lone cr", "a\rb\r", {"a", "b"}}, SplitCase{"lone lf", "a\nb\n", {"a", "b"}},
+        SplitCase{"mixed breaks", "a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+        SplitCase{"lf then cr is two breaks", "a\n\rb", {"a", "", "b"}},
+        SplitCase{"cr cr lf", "a\r\r\nb", {"a", "", "b"}}, SplitCase{"last line without break", "a\r\nb", {"a", "b"}},
+        SplitCase{"break at the end starts no line", "a\r\n", {"a"}},
+        SplitCase{"empty lines count", "\r\n\r\nx\r\n\r\n", {"", "", "x", ""}},
+        SplitCase{"four crlf pairs", "\r\n\r\n\r\n\r\n", {"", "", "", ""}}, SplitCase{"lone break", "\n", {""}},
+        SplitCase{"zero byte ends the text", "a\r\nb\0c\r\nd\r\n"s, {"a", "b"}},
+        SplitCase{"zero byte first", "\0a\r\n"s, {}}, SplitCase{"zero byte after a break", "a\r\n\0\r\n"s, {"a"}},
+        SplitCase{"blanks and high bytes kept", "  \xE9t\xE9 \r\n\t", {"  \xE9t\xE9 ", "\t"}}));
 
 TEST(JoinLines, PutsCrLfAfterEveryLine) {
   EXPECT_EQ(platform::JoinLines({}), "");

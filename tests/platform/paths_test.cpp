@@ -33,11 +33,10 @@ INSTANTIATE_TEST_SUITE_P(
     BothStyles, PathParts,
     ::testing::Values(
         PathCase{PathStyle::Windows, "C:\\Site\\pages\\Index.HTM", "C:\\Site\\pages\\", "Index.HTM", ".HTM"},
-        PathCase{PathStyle::Windows, "C:a.htm", "C:", "a.htm", ".htm"},           // a drive's current folder
+        PathCase{PathStyle::Windows, "C:a.htm", "C:", "a.htm", ".htm"},  // a drive's current folder
         PathCase{PathStyle::Windows, "C:\\x:y\\z.htm", "C:\\x:y\\", "z.htm", ".htm"},
         PathCase{PathStyle::Windows, "C:\\dir\\a:b.htm", "C:\\dir\\a:", "b.htm", ".htm"},  // the last colon counts too
-        PathCase{PathStyle::Windows, "readme", "", "readme", ""},
-        PathCase{PathStyle::Windows, "", "", "", ""},
+        PathCase{PathStyle::Windows, "readme", "", "readme", ""}, PathCase{PathStyle::Windows, "", "", "", ""},
         PathCase{PathStyle::Windows, "C:\\Site\\", "C:\\Site\\", "", ""},
         PathCase{PathStyle::Windows, "C:\\v1.2\\readme", "C:\\v1.2\\", "readme", ""},  // a dot in the folder only
         PathCase{PathStyle::Windows, "page.htm.bak", "", "page.htm.bak", ".bak"},
@@ -47,8 +46,7 @@ INSTANTIATE_TEST_SUITE_P(
         PathCase{PathStyle::Posix, "/a.htm", "/", "a.htm", ".htm"},
         PathCase{PathStyle::Posix, "C:\\Site\\a.htm", "", "C:\\Site\\a.htm", ".htm"},  // backslash and colon are plain
         PathCase{PathStyle::Posix, "site/.hidden", "site/", ".hidden", ".hidden"},
-        PathCase{PathStyle::Posix, "v1.2/readme", "v1.2/", "readme", ""},
-        PathCase{PathStyle::Posix, "", "", "", ""}));
+        PathCase{PathStyle::Posix, "v1.2/readme", "v1.2/", "readme", ""}, PathCase{PathStyle::Posix, "", "", "", ""}));
 
 TEST(PathSeparator, TrailingSeparatorIsAddedOnlyWhenMissing) {
   EXPECT_EQ(platform::PathSeparator(PathStyle::Windows), '\\');

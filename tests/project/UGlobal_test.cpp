@@ -14,6 +14,9 @@ namespace fs = std::filesystem;
 using Kind = platform::RegistryValue::Kind;
 using namespace std::string_literals;
 
+// The native path separator, as text.
+const std::string sep(1, platform::PathSeparator());
+
 // Settings that also count how often the navigation choice lists were emptied.
 class RecordingSettings : public ProjectRecord {
  public:
@@ -24,7 +27,6 @@ class RecordingSettings : public ProjectRecord {
 // Every value and three files, none of them empty.
 ProjectRecord FullProject(const std::string& tag) {
   ProjectRecord record;
-  const std::string sep(1, platform::PathSeparator());
   record.Set(ProjectField::ProductName, "Widget " + tag);
   record.Set(ProjectField::Version, "2.0 " + tag);
   record.Set(ProjectField::HomepageURL, "https://example.com/" + tag);
@@ -34,8 +36,8 @@ ProjectRecord FullProject(const std::string& tag) {
   record.Set(ProjectField::HomePage, sep + "site" + sep + "home.html");
   record.Set(ProjectField::SplashScreen, sep + "site" + sep + "splash.bmp");
   record.Set(ProjectField::AboutText, "About " + tag + "\r\n\xE9t\xE9  \r\n");
-  for (const std::string& path : {sep + "site" + sep + "index.htm", sep + "site" + sep + "pics" + sep + "a b.bmp",
-                                  std::string("plain.txt")})
+  for (const std::string& path :
+       {sep + "site" + sep + "index.htm", sep + "site" + sep + "pics" + sep + "a b.bmp", std::string("plain.txt")})
     record.AppendFile({platform::FileNamePart(path), platform::FolderPart(path), path});
   return record;
 }
@@ -87,15 +89,20 @@ TEST_P(DataRoot, FollowsTheRegistryValue) {
   EXPECT_EQ(registry.OpenedAccess(), 0xF003Fu) << "full access, as the key is asked for";
 }
 
-const std::string sep(1, platform::PathSeparator());
 INSTANTIATE_TEST_SUITE_P(
     Rules, DataRoot,
     ::testing::Values(RootCase{"plain", true, {Kind::String, "D:" + sep + "Data\0"s}, "D:" + sep + "Data" + sep},
-                      RootCase{"final separator doubled", true, {Kind::String, "D:" + sep + "Data" + sep}, "D:" + sep + "Data" + sep + sep},
+                      RootCase{"final separator doubled",
+                               true,
+                               {Kind::String, "D:" + sep + "Data" + sep},
+                               "D:" + sep + "Data" + sep + sep},
                       RootCase{"missing value", true, {}, sep},
                       RootCase{"empty value", true, {Kind::String, "\0"s}, sep},
                       RootCase{"cut at zero", true, {Kind::String, "D:\0junk"s}, "D:" + sep},
-                      RootCase{"expandable not expanded", true, {Kind::ExpandString, "%SystemDrive%" + sep + "D"}, "%SystemDrive%" + sep + "D" + sep},
+                      RootCase{"expandable not expanded",
+                               true,
+                               {Kind::ExpandString, "%SystemDrive%" + sep + "D"},
+                               "%SystemDrive%" + sep + "D" + sep},
                       RootCase{"no key", false, {Kind::String, "ignored"}, ""}),
     LabelName);
 
@@ -183,9 +190,12 @@ TEST_P(LoadOneFile, TakesItWhenAcceptedWhileTheOthersStillLoad) {
   ProjectRecord expected;
   const std::string file = c.file;
   if (file != "project.dat") {
-    for (const auto& [field, value] : std::initializer_list<std::pair<ProjectField, const char*>>{
-             {ProjectField::ProductName, "Name"}, {ProjectField::Version, "1.0"}, {ProjectField::HomepageURL, "home"},
-             {ProjectField::OrderingURL, "order"}, {ProjectField::OutputFile, "out.exe"}})
+    for (const auto& [field, value] :
+         std::initializer_list<std::pair<ProjectField, const char*>>{{ProjectField::ProductName, "Name"},
+                                                                     {ProjectField::Version, "1.0"},
+                                                                     {ProjectField::HomepageURL, "home"},
+                                                                     {ProjectField::OrderingURL, "order"},
+                                                                     {ProjectField::OutputFile, "out.exe"}})
       expected.Set(field, value);
   }
   if (file != "navigation.dat") {
@@ -202,8 +212,11 @@ TEST_P(LoadOneFile, TakesItWhenAcceptedWhileTheOthersStillLoad) {
 std::vector<std::pair<ProjectField, std::string>> ProjectValues(const std::string& a, const std::string& b,
                                                                 const std::string& c, const std::string& d,
                                                                 const std::string& e) {
-  return {{ProjectField::ProductName, a}, {ProjectField::Version, b}, {ProjectField::HomepageURL, c},
-          {ProjectField::OrderingURL, d}, {ProjectField::OutputFile, e}};
+  return {{ProjectField::ProductName, a},
+          {ProjectField::Version, b},
+          {ProjectField::HomepageURL, c},
+          {ProjectField::OrderingURL, d},
+          {ProjectField::OutputFile, e}};
 }
 
 std::vector<std::pair<ProjectField, std::string>> NavigationValues(const std::string& intro, const std::string& home,
@@ -223,7 +236,8 @@ INSTANTIATE_TEST_SUITE_P(
                      ProjectValues("A", "B", "C", "D", "E")},
         LineFileCase{"zero cuts a line", "project.dat", "A\r\nB\r\nC\r\nD\r\nE-\0junk\r\n"s,
                      ProjectValues("A", "B", "C", "D", "E-")},
-        LineFileCase{"blanks are values", "project.dat", " \r\n  \r\nC\r\nD\r\nE\r\n", ProjectValues(" ", "  ", "C", "D", "E")},
+        LineFileCase{"blanks are values", "project.dat", " \r\n  \r\nC\r\nD\r\nE\r\n",
+                     ProjectValues(" ", "  ", "C", "D", "E")},
         LineFileCase{"four lines ignored", "project.dat", "A\r\nB\r\nC\r\nD\r\n", {}},
         LineFileCase{"six lines ignored", "project.dat", "A\r\nB\r\nC\r\nD\r\nE\r\nF\r\n", {}},
         LineFileCase{"zero leaves four lines", "project.dat", "A\r\nB\r\nC\r\nD\r\n\0E\r\n"s, {}},
@@ -370,8 +384,10 @@ TEST_F(StoreTest, AFailedSaveLeavesEveryFileWhole) {
       const WriteFault fault(budget);
       EXPECT_EQ(ErrorOf([&] { SaveProject(FullProject("new"), "P", dataRoot_); }), "Stream write error");
     }
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(Bytes("P", files[i]), Bytes(i < failing ? "New" : "Old", files[i])) << files[i];
-    EXPECT_EQ(std::distance(fs::directory_iterator(Folder("P")), fs::directory_iterator()), 4) << "no temporary file left";
+    for (int i = 0; i < 4; ++i)
+      EXPECT_EQ(Bytes("P", files[i]), Bytes(i < failing ? "New" : "Old", files[i])) << files[i];
+    EXPECT_EQ(std::distance(fs::directory_iterator(Folder("P")), fs::directory_iterator()), 4)
+        << "no temporary file left";
   }
 }
 
@@ -390,14 +406,14 @@ TEST_F(StoreTest, AFailedFirstSaveLeavesNoFileAtAll) {
 // ---- listing ----
 
 TEST_F(StoreTest, ListProjectsFindsFoldersByTheirNavigationFile) {
-  SaveProject(FullProject("x"), "", dataRoot_);           // Default
-  Put("Alpha", "navigation.dat", "\r\n\r\n\r\n\r\n");    // no project.dat: still a product
+  SaveProject(FullProject("x"), "", dataRoot_);        // Default
+  Put("Alpha", "navigation.dat", "\r\n\r\n\r\n\r\n");  // no project.dat: still a product
   Put("Alpha", "files.dat", "");
-  Put("Beta Two", "navigation.dat", "");                  // any content
+  Put("Beta Two", "navigation.dat", "");                     // any content
   Put("Gamma", "project.dat", "a\r\nb\r\nc\r\nd\r\ne\r\n");  // no navigation.dat
-  fs::create_directories(File("Delta", "navigation.dat"));  // a folder of that name
+  fs::create_directories(File("Delta", "navigation.dat"));   // a folder of that name
   fs::create_directories(Folder("Empty"));
-  WriteFileBytes(dir_ / "navigation.dat", "");             // a file in the root is no product
+  WriteFileBytes(dir_ / "navigation.dat", "");  // a file in the root is no product
   WriteFileBytes(dir_ / "file.dat", "");
 
   std::vector<std::string> inFileSystemOrder;

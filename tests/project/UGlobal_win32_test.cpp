@@ -1,7 +1,6 @@
 // The store against the real Windows file system: attributes, letter case and sharing.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 
@@ -15,8 +14,8 @@ namespace fs = std::filesystem;
 class WritingHandle {
  public:
   explicit WritingHandle(const std::string& path)
-      : handle_(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                            FILE_ATTRIBUTE_NORMAL, nullptr)) {}
+      : handle_(CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
+                            nullptr)) {}
   WritingHandle(const WritingHandle&) = delete;
   WritingHandle& operator=(const WritingHandle&) = delete;
   ~WritingHandle() {
@@ -46,7 +45,8 @@ TEST_F(StoreTest, ListProjectsPassesOverHiddenAndSystemFoldersAndDots) {
   auto listed = ListProjects(dataRoot_);
   std::sort(listed.begin(), listed.end());
   EXPECT_EQ(listed, std::vector<std::string>({"Plain", "ReadOnly"}));
-  for (const char* name : {"Hidden", "System", "ReadOnly"}) SetFileAttributesA(Folder(name).c_str(), FILE_ATTRIBUTE_NORMAL);
+  for (const char* name : {"Hidden", "System", "ReadOnly"})
+    SetFileAttributesA(Folder(name).c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
 TEST_F(StoreTest, AFolderNameDifferingInLetterCaseIsFound) {
@@ -84,7 +84,8 @@ TEST_F(StoreTest, AFileHeldOpenByAnotherProgramIsKeptOnSave) {
   }
   EXPECT_EQ(Bytes("P", "project.dat"), "New\r\n1.0\r\n\r\n\r\n\r\n");
   EXPECT_EQ(Bytes("P", "files.dat"), oldFiles);
-  EXPECT_EQ(std::distance(fs::directory_iterator(Folder("P")), fs::directory_iterator()), 4) << "no temporary file left";
+  EXPECT_EQ(std::distance(fs::directory_iterator(Folder("P")), fs::directory_iterator()), 4)
+      << "no temporary file left";
 }
 
 }  // namespace

@@ -1,8 +1,7 @@
 // The data root against the real registry. The values are put there with the system's own
 // "reg" tool, as an administrator would, and removed again after every test.
-#include <windows.h>
-
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <filesystem>
 
@@ -48,8 +47,8 @@ DWORD RunReg(const std::vector<std::string>& arguments) {
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdInput = startup.hStdOutput = startup.hStdError = nul;
   PROCESS_INFORMATION process{};
-  const BOOL started = CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                                      &startup, &process);
+  const BOOL started =
+      CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &process);
   CloseHandle(nul);
   if (!started) {
     ADD_FAILURE() << "cannot start " << commandLine;
