@@ -20,7 +20,8 @@ bool FileExists(const std::string& path);
 // is not usable).
 bool CreateFolder(const std::string& path);
 
-// Attribute bits of a folder entry, with the values the Windows file system uses.
+// Attribute bits of a folder entry, with the values the Windows file system uses. POSIX
+// listings set kFolder only.
 namespace file_attributes {
 inline constexpr std::uint32_t kReadOnly = 0x01;
 inline constexpr std::uint32_t kHidden = 0x02;
