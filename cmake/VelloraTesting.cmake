@@ -7,12 +7,12 @@ if(VELLORA_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
-# vellora_add_test(<name> SOURCES <files...> LIBS <targets...>)
-# Builds one gtest program and registers its cases with ctest. Cross builds register them
-# only when an emulator (wine64) can run them; discovery then happens before the tests run,
-# so building never needs Wine.
+# vellora_add_test(<name> SOURCES <files...> LIBS <targets...> [PROPERTIES <name value...>])
+# Builds one gtest program and registers its cases with ctest, each with the given test
+# properties (RESOURCE_LOCK, say). Cross builds register them only when an emulator (wine64)
+# can run them; discovery then happens before the tests run, so building never needs Wine.
 function(vellora_add_test name)
-  cmake_parse_arguments(T "" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(NOT VELLORA_BUILD_TESTS)
     return()
   endif()
@@ -20,7 +20,11 @@ function(vellora_add_test name)
   target_link_libraries(${name} PRIVATE ${T_LIBS} gmock gtest_main)
   target_compile_definitions(${name} PRIVATE VELLORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    if(T_PROPERTIES)
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${T_PROPERTIES})
+    else()
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    endif()
   endif()
 endfunction()
 
