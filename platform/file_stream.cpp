@@ -9,10 +9,22 @@
 namespace platform {
 
 namespace {
+std::atomic<std::int64_t> readFaultBudget{-1};
 std::atomic<std::int64_t> writeFaultBudget{-1};
+
+// Cuts `chunk` to what a fault budget still allows; false when the budget is spent.
+bool TakeFromBudget(std::atomic<std::int64_t>& budget, std::int64_t& chunk) {
+  const std::int64_t left = budget.load();
+  if (left < 0) return true;
+  if (left == 0) return false;
+  if (chunk > left) chunk = left;
+  budget -= chunk;
+  return true;
 }
+}  // namespace
 
 namespace testing {
+void SetReadFault(std::int64_t bytes) { readFaultBudget = bytes; }
 void SetWriteFault(std::int64_t bytes) { writeFaultBudget = bytes; }
 }  // namespace testing
 
@@ -58,7 +70,9 @@ std::int64_t FileStream::Read(void* buffer, std::int64_t count) {
   std::int64_t total = 0;
   auto* bytes = static_cast<std::uint8_t*>(buffer);
   while (total < count) {
-    const std::int64_t moved = file_system::ReadSome(file_, bytes + total, count - total);
+    std::int64_t chunk = count - total;
+    if (!TakeFromBudget(readFaultBudget, chunk)) throw EReadError();
+    const std::int64_t moved = file_system::ReadSome(file_, bytes + total, chunk);
     if (moved < 0) throw EReadError();
     if (moved == 0) break;
     total += moved;
@@ -70,6 +84,10 @@ void FileStream::ReadBuffer(void* buffer, std::int64_t count) {
   if (count > 0 && Read(buffer, count) != count) throw EReadError();
 }
 
+void FileStream::Seek(std::int64_t offset) {
+  if (file_ == kNoFile || offset < 0 || !file_system::SeekTo(file_, offset)) throw EReadError();
+}
+
 void FileStream::WriteBuffer(const void* buffer, std::int64_t count) {
   if (count <= 0) return;
   if (file_ == kNoFile) throw EWriteError();
@@ -77,12 +95,7 @@ void FileStream::WriteBuffer(const void* buffer, std::int64_t count) {
   std::int64_t total = 0;
   while (total < count) {
     std::int64_t chunk = count - total;
-    const std::int64_t budget = writeFaultBudget.load();
-    if (budget >= 0) {
-      if (budget == 0) throw EWriteError();
-      if (chunk > budget) chunk = budget;
-      writeFaultBudget -= chunk;
-    }
+    if (!TakeFromBudget(writeFaultBudget, chunk)) throw EWriteError();
     const std::int64_t moved = file_system::WriteSome(file_, bytes + total, chunk);
     if (moved <= 0) throw EWriteError();
     total += moved;

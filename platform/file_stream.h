@@ -29,6 +29,8 @@ class FileStream {
   std::int64_t Read(void* buffer, std::int64_t count);
   // Reads exactly `count` bytes or raises EReadError.
   void ReadBuffer(void* buffer, std::int64_t count);
+  // Moves the position to `offset` bytes from the start; raises EReadError when it cannot.
+  void Seek(std::int64_t offset);
   // Writes all `count` bytes or raises EWriteError: a short write is never ignored.
   void WriteBuffer(const void* buffer, std::int64_t count);
   // Closes the file now; raises EWriteError if buffered data cannot be stored.
@@ -72,6 +74,9 @@ class ReplacingFile {
 };
 
 namespace testing {
+// Makes every file read fail with EReadError once `bytes` more bytes have been read (a
+// damaged disk); a negative value turns the fault off. For tests only.
+void SetReadFault(std::int64_t bytes);
 // Makes every file write fail with EWriteError once `bytes` more bytes have been written
 // (a full disk); a negative value turns the fault off. For tests only.
 void SetWriteFault(std::int64_t bytes);

@@ -55,6 +55,10 @@ std::int64_t SizeOf(NativeFile file) {
   return ::fstat(Fd(file), &info) == 0 ? static_cast<std::int64_t>(info.st_size) : -1;
 }
 
+bool SeekTo(NativeFile file, std::int64_t offset) {
+  return ::lseek(Fd(file), static_cast<off_t>(offset), SEEK_SET) == static_cast<off_t>(offset);
+}
+
 std::int64_t ReadSome(NativeFile file, void* buffer, std::int64_t count) {
   for (;;) {
     const ssize_t moved = ::read(Fd(file), buffer, static_cast<std::size_t>(count < INT_MAX ? count : INT_MAX));

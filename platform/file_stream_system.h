@@ -17,6 +17,7 @@ NativeFile CreateForWriting(const std::string& path);
 // Creates a new, uniquely named file in the folder of `finalPath`; sets `temporaryPath`.
 NativeFile CreateTemporaryBeside(const std::string& finalPath, std::string& temporaryPath);
 std::int64_t SizeOf(NativeFile file);
+bool SeekTo(NativeFile file, std::int64_t offset);
 std::int64_t ReadSome(NativeFile file, void* buffer, std::int64_t count);
 std::int64_t WriteSome(NativeFile file, const void* buffer, std::int64_t count);
 bool Close(NativeFile file);

@@ -50,6 +50,12 @@ std::int64_t SizeOf(NativeFile file) {
   return GetFileSizeEx(Native(file), &size) ? size.QuadPart : -1;
 }
 
+bool SeekTo(NativeFile file, std::int64_t offset) {
+  LARGE_INTEGER distance;
+  distance.QuadPart = offset;
+  return SetFilePointerEx(Native(file), distance, nullptr, FILE_BEGIN) != 0;
+}
+
 std::int64_t ReadSome(NativeFile file, void* buffer, std::int64_t count) {
   DWORD moved = 0;
   return ReadFile(Native(file), buffer, Chunk(count), &moved, nullptr) ? moved : -1;

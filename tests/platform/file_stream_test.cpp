@@ -62,6 +62,33 @@ TEST(FileStream, AFullDiskIsAWriteErrorNeverIgnored) {
   EXPECT_EQ(Text(ReadFileBytes(dir / "a.bin")), "0123");  // cut short where the disk filled
 }
 
+TEST(FileStream, SeekMovesTheReadPosition) {
+  TempDir dir;
+  WriteFileBytes(dir / "a.bin", "0123456789");
+  FileStream in = FileStream::OpenRead(dir / "a.bin");
+  char buffer[4] = {};
+  in.Seek(6);
+  in.ReadBuffer(buffer, 4);
+  EXPECT_EQ(std::string(buffer, 4), "6789");
+  in.Seek(2);
+  in.ReadBuffer(buffer, 3);
+  EXPECT_EQ(std::string(buffer, 3), "234");
+  in.Seek(10);
+  EXPECT_EQ(in.Read(buffer, 4), 0);
+  EXPECT_EQ(MessageOf<platform::EReadError>([&] { in.Seek(-1); }), "Stream read error");
+}
+
+TEST(FileStream, AFailingDiskIsAReadError) {
+  TempDir dir;
+  WriteFileBytes(dir / "a.bin", "0123456789");
+  FileStream in = FileStream::OpenRead(dir / "a.bin");
+  char buffer[10] = {};
+  platform::testing::SetReadFault(4);
+  EXPECT_EQ(MessageOf<platform::EReadError>([&] { in.ReadBuffer(buffer, 10); }), "Stream read error");
+  platform::testing::SetReadFault(-1);
+  EXPECT_EQ(std::string(buffer, 4), "0123");
+}
+
 TEST(ReplacingFile, CommitReplacesTheOldFile) {
   TempDir dir;
   WriteFileBytes(dir / "out.txt", "old content");

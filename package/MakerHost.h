@@ -1,0 +1,37 @@
+#pragma once
+// What the Leafbook builder needs from whoever runs it: the wizard implements this over its
+// window, the command-line tool and the tests over plain values.
+
+#include "branding/Brand.h"
+#include "project/ProjectSettings.h"
+
+class IMakerHost {
+ public:
+  virtual ~IMakerHost() = default;
+
+  // The project's current values and the brand strings. The builder reads them while it
+  // writes the header (after the stub is copied), never earlier.
+  virtual const IProjectSettings& Settings() const = 0;
+  virtual const branding::IBrandStrings& Brand() const = 0;
+
+  // Called before each file, in this order: handle pending messages, then show the progress
+  // position (0 to 99: the share of files already done, in percent).
+  virtual void ProcessMessages() = 0;
+  virtual void SetProgress(int position) = 0;
+};
+
+// A host without a window: the values and brand strings it is given; progress goes nowhere.
+// Both references must outlive the host.
+class PlainMakerHost : public IMakerHost {
+ public:
+  PlainMakerHost(const IProjectSettings& settings, const branding::IBrandStrings& brand)
+      : settings_(settings), brand_(brand) {}
+  const IProjectSettings& Settings() const override { return settings_; }
+  const branding::IBrandStrings& Brand() const override { return brand_; }
+  void ProcessMessages() override {}
+  void SetProgress(int) override {}
+
+ private:
+  const IProjectSettings& settings_;
+  const branding::IBrandStrings& brand_;
+};

@@ -1,0 +1,152 @@
+#include "package/Maker_U1.h"
+
+#include <algorithm>
+
+#include "compression/SECompress.h"
+#include "compression/lzh.h"
+#include "package/Leafbook.h"
+#include "platform/memory_stream.h"
+
+namespace {
+
+constexpr std::int64_t kCopyBlockSize = 64 * 1024;
+
+void WriteInt32(platform::FileStream& output, std::int32_t value) {
+  std::uint8_t bytes[4];
+  leafbook::StoreInt32(bytes, value);
+  output.WriteBuffer(bytes, sizeof bytes);
+}
+
+void WriteByte(platform::FileStream& output, std::uint8_t value) { output.WriteBuffer(&value, 1); }
+
+void WriteText(platform::FileStream& output, const std::string& text) {
+  output.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+}
+
+// Opens a file and checks that 32-bit lengths can describe it.
+platform::FileStream OpenSource(const std::string& path, std::int64_t& size) {
+  platform::FileStream file = platform::FileStream::OpenRead(path);
+  size = file.Size();
+  if (size > leafbook::kLargestLength) throw ELeafbookTooLarge::ForFile(path);
+  return file;
+}
+
+// Loads the whole file into `memory`, refusing one that is too large before loading it.
+void LoadWholeFile(const std::string& path, platform::MemoryStream& memory) {
+  std::int64_t size = 0;
+  platform::FileStream file = OpenSource(path, size);
+  memory.SetSize(size);
+  file.ReadBuffer(memory.Memory(), size);
+}
+
+// i / n * 100, rounded to the nearest whole number, halves to the even neighbour.
+int ProgressPosition(std::size_t done, std::size_t count) {
+  const std::uint64_t scaled = static_cast<std::uint64_t>(done) * 100;
+  std::uint64_t position = scaled / count;
+  const std::uint64_t twiceRemainder = 2 * (scaled % count);
+  if (twiceRemainder > count || (twiceRemainder == count && position % 2 == 1)) ++position;
+  return static_cast<int>(position);
+}
+
+std::string HeaderTextValue(leafbook::HeaderText text, const IProjectSettings& settings,
+                            const branding::IBrandStrings& brand) {
+  using leafbook::HeaderText;
+  switch (text) {
+    case HeaderText::BrandName: return brand.Name();
+    case HeaderText::BrandHomepage: return brand.Homepage();
+    case HeaderText::BrandInfo: return brand.Info();
+    case HeaderText::ProductName: return settings.Get(ProjectField::ProductName);
+    case HeaderText::Version: return settings.Get(ProjectField::Version);
+    case HeaderText::HomepageURL: return settings.Get(ProjectField::HomepageURL);
+    case HeaderText::OrderingURL: return settings.Get(ProjectField::OrderingURL);
+    case HeaderText::IntroPage: return settings.Get(ProjectField::IntroPage);
+    case HeaderText::HomePage: return settings.Get(ProjectField::HomePage);
+    case HeaderText::ReservedField: return {};
+    case HeaderText::SplashScreen: return settings.Get(ProjectField::SplashScreen);
+  }
+  return {};
+}
+
+}  // namespace
+
+ELeafbookTooLarge ELeafbookTooLarge::ForFile(const std::string& path) {
+  return ELeafbookTooLarge(platform::Format("File %s is too large: a Leafbook holds files below 2 GB", path));
+}
+
+ELeafbookTooLarge ELeafbookTooLarge::ForLeafbook(const std::string& outputPath) {
+  return ELeafbookTooLarge(
+      platform::Format("Leafbook %s would be too large: its packed files must stay below 2 GB", outputPath));
+}
+
+TMaker::TMaker(std::string stubPath, std::vector<std::string> fileList, std::string outputPath, IMakerHost& host)
+    : FileList(std::move(fileList)), OutputPath(std::move(outputPath)), StubPath(std::move(stubPath)), host_(host) {}
+
+void TMaker::Build() {
+  platform::ReplacingFile output(OutputPath);
+  CopyStub(output.Stream());
+  WriteHeader(output.Stream());
+  WriteEntries(output.Stream());
+  WriteMagic(output.Stream());
+  output.Commit();
+}
+
+void TMaker::CopyStub(platform::FileStream& output) {
+  std::int64_t size = 0;
+  platform::FileStream stub = OpenSource(StubPath, size);
+  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(size, kCopyBlockSize)));
+  for (std::int64_t copied = 0; copied < size;) {
+    const std::int64_t count = std::min(size - copied, kCopyBlockSize);
+    stub.ReadBuffer(block.data(), count);
+    output.WriteBuffer(block.data(), count);
+    copied += count;
+  }
+  StubSize = static_cast<std::int32_t>(size);
+}
+
+void TMaker::WriteHeader(platform::FileStream& output) {
+  if (FileList.size() > static_cast<std::size_t>(leafbook::kLargestLength)) {
+    throw ELeafbookTooLarge::ForLeafbook(OutputPath);
+  }
+  const IProjectSettings& settings = host_.Settings();
+  const branding::IBrandStrings& brand = host_.Brand();
+  WriteInt32(output, static_cast<std::int32_t>(FileList.size()));
+  // Each value, the brand strings included, is fetched just before its field is written.
+  for (const leafbook::HeaderTextField& field : leafbook::kHeaderTextFields) {
+    WriteText(output, leafbook::FixedTextBytes(HeaderTextValue(field.text, settings, brand), field.width));
+  }
+  WriteByte(output, leafbook::kHeaderFlag);
+  const std::string about = settings.Get(ProjectField::AboutText);
+  CheckRoomFor(output, 4 + static_cast<std::int64_t>(about.size()));
+  WriteInt32(output, static_cast<std::int32_t>(about.size()));
+  WriteText(output, about);
+}
+
+void TMaker::WriteEntries(platform::FileStream& output) {
+  const std::size_t count = FileList.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    host_.ProcessMessages();
+    host_.SetProgress(ProgressPosition(i, count));
+    const std::string& path = FileList[i];
+    platform::MemoryStream payload;
+    {
+      platform::MemoryStream source;
+      LoadWholeFile(path, source);
+      // Compression fails only when the codec cannot get its tables (releasing them cannot
+      // fail); an entry without its payload would be a damaged Leafbook.
+      if (!TSECompress().CompressStream(source, payload)) throw ElzhException(kLzhAllocFailedMessage);
+    }
+    CheckRoomFor(output, leafbook::kEntryFixedSize + static_cast<std::int64_t>(path.size()) + payload.Size());
+    WriteInt32(output, static_cast<std::int32_t>(payload.Size()));
+    WriteInt32(output, static_cast<std::int32_t>(path.size()));
+    WriteText(output, path);
+    WriteByte(output, leafbook::kEntryFlag);
+    output.WriteBuffer(payload.Memory(), payload.Size());
+  }
+  WriteInt32(output, static_cast<std::int32_t>(output.Size() - StubSize));  // AppendedLength
+}
+
+void TMaker::WriteMagic(platform::FileStream& output) { WriteInt32(output, leafbook::kMagic); }
+
+void TMaker::CheckRoomFor(const platform::FileStream& output, std::int64_t more) const {
+  if (output.Size() - StubSize + more > leafbook::kLargestLength) throw ELeafbookTooLarge::ForLeafbook(OutputPath);
+}

@@ -1,0 +1,64 @@
+#pragma once
+// TMaker writes one Leafbook (see package/Leafbook.h for its bytes): a copy of the viewer stub,
+// the header from the project's values and the brand strings, one compressed entry per file
+// in list order, and the trailer.
+//
+// The Leafbook is written under a temporary name in the output's folder and moved over
+// OutputPath only once it is complete and closed: after any error the temporary file is gone
+// and whatever was at OutputPath before is untouched.
+//
+// Errors, each ending Build at once (every stream and file is released first):
+//   "Cannot create file <OutputPath>"   the output cannot be created or put in place
+//   "Cannot open file <path>"           the stub or a listed file cannot be opened
+//   "Stream read error"                 reading the stub or a file fails part-way
+//   "Stream write error"                a write cannot store all its bytes (disk full)
+//   "Out of memory while expanding memory stream"   a file does not fit into memory
+//   ELeafbookTooLarge                   a file of 2 GB or more, or a Leafbook whose appended
+//                                       part would reach 2 GB: 32-bit lengths cannot say so
+//   "LZH : Cannot get memory for dictionary tables"  the codec cannot get its tables
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "package/MakerHost.h"
+#include "platform/errors.h"
+#include "platform/file_stream.h"
+
+class ELeafbookTooLarge : public platform::Exception {
+ public:
+  // A stub or source file of 2 GB or more.
+  static ELeafbookTooLarge ForFile(const std::string& path);
+  // A Leafbook whose header and entries would reach 2 GB.
+  static ELeafbookTooLarge ForLeafbook(const std::string& outputPath);
+
+ private:
+  using platform::Exception::Exception;
+};
+
+class TMaker {
+ public:
+  // Only stores its arguments; opens no file. `host` must outlive the builder.
+  TMaker(std::string stubPath, std::vector<std::string> fileList, std::string outputPath, IMakerHost& host);
+  TMaker(const TMaker&) = delete;
+  TMaker& operator=(const TMaker&) = delete;
+
+  // Writes the whole Leafbook, or raises one of the errors above.
+  void Build();
+
+ private:
+  void CopyStub(platform::FileStream& output);
+  void WriteHeader(platform::FileStream& output);
+  void WriteEntries(platform::FileStream& output);
+  void WriteMagic(platform::FileStream& output);
+
+  // Raises ELeafbookTooLarge when `more` bytes would carry the appended part past what
+  // AppendedLength can describe.
+  void CheckRoomFor(const platform::FileStream& output, std::int64_t more) const;
+
+  std::vector<std::string> FileList;  // full paths, in packing order
+  std::string OutputPath;
+  std::string StubPath;
+  std::int32_t StubSize = 0;  // set by CopyStub
+  IMakerHost& host_;
+};

@@ -1,0 +1,73 @@
+#pragma once
+// A folder with a stub and source files, a host that records what the builder asks of it, and
+// helpers to build a Leafbook there and look at its bytes.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "branding/Brand.h"
+#include "package/MakerHost.h"
+#include "tests/support/temp_dir.h"
+
+using Bytes = std::vector<std::uint8_t>;
+
+inline Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+inline std::string ToText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// Records, in order, every brand string fetched ("brand Name", "brand Homepage", "brand Info"),
+// every request to process messages ("messages") and every progress position ("progress 33").
+class RecordingHost : public IMakerHost, public branding::IBrandStrings {
+ public:
+  ProjectRecord settings;
+  std::string brandName = "Vellora";
+  std::string brandHomepage = "https://www.example.com/vellora/";
+  std::string brandInfo = "Made with Vellora";
+  mutable std::vector<std::string> events;
+  // Runs when the builder processes messages before file `index`.
+  std::function<void(std::size_t index)> beforeFile;
+
+  const IProjectSettings& Settings() const override { return settings; }
+  const branding::IBrandStrings& Brand() const override { return *this; }
+  void ProcessMessages() override;
+  void SetProgress(int position) override { events.push_back("progress " + std::to_string(position)); }
+
+  std::string Name() const override { return Fetched("Name", brandName); }
+  std::string Homepage() const override { return Fetched("Homepage", brandHomepage); }
+  std::string Info() const override { return Fetched("Info", brandInfo); }
+
+ private:
+  std::string Fetched(const std::string& what, const std::string& value) const {
+    events.push_back("brand " + what);
+    return value;
+  }
+  std::size_t filesStarted_ = 0;
+};
+
+class PackageTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+  // Writes a source file (through the platform's own file functions, so that a non-ASCII name
+  // means the same bytes as for the builder) and returns its path.
+  std::string AddFile(const std::string& name, const Bytes& content);
+  // Builds a Leafbook from `files` at `output` (a name in the folder) and returns its bytes.
+  Bytes Build(const std::vector<std::string>& files, const std::string& output = "book.exe");
+  std::string OutputPath(const std::string& output = "book.exe") const { return dir_ / output; }
+  // The names in the folder, sorted.
+  std::vector<std::string> FolderListing() const;
+
+  TempDir dir_;
+  RecordingHost host_;
+  Bytes stub_;
+  std::string stubPath_;
+};
+
+// The payload that the compressor makes of `content`.
+Bytes PayloadOf(const Bytes& content);
+// The little-endian 32-bit integer at `offset`.
+std::int32_t Int32At(const Bytes& bytes, std::size_t offset);
