@@ -7,13 +7,15 @@ if(VELLORA_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
-# vellora_add_test(<name> [WINDOWS_GUI] SOURCES <files...> LIBS <targets...>)
-# Builds one gtest program and registers its cases with ctest. Cross builds register them
-# only when an emulator (wine64) can run them; discovery then happens before the tests run,
-# so building never needs Wine. WINDOWS_GUI: the program makes real windows, so under Wine it
-# runs with an X display (a private Xvfb when the caller has none).
+# vellora_add_test(<name> [WINDOWS_GUI] SOURCES <files...> LIBS <targets...>
+#                  [PROPERTIES <name value...>])
+# Builds one gtest program and registers its cases with ctest, each with the given test
+# properties (RESOURCE_LOCK, say). Cross builds register them only when an emulator (wine64)
+# can run them; discovery then happens before the tests run, so building never needs Wine.
+# WINDOWS_GUI: the program makes real windows, so under Wine it runs with an X display (a
+# private Xvfb when the caller has none).
 function(vellora_add_test name)
-  cmake_parse_arguments(T "WINDOWS_GUI" "" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WINDOWS_GUI" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(NOT VELLORA_BUILD_TESTS)
     return()
   endif()
@@ -25,7 +27,11 @@ function(vellora_add_test name)
       CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-gui-run.sh)
   endif()
   if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    if(T_PROPERTIES)
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60 PROPERTIES ${T_PROPERTIES})
+    else()
+      gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60)
+    endif()
   endif()
 endfunction()
 

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "platform/file_stream_system.h"
+#include "platform/paths.h"
 
 namespace platform::file_system {
 
@@ -14,17 +15,6 @@ namespace {
 
 NativeFile Wrap(int fd) { return fd < 0 ? FileStream::kNoFile : fd; }
 int Fd(NativeFile file) { return static_cast<int>(file); }
-
-std::string FolderOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  if (slash == std::string::npos) return ".";
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string NameOf(const std::string& path) {
-  const auto slash = path.find_last_of('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
-}
 
 }  // namespace
 
@@ -46,7 +36,8 @@ NativeFile CreateForWriting(const std::string& path) {
 NativeFile CreateTemporaryBeside(const std::string& finalPath, std::string& temporaryPath) {
   static std::atomic<unsigned> counter{0};
   // A dot-name: hidden from folder listings while it exists.
-  const std::string stem = FolderOf(finalPath) + "/." + NameOf(finalPath) + "." + std::to_string(::getpid()) + ".";
+  const std::string stem = FolderPart(finalPath, PathStyle::Posix) + "." + FileNamePart(finalPath, PathStyle::Posix) +
+                           "." + std::to_string(::getpid()) + ".";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + std::to_string(counter++) + ".tmp";
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

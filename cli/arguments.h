@@ -1,0 +1,34 @@
+#pragma once
+// A small command-line parser: "--name value", "--name=value", "--flag", and positional
+// arguments, in any order; "--" ends the options. Wrong usage raises UsageError, which the
+// tool reports with exit code 2.
+
+#include <map>
+#include <optional>
+#include <set>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+class UsageError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+class Arguments {
+ public:
+  // `valueOptions` take a value, `flagOptions` do not; any other option is a usage error.
+  Arguments(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
+            const std::set<std::string>& flagOptions);
+
+  std::optional<std::string> Value(const std::string& option) const;
+  bool Flag(const std::string& option) const { return flags_.count(option) != 0; }
+  const std::vector<std::string>& Positionals() const { return positionals_; }
+  // The one positional argument, named `what` in the error when it is missing or repeated.
+  const std::string& Single(const std::string& what) const;
+
+ private:
+  std::map<std::string, std::string> values_;
+  std::set<std::string> flags_;
+  std::vector<std::string> positionals_;
+};

@@ -1,0 +1,87 @@
+// leafbook build: what the wizard does when the author types the product's name and presses
+// Create, without a window.
+
+#include <chrono>
+#include <iomanip>
+#include <memory>
+
+#include "branding/Brand.h"
+#include "cli/arguments.h"
+#include "cli/build_progress.h"
+#include "cli/commands.h"
+#include "cli/leafbook_summary.h"
+#include "cli/usage.h"
+#include "package/Maker_U1.h"
+#include "platform/file_system.h"
+#include "project/UGlobal.h"
+
+namespace {
+
+// The build command's check, with its one message whichever value is missing.
+constexpr const char* kMissingValuesMessage =
+    "You must provide at least the following information:\r\n - Product name\r\n - Product version\r\n - Some files\r\n"
+    " - Home page\r\n - About text\r\n - Output file name\r\n\r\nClick \"Back\" and enter some information.";
+
+bool HasEveryRequiredValue(const IProjectSettings& settings) {
+  if (settings.Files().empty()) return false;
+  for (ProjectField field : {ProjectField::ProductName, ProjectField::Version, ProjectField::HomePage,
+                             ProjectField::AboutText, ProjectField::OutputFile})
+    if (settings.Get(field).empty()) return false;
+  return true;
+}
+
+// The message as console lines: the wizard's text breaks its lines with CR LF.
+std::string ConsoleText(std::string text) {
+  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
+  return text;
+}
+
+}  // namespace
+
+int RunBuild(const std::vector<std::string>& args, Console& console) {
+  const Arguments arguments(args, {"--root", "--output", "--stub", "--jobs"}, {"--help"});
+  if (arguments.Flag("--help")) {
+    console.out << BuildUsage();
+    return kExitSuccess;
+  }
+  const std::string& name = arguments.Single("product name");
+
+  std::unique_ptr<IDataRoot> fixedRoot;
+  if (const auto root = arguments.Value("--root")) fixedRoot = std::make_unique<FixedDataRoot>(*root);
+  const IDataRoot& dataRoot = fixedRoot ? *fixedRoot : SystemDataRoot();
+
+  // Typing the name loads that product: every other value is emptied first and filled only
+  // from what its folder holds.
+  ProjectRecord settings;
+  settings.Set(ProjectField::ProductName, name);
+  LoadProject(settings, name, dataRoot);
+
+  if (const auto output = arguments.Value("--output")) {
+    settings.Set(ProjectField::OutputFile, *output);
+  } else if (settings.Get(ProjectField::OutputFile).empty() && !settings.Get(ProjectField::ProductName).empty()) {
+    settings.Set(ProjectField::OutputFile, GetDataRoot(dataRoot) + settings.Get(ProjectField::ProductName) + ".exe");
+  }
+
+  if (!HasEveryRequiredValue(settings)) {
+    console.err << "leafbook: " << ConsoleText(kMissingValuesMessage) << "\n";
+    return kExitFailure;
+  }
+
+  std::vector<std::string> files;
+  for (const ProjectFile& file : settings.Files())
+    if (platform::FileExists(file.Path)) files.push_back(file.Path);
+  const std::string stubPath = arguments.Value("--stub").value_or(GetDataRoot(dataRoot) + "extractor.sys");
+  const std::string outputPath = settings.Get(ProjectField::OutputFile);
+
+  const auto started = std::chrono::steady_clock::now();
+  BuildProgress progress(settings, branding::LibraryBrand(), files, console);
+  TMaker(stubPath, files, outputPath, progress).Build();
+  progress.Finish();
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+  const LeafbookSummary summary = SummarizeLeafbook(outputPath);
+  console.out << "Built " << outputPath << ": " << summary.entries << " files, " << summary.originalBytes
+              << " bytes in, " << summary.storedBytes << " bytes out (" << FormatRatio(summary.storedBytes, summary.originalBytes)
+              << "), " << std::fixed << std::setprecision(2) << seconds << " s\n";
+  return kExitSuccess;
+}

@@ -1,0 +1,11 @@
+#pragma once
+// Where a command writes: its results to `out`, progress and errors to `err`. The program
+// passes the process's standard streams; tests pass string streams.
+
+#include <ostream>
+
+struct Console {
+  std::ostream& out;
+  std::ostream& err;
+  bool errIsTerminal = false;  // progress redraws one line on a terminal, else prints lines
+};

@@ -1,0 +1,66 @@
+// leafbook list: a Leafbook's header values and a table of its entries.
+
+#include <algorithm>
+#include <iomanip>
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/leafbook_summary.h"
+#include "cli/usage.h"
+
+namespace {
+
+// One line of a text value; a value with line breaks shows its first line and how many more.
+std::string OneLine(const std::string& text) {
+  const auto lineEnd = text.find_first_of("\r\n");
+  if (lineEnd == std::string::npos) return text;
+  std::size_t lines = 1;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') ++at;
+    if (text[at] == '\r' || text[at] == '\n') ++lines;
+  }
+  return text.substr(0, lineEnd) + "  (+" + std::to_string(lines - 1) + " more lines)";
+}
+
+}  // namespace
+
+int RunList(const std::vector<std::string>& args, Console& console) {
+  const Arguments arguments(args, {}, {"--help"});
+  if (arguments.Flag("--help")) {
+    console.out << ListUsage();
+    return kExitSuccess;
+  }
+  const std::string& path = arguments.Single("Leafbook file");
+  leafbook::FileSource source(path);
+  const leafbook::LeafbookReader reader(source, path);
+  const leafbook::LeafbookHeader& header = reader.Header();
+
+  std::ostream& out = console.out;
+  out << "Leafbook " << path << "\n";
+  out << "  " << std::left << std::setw(16) << "Stub" << reader.StubSize() << " bytes\n";
+  out << "  " << std::setw(16) << "Appended" << reader.AppendedLength() << " bytes\n";
+  out << "  " << std::setw(16) << "Files" << header.FileCount << "\n";
+  for (const auto& field : leafbook::kHeaderTextFields) {
+    if (field.text == leafbook::HeaderText::ReservedField) continue;
+    out << "  " << std::setw(16) << field.name << header.Text(field.text) << "\n";
+  }
+  out << "  " << std::setw(16) << "AboutText" << OneLine(header.AboutText) << "\n\n";
+
+  std::size_t pathWidth = 4;
+  for (const auto& entry : reader.Entries()) pathWidth = std::max(pathWidth, entry.Path.size());
+  out << "  " << std::setw(static_cast<int>(pathWidth)) << "Path" << std::right << std::setw(12) << "Stored"
+      << std::setw(12) << "Original" << std::setw(9) << "Ratio" << "\n";
+  std::int64_t stored = 0, original = 0;
+  for (const auto& entry : reader.Entries()) {
+    const std::int64_t length = OriginalLength(source, entry);
+    stored += entry.PayloadLength;
+    original += std::max<std::int64_t>(length, 0);
+    out << "  " << std::left << std::setw(static_cast<int>(pathWidth)) << entry.Path << std::right << std::setw(12)
+        << entry.PayloadLength << std::setw(12) << (length < 0 ? std::string("?") : std::to_string(length))
+        << std::setw(9) << FormatRatio(entry.PayloadLength, length) << "\n";
+  }
+  out << "  " << std::left << std::setw(static_cast<int>(pathWidth))
+      << (std::to_string(reader.Entries().size()) + " entries") << std::right << std::setw(12) << stored
+      << std::setw(12) << original << std::setw(9) << FormatRatio(stored, original) << "\n";
+  return kExitSuccess;
+}

@@ -1,0 +1,68 @@
+#include "cli/usage.h"
+
+std::string ToolUsage() {
+  return "Usage: leafbook <command> [options]\n"
+         "\n"
+         "Builds Leafbooks from the products set up in the Vellora wizard, and shows, checks and\n"
+         "unpacks what a Leafbook holds.\n"
+         "\n"
+         "Commands:\n"
+         "  build NAME           build the product NAME as the wizard's Create button would\n"
+         "  list FILE            show a Leafbook's settings and entries\n"
+         "  verify FILE          check a Leafbook completely, expanding every entry\n"
+         "  extract FILE --to DIR  write a Leafbook's files below DIR\n"
+         "\n"
+         "Options:\n"
+         "  --help               show this text, or a command's ('leafbook build --help')\n"
+         "  --version            show the tool's version\n"
+         "\n"
+         "Exit codes: 0 success, 1 the work failed, 2 wrong usage.\n";
+}
+
+std::string BuildUsage() {
+  return "Usage: leafbook build [--root DIR] [--output FILE] [--stub FILE] [--jobs N] NAME\n"
+         "\n"
+         "Loads the product NAME from its folder in the data root, exactly as typing NAME into\n"
+         "the wizard's product name does, and builds its Leafbook as the wizard's Create button\n"
+         "does: the same check of the values, the listed files that exist, the stub\n"
+         "\"extractor.sys\" from the data root. Without an output file in the product, the\n"
+         "Leafbook is written to the data root as NAME.exe. A Leafbook already at the output\n"
+         "path is replaced only when the new one is complete.\n"
+         "\n"
+         "  --root DIR     the data root (default: the registry value on Windows, else the\n"
+         "                 program's folder)\n"
+         "  --output FILE  write the Leafbook here instead of the product's output file\n"
+         "  --stub FILE    use this viewer stub instead of the data root's \"extractor.sys\"\n"
+         "  --jobs N       compress up to N files at once (default: the number of processors);\n"
+         "                 the Leafbook is the same for every N\n";
+}
+
+std::string ListUsage() {
+  return "Usage: leafbook list FILE\n"
+         "\n"
+         "Shows the header of the Leafbook FILE (brand strings, product values, About text) and a\n"
+         "table of its entries: path, stored bytes, original bytes and ratio.\n";
+}
+
+std::string VerifyUsage() {
+  return "Usage: leafbook verify FILE\n"
+         "\n"
+         "Reads the whole Leafbook FILE, checks every length and field against the format and\n"
+         "expands every entry. Exits with 0 when all is sound; otherwise names what is damaged,\n"
+         "which entry and at which offset, and exits with 1.\n";
+}
+
+std::string ExtractUsage() {
+  return "Usage: leafbook extract FILE --to DIR [--force]\n"
+         "\n"
+         "Writes every entry of the Leafbook FILE below DIR, keeping the folders below the\n"
+         "entries' common folder. Entry paths are made safe: drive letters, network and device\n"
+         "prefixes, leading separators, \".\" and \"..\" parts and device names (CON, NUL, COM1,\n"
+         "...) are neutralised, and an entry that would land outside DIR is refused. Links are\n"
+         "never followed out of DIR. Each file is written under a temporary name and takes its\n"
+         "final name only when complete.\n"
+         "\n"
+         "  --to DIR   the folder to write into (created when missing)\n"
+         "  --force    replace files that exist already (without it they are left alone and\n"
+         "             the command fails)\n";
+}

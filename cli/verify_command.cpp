@@ -1,0 +1,21 @@
+// leafbook verify: the strict reader over the whole file, every payload expanded.
+
+#include "cli/arguments.h"
+#include "cli/commands.h"
+#include "cli/usage.h"
+#include "package/LeafbookReader.h"
+
+int RunVerify(const std::vector<std::string>& args, Console& console) {
+  const Arguments arguments(args, {}, {"--help"});
+  if (arguments.Flag("--help")) {
+    console.out << VerifyUsage();
+    return kExitSuccess;
+  }
+  const std::string& path = arguments.Single("Leafbook file");
+  leafbook::FileSource source(path);
+  leafbook::LeafbookReader reader(source, path);
+  std::int64_t expanded = 0;
+  for (std::size_t i = 0; i < reader.Entries().size(); ++i) expanded += static_cast<std::int64_t>(reader.Extract(i).size());
+  console.out << path << ": sound, " << reader.Entries().size() << " entries, " << expanded << " bytes expanded\n";
+  return kExitSuccess;
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Files and folders: existence tests, creating one folder level, listing a folder.
+// None of these raise: they answer with true/false or an empty list, and callers decide
+// what a failure means.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// True when `path` names an existing folder.
+bool FolderExists(const std::string& path);
+
+// True when `path` names an existing file that is no folder.
+bool FileExists(const std::string& path);
+
+// Creates the folder `path`, one level only: its parent must exist. False when the folder
+// could not be created (its parent is missing, it exists already, access is denied, the name
+// is not usable).
+bool CreateFolder(const std::string& path);
+
+// Attribute bits of a folder entry, with the values the Windows file system uses. POSIX
+// listings set kFolder only.
+namespace file_attributes {
+inline constexpr std::uint32_t kReadOnly = 0x01;
+inline constexpr std::uint32_t kHidden = 0x02;
+inline constexpr std::uint32_t kSystem = 0x04;
+inline constexpr std::uint32_t kVolumeLabel = 0x08;
+inline constexpr std::uint32_t kFolder = 0x10;
+}  // namespace file_attributes
+
+struct FolderEntry {
+  std::string Name;          // the entry's name, without its folder
+  std::uint32_t Attributes;  // file_attributes bits
+
+  bool IsFolder() const { return (Attributes & file_attributes::kFolder) != 0; }
+};
+
+// The entries of `folder` whose names match `pattern`, folders included, in the order in
+// which the file system returns them (nothing is sorted). `folder` ends in its separator (or
+// is empty for the current folder); the search is for `folder` followed by `pattern`.
+// Patterns use '*' (any run of characters) and '?' (any one character), compared without
+// regard to the case of A to Z; "*.*" matches every name, with or without a dot.
+// Entries marked hidden or system, and volume labels, are passed over; on POSIX a name that
+// starts with a dot counts as hidden, so "." and ".." never appear there (Windows returns
+// them for every folder but a drive's root). A folder that is missing or cannot be read
+// gives an empty list; a failure part-way ends the list there.
+std::vector<FolderEntry> ListFolder(const std::string& folder, const std::string& pattern);
+
+}  // namespace platform

@@ -1,0 +1,91 @@
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <string_view>
+
+#include "platform/file_system.h"
+
+namespace platform {
+
+namespace {
+
+bool StatOf(const std::string& path, struct stat& info) { return ::stat(path.c_str(), &info) == 0; }
+
+char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
+
+// '*' and '?' wildcards, letter case folded for A to Z (the Windows file system ignores case).
+// Backtracks to the last '*' on a mismatch, which is enough since a '*' can only grow.
+bool MatchesWildcard(std::string_view name, std::string_view pattern) {
+  std::size_t at = 0, patternAt = 0;
+  std::size_t starPatternAt = std::string_view::npos, starNameAt = 0;
+  while (at < name.size()) {
+    if (patternAt < pattern.size() && pattern[patternAt] == '*') {
+      starPatternAt = patternAt++;
+      starNameAt = at;
+    } else if (patternAt < pattern.size() &&
+               (pattern[patternAt] == '?' || FoldCase(pattern[patternAt]) == FoldCase(name[at]))) {
+      ++patternAt;
+      ++at;
+    } else if (starPatternAt != std::string_view::npos) {
+      patternAt = starPatternAt + 1;
+      at = ++starNameAt;
+    } else {
+      return false;
+    }
+  }
+  while (patternAt < pattern.size() && pattern[patternAt] == '*') ++patternAt;
+  return patternAt == pattern.size();
+}
+
+// As on Windows, a pattern's final ".*" also matches a name without any dot ("*.*" is all).
+bool MatchesPattern(std::string_view name, std::string_view pattern) {
+  if (MatchesWildcard(name, pattern)) return true;
+  return pattern.ends_with(".*") && MatchesWildcard(name, pattern.substr(0, pattern.size() - 2));
+}
+
+// Closes a folder stream on every path.
+class FolderStream {
+ public:
+  explicit FolderStream(const std::string& folder) : stream_(::opendir(folder.empty() ? "." : folder.c_str())) {}
+  FolderStream(const FolderStream&) = delete;
+  FolderStream& operator=(const FolderStream&) = delete;
+  ~FolderStream() {
+    if (stream_ != nullptr) ::closedir(stream_);
+  }
+  DIR* Get() const { return stream_; }
+
+ private:
+  DIR* stream_;
+};
+
+}  // namespace
+
+bool FolderExists(const std::string& path) {
+  struct stat info {};
+  return StatOf(path, info) && S_ISDIR(info.st_mode);
+}
+
+bool FileExists(const std::string& path) {
+  struct stat info {};
+  return StatOf(path, info) && !S_ISDIR(info.st_mode);
+}
+
+bool CreateFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
+
+std::vector<FolderEntry> ListFolder(const std::string& folder, const std::string& pattern) {
+  std::vector<FolderEntry> entries;
+  const FolderStream stream(folder);
+  if (stream.Get() == nullptr) return entries;
+  while (const dirent* entry = ::readdir(stream.Get())) {
+    const std::string_view name = entry->d_name;
+    if (name.starts_with('.') || !MatchesPattern(name, pattern)) continue;
+    // Follows links, as the Windows listing reports a linked folder as a folder.
+    struct stat info {};
+    const bool isFolder = ::fstatat(::dirfd(stream.Get()), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
+    entries.push_back({std::string(name), isFolder ? file_attributes::kFolder : 0u});
+  }
+  return entries;
+}
+
+}  // namespace platform

@@ -1,0 +1,5 @@
+#include "platform/paths.h"
+
+namespace platform {
+const PathStyle kNativePathStyle = PathStyle::Windows;
+}

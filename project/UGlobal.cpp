@@ -1,0 +1,131 @@
+#include "project/UGlobal.h"
+
+#include <array>
+
+#include "platform/file_system.h"
+#include "platform/line_list.h"
+#include "platform/paths.h"
+#include "platform/program_path.h"
+#include "platform/text_file.h"
+
+namespace {
+
+constexpr const char* kRegistryKey = "SOFTWARE\\Tarrowby Software\\Draftory";
+constexpr const char* kRootValue = "Root";
+
+constexpr const char* kProjectFile = "project.dat";
+constexpr const char* kFilesFile = "files.dat";
+constexpr const char* kNavigationFile = "navigation.dat";
+constexpr const char* kAboutFile = "about.dat";
+
+// The values of project.dat, one a line, in file order.
+constexpr std::array kProjectLines = {ProjectField::ProductName, ProjectField::Version, ProjectField::HomepageURL,
+                                      ProjectField::OrderingURL, ProjectField::OutputFile};
+// navigation.dat holds four lines; its third is always written empty and ignored on load.
+constexpr std::size_t kNavigationLineCount = 4;
+
+std::string ProductOrDefault(const std::string& name) { return name.empty() ? "Default" : name; }
+
+// The product folder of `product`, from a fresh data root.
+std::string ProductFolder(const IDataRoot& dataRoot, const std::string& product) { return dataRoot.Get() + product; }
+
+// One of the product's files, from a fresh data root.
+std::string ProductFile(const IDataRoot& dataRoot, const std::string& product, const char* fileName) {
+  return ProductFolder(dataRoot, product) + platform::PathSeparator() + fileName;
+}
+
+void LoadProjectLines(IProjectSettings& settings, const std::string& path) {
+  if (!platform::FileExists(path)) return;
+  const platform::LineList lines = platform::ReadLines(path);
+  if (lines.size() != kProjectLines.size()) return;
+  for (std::size_t i = 0; i < kProjectLines.size(); ++i) settings.Set(kProjectLines[i], lines[i]);
+}
+
+void LoadFileList(IProjectSettings& settings, const std::string& path) {
+  if (!platform::FileExists(path)) return;
+  for (const std::string& line : platform::ReadLines(path))
+    settings.AppendFile({platform::FileNamePart(line), platform::FolderPart(line), line});
+}
+
+void LoadNavigation(IProjectSettings& settings, const std::string& path) {
+  if (!platform::FileExists(path)) return;
+  const platform::LineList lines = platform::ReadLines(path);
+  if (lines.size() != kNavigationLineCount) return;
+  settings.Set(ProjectField::IntroPage, lines[0]);
+  settings.Set(ProjectField::HomePage, lines[1]);
+  settings.Set(ProjectField::SplashScreen, lines[3]);
+}
+
+void LoadAbout(IProjectSettings& settings, const std::string& path) {
+  if (!platform::FileExists(path)) return;
+  settings.Set(ProjectField::AboutText, platform::AdjustLineBreaks(platform::ReadFileText(path)));
+}
+
+}  // namespace
+
+std::string RegistryDataRoot::Get() const {
+  const auto key = registry_.OpenLocalMachineKey(kRegistryKey, platform::kKeyAllAccess);
+  if (!key) return platform::FolderPart(platform::ProgramPath());
+  return platform::ReadRegistryString(*key, kRootValue) + platform::PathSeparator();
+}
+
+FixedDataRoot::FixedDataRoot(const std::string& folder) : root_(platform::WithTrailingSeparator(folder)) {}
+
+const IDataRoot& SystemDataRoot() {
+  static const RegistryDataRoot dataRoot(platform::SystemRegistry());
+  return dataRoot;
+}
+
+std::string GetDataRoot(const IDataRoot& dataRoot) { return dataRoot.Get(); }
+
+void ClearProject(IProjectSettings& settings) {
+  for (const ProjectField field :
+       {ProjectField::Version, ProjectField::HomepageURL, ProjectField::OrderingURL, ProjectField::OutputFile,
+        ProjectField::IntroPage, ProjectField::HomePage, ProjectField::SplashScreen, ProjectField::AboutText})
+    settings.Set(field, "");
+  settings.ClearFiles();
+  settings.ClearNavigationChoices();
+}
+
+void LoadProject(IProjectSettings& settings, const std::string& name, const IDataRoot& dataRoot) {
+  ClearProject(settings);
+  const std::string product = ProductOrDefault(name);
+  if (!platform::FolderExists(ProductFolder(dataRoot, product))) return;
+  // The files are independent: each one missing or refused leaves only its own values empty.
+  LoadProjectLines(settings, ProductFile(dataRoot, product, kProjectFile));
+  LoadFileList(settings, ProductFile(dataRoot, product, kFilesFile));
+  LoadNavigation(settings, ProductFile(dataRoot, product, kNavigationFile));
+  LoadAbout(settings, ProductFile(dataRoot, product, kAboutFile));
+}
+
+void SaveProject(const IProjectSettings& settings, const std::string& name, const IDataRoot& dataRoot) {
+  const std::string product = ProductOrDefault(name);
+  const std::string folder = ProductFolder(dataRoot, product);
+  // A folder that cannot be created is reported by the first file, which then cannot be created.
+  if (!platform::FolderExists(folder)) platform::CreateFolder(folder);
+
+  platform::LineList projectLines;
+  for (const ProjectField field : kProjectLines) projectLines.push_back(settings.Get(field));
+  platform::WriteLines(ProductFile(dataRoot, product, kProjectFile), projectLines);
+
+  platform::LineList paths;
+  for (const ProjectFile& file : settings.Files()) paths.push_back(file.Path);
+  platform::WriteLines(ProductFile(dataRoot, product, kFilesFile), paths);
+
+  platform::WriteLines(ProductFile(dataRoot, product, kNavigationFile),
+                       {settings.Get(ProjectField::IntroPage), settings.Get(ProjectField::HomePage), "",
+                        settings.Get(ProjectField::SplashScreen)});
+
+  platform::ReplaceFileText(ProductFile(dataRoot, product, kAboutFile), settings.Get(ProjectField::AboutText));
+}
+
+std::vector<std::string> ListProjects(const IDataRoot& dataRoot) {
+  std::vector<std::string> names;
+  for (const platform::FolderEntry& entry : platform::ListFolder(dataRoot.Get(), "*.*")) {
+    if (entry.Name == "." || entry.Name == "..") continue;
+    if (!platform::FolderExists(dataRoot.Get() + entry.Name)) continue;
+    if (!platform::FileExists(dataRoot.Get() + entry.Name + platform::PathSeparator() + kNavigationFile)) continue;
+    names.push_back(entry.Name);
+  }
+  return names;
+}

@@ -1,0 +1,285 @@
+// The leafbook tool, run as its main function runs it, with captured output.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+
+#include "cli/commands.h"
+#include "compression/SECompress.h"
+#include "package/Leafbook.h"
+#include "platform/paths.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Bytes = std::vector<std::uint8_t>;
+
+struct ToolRun {
+  int code;
+  std::string out;
+  std::string err;
+};
+
+ToolRun Leafbook(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  Console console{out, err, false};
+  const int code = RunLeafbook(args, console);
+  return {code, out.str(), err.str()};
+}
+
+std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
+
+// The lines of a line file as the store writes them.
+std::string Lines(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const auto& line : lines) text += line + "\r\n";
+  return text;
+}
+
+// A data root with a stub and a small site, and the product "Guide" listing the site.
+class LeafbookToolTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    root_ = dir_ / "root";
+    site_ = dir_ / "site";
+    fs::create_directories(root_);
+    fs::create_directories(fs::path(site_) / "pages");
+    WriteFileBytes(At(root_, "extractor.sys"), "STUB-BYTES");
+    files_ = {At(site_, "index.htm"), At(At(site_, "pages"), "a.htm"), At(site_, "logo.bmp")};
+    WriteFileBytes(files_[0], "<html><a href=\"pages/a.htm\">a</a></html>");
+    WriteFileBytes(files_[1], std::string(5000, 'x') + "<p>page a</p>");
+    WriteFileBytes(files_[2], std::string("BM") + std::string(3000, '\x7f'));
+    WriteProduct("Guide", Lines({"Guide", "1.0", "https://example.org/", "", ""}),
+                 Lines({files_[0], files_[1], files_[2], At(site_, "gone.htm")}),
+                 Lines({files_[0], files_[0], "", files_[2]}), "About the guide");
+  }
+
+  static std::string At(const std::string& folder, const std::string& name) {
+    return platform::WithTrailingSeparator(folder) + name;
+  }
+
+  void WriteProduct(const std::string& name, const std::string& project, const std::string& files,
+                    const std::string& navigation, const std::string& about) {
+    const std::string folder = At(root_, name);
+    fs::create_directories(folder);
+    WriteFileBytes(At(folder, "project.dat"), project);
+    WriteFileBytes(At(folder, "files.dat"), files);
+    WriteFileBytes(At(folder, "navigation.dat"), navigation);
+    WriteFileBytes(At(folder, "about.dat"), about);
+  }
+
+  TempDir dir_;
+  std::string root_, site_;
+  std::vector<std::string> files_;
+};
+
+TEST_F(LeafbookToolTest, BuildVerifyListAndExtractTheSample) {
+  const ToolRun build = Leafbook({"build", "--root", root_, "Guide"});
+  ASSERT_EQ(build.code, kExitSuccess) << build.err;
+  const std::string output = At(root_, "Guide.exe");  // no output file in the product: the data root's NAME.exe
+  ASSERT_TRUE(fs::exists(output));
+  EXPECT_NE(build.out.find("3 files"), std::string::npos) << build.out;  // gone.htm is left out
+
+  const ToolRun verify = Leafbook({"verify", output});
+  EXPECT_EQ(verify.code, kExitSuccess) << verify.err;
+
+  const ToolRun list = Leafbook({"list", output});
+  ASSERT_EQ(list.code, kExitSuccess) << list.err;
+  for (const std::string& expected : {std::string("Guide"), std::string("1.0"), std::string("About the guide"), files_[1]})
+    EXPECT_NE(list.out.find(expected), std::string::npos) << expected;
+
+  const std::string target = dir_ / "out";
+  const ToolRun extract = Leafbook({"extract", output, "--to", target});
+  ASSERT_EQ(extract.code, kExitSuccess) << extract.err;
+  EXPECT_EQ(ReadFileBytes(fs::path(target) / "index.htm"), ReadFileBytes(files_[0]));
+  EXPECT_EQ(ReadFileBytes(fs::path(target) / "pages" / "a.htm"), ReadFileBytes(files_[1]));
+  EXPECT_EQ(ReadFileBytes(fs::path(target) / "logo.bmp"), ReadFileBytes(files_[2]));
+}
+
+TEST_F(LeafbookToolTest, OutputAndStubCanBeReplaced) {
+  WriteFileBytes(dir_ / "other.sys", "OTHER-STUB");
+  const std::string output = dir_ / "custom.exe";
+  const ToolRun build = Leafbook({"build", "--root", root_, "--output", output, "--stub", dir_ / "other.sys", "Guide"});
+  ASSERT_EQ(build.code, kExitSuccess) << build.err;
+  EXPECT_EQ(Text(ReadFileBytes(output)).substr(0, 10), "OTHER-STUB");
+  EXPECT_FALSE(fs::exists(At(root_, "Guide.exe")));
+}
+
+// Whatever value is missing, the one message of the wizard's check, and nothing written.
+TEST_F(LeafbookToolTest, AProductWithAMissingValueFailsWithTheChecksMessage) {
+  WriteProduct("NoAbout", Lines({"NoAbout", "1.0", "", "", ""}), Lines({files_[0]}), Lines({"", files_[0], "", ""}), "");
+  WriteProduct("NoHome", Lines({"NoHome", "1.0", "", "", ""}), Lines({files_[0]}), Lines({"", "", "", ""}), "x");
+  WriteProduct("Short", Lines({"Short", "1.0", "", ""}), Lines({files_[0]}), Lines({"", files_[0], "", ""}), "x");
+  for (const std::string name : {"NoAbout", "NoHome", "Short", "NoSuchProduct"}) {
+    const ToolRun build = Leafbook({"build", "--root", root_, name});
+    EXPECT_EQ(build.code, kExitFailure) << name;
+    EXPECT_NE(build.err.find("You must provide at least the following information:\n - Product name\n"),
+              std::string::npos)
+        << name << ": " << build.err;
+    EXPECT_FALSE(fs::exists(At(root_, name + ".exe"))) << name;
+  }
+}
+
+TEST_F(LeafbookToolTest, FailuresOfTheWorkAndOfUsageHaveTheirExitCodes) {
+  fs::remove(At(root_, "extractor.sys"));
+  const ToolRun noStub = Leafbook({"build", "--root", root_, "Guide"});
+  EXPECT_EQ(noStub.code, kExitFailure);
+  EXPECT_EQ(noStub.err, "leafbook: Cannot open file " + At(root_, "extractor.sys") + "\n");
+
+  for (const auto& args : std::vector<std::vector<std::string>>{
+           {}, {"frobnicate"}, {"build"}, {"build", "a", "b"}, {"list"}, {"extract", "x.exe"}, {"build", "--bogus", "x"}}) {
+    EXPECT_EQ(Leafbook(args).code, kExitUsage) << (args.empty() ? "(none)" : args[0]);
+  }
+  EXPECT_EQ(Leafbook({"--version"}).code, kExitSuccess);
+  for (const std::string command : {"build", "list", "verify", "extract"}) {
+    const ToolRun help = Leafbook({command, "--help"});
+    EXPECT_EQ(help.code, kExitSuccess);
+    EXPECT_NE(help.out.find("Usage: leafbook " + command), std::string::npos);
+  }
+}
+
+// A Leafbook written byte by byte, with any entry paths at all.
+Bytes CraftLeafbook(const std::vector<std::pair<std::string, std::string>>& entries) {
+  Bytes file = {'M', 'Z'};
+  const std::size_t headerStart = file.size();
+  file.resize(headerStart + leafbook::kHeaderFixedSize, 0);
+  leafbook::StoreInt32(&file[headerStart], static_cast<std::int32_t>(entries.size()));
+  file[headerStart + leafbook::kHeaderFlagOffset] = leafbook::kHeaderFlag;
+  for (const auto& [path, content] : entries) {
+    platform::MemoryStream source, payload;
+    source.Write(content.data(), static_cast<std::int64_t>(content.size()));
+    TSECompress().CompressStream(source, payload);
+    std::uint8_t lengths[8];
+    leafbook::StoreInt32(lengths, static_cast<std::int32_t>(payload.Size()));
+    leafbook::StoreInt32(lengths + 4, static_cast<std::int32_t>(path.size()));
+    file.insert(file.end(), lengths, lengths + 8);
+    file.insert(file.end(), path.begin(), path.end());
+    file.push_back(leafbook::kEntryFlag);
+    file.insert(file.end(), payload.Memory(), payload.Memory() + payload.Size());
+  }
+  std::uint8_t trailer[8];
+  leafbook::StoreInt32(trailer, static_cast<std::int32_t>(file.size() - headerStart));
+  leafbook::StoreInt32(trailer + 4, leafbook::kMagic);
+  file.insert(file.end(), trailer, trailer + 8);
+  return file;
+}
+
+void WriteBytes(const std::string& path, const Bytes& bytes) { WriteFileBytes(path, Text(bytes)); }
+
+// Every way an entry path might try to leave the extraction folder: nothing lands outside it,
+// the refused entries are named, and the others are still written.
+TEST_F(LeafbookToolTest, ExtractKeepsEveryEntryInsideTheFolder) {
+  const std::string target = dir_ / "target";
+  const std::string canary = dir_ / "canary";
+  fs::create_directories(canary);
+  const std::string book = dir_ / "crafted.exe";
+  WriteBytes(book, CraftLeafbook({{"C:\\Book\\index.htm", "index"},
+                                  {"C:\\Book\\..\\..\\..\\canary\\dotdot.htm", "escape"},
+                                  {"..\\canary\\relative.htm", "escape"},
+                                  {"\\\\?\\C:\\Book\\long.htm", "long"},
+                                  {"\\\\server\\share\\Book\\unc.htm", "unc"},
+                                  {canary + "/absolute.htm", "absolute"},
+                                  {"C:\\Book\\CON", "device"},
+                                  {"C:\\Book\\sub\\deep.htm", "deep"},
+                                  {"C:\\", "no name"}}));
+  const ToolRun extract = Leafbook({"extract", book, "--to", target});
+  EXPECT_EQ(extract.code, kExitFailure);
+  EXPECT_NE(extract.err.find("entry 1 (C:\\Book\\..\\..\\..\\canary\\dotdot.htm)"), std::string::npos) << extract.err;
+  EXPECT_NE(extract.err.find("entry 2 "), std::string::npos);
+  EXPECT_NE(extract.err.find("entry 8 "), std::string::npos);
+  EXPECT_TRUE(fs::is_empty(canary));
+
+  std::vector<std::string> written;
+  for (const auto& item : fs::recursive_directory_iterator(target))
+    if (item.is_regular_file()) written.push_back(fs::relative(item.path(), target).generic_string());
+  std::sort(written.begin(), written.end());
+  const std::string canaryRelative = fs::path(canary).relative_path().generic_string();
+  EXPECT_EQ(written, (std::vector<std::string>{"Book/_CON", "Book/index.htm", "Book/long.htm", "Book/sub/deep.htm",
+                                               "Book/unc.htm", canaryRelative + "/absolute.htm"}));
+}
+
+TEST_F(LeafbookToolTest, ExtractReplacesExistingFilesOnlyWhenForced) {
+  const std::string target = dir_ / "target";
+  const std::string book = dir_ / "crafted.exe";
+  WriteBytes(book, CraftLeafbook({{"C:\\Book\\a.htm", "new a"}, {"C:\\Book\\b.htm", "new b"}}));
+  fs::create_directories(target);
+  WriteFileBytes(fs::path(target) / "a.htm", "old a");
+
+  const ToolRun kept = Leafbook({"extract", book, "--to", target});
+  EXPECT_EQ(kept.code, kExitFailure);
+  EXPECT_NE(kept.err.find("exists"), std::string::npos);
+  EXPECT_EQ(Text(ReadFileBytes(fs::path(target) / "a.htm")), "old a");
+  EXPECT_EQ(Text(ReadFileBytes(fs::path(target) / "b.htm")), "new b");
+
+  const ToolRun forced = Leafbook({"extract", book, "--to", target, "--force"});
+  EXPECT_EQ(forced.code, kExitSuccess) << forced.err;
+  EXPECT_EQ(Text(ReadFileBytes(fs::path(target) / "a.htm")), "new a");
+  EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 2);  // no temporary files left
+}
+
+#ifndef _WIN32
+// A link planted inside the target folder does not lead writes out of it, forced or not.
+TEST_F(LeafbookToolTest, ExtractNeverFollowsALinkOutOfTheFolder) {
+  const std::string target = dir_ / "target";
+  const std::string canary = dir_ / "canary";
+  fs::create_directories(target);
+  fs::create_directories(canary);
+  fs::create_directory_symlink(canary, fs::path(target) / "sub");
+  WriteFileBytes(fs::path(canary) / "victim.htm", "precious");
+  fs::create_symlink(fs::path(canary) / "victim.htm", fs::path(target) / "top.htm");
+  const std::string book = dir_ / "crafted.exe";
+  WriteBytes(book, CraftLeafbook({{"C:\\Book\\sub\\a.htm", "through the folder link"},
+                                  {"C:\\Book\\top.htm", "through the file link"}}));
+  for (const char* force : {"", "--force"}) {
+    std::vector<std::string> args = {"extract", book, "--to", target};
+    if (*force) args.push_back(force);
+    EXPECT_EQ(Leafbook(args).code, kExitFailure);
+    EXPECT_EQ(Text(ReadFileBytes(fs::path(canary) / "victim.htm")), "precious");
+    EXPECT_FALSE(fs::exists(fs::path(canary) / "a.htm"));
+  }
+  // Forced, the file link itself was replaced by the entry; its target is untouched.
+  EXPECT_FALSE(fs::is_symlink(fs::path(target) / "top.htm"));
+  EXPECT_EQ(Text(ReadFileBytes(fs::path(target) / "top.htm")), "through the file link");
+}
+#endif
+
+// Damage of every kind is reported with exit code 1 and a message, never a crash.
+TEST_F(LeafbookToolTest, VerifyRejectsDamagedLeafbooks) {
+  ASSERT_EQ(Leafbook({"build", "--root", root_, "Guide"}).code, kExitSuccess);
+  const Bytes good = ReadFileBytes(At(root_, "Guide.exe"));
+  const std::size_t size = good.size();
+  struct Damaged {
+    const char* what;
+    Bytes bytes;
+  };
+  std::vector<Damaged> cases = {
+      {"empty", {}},
+      {"trailer only", Bytes(good.end() - 8, good.end())},
+      {"cut in the middle", Bytes(good.begin(), good.begin() + static_cast<long>(size / 2))},
+      {"cut before the trailer", Bytes(good.begin(), good.end() - 8)},
+      {"one byte short", Bytes(good.begin(), good.end() - 1)},
+  };
+  Bytes badMagic = good;
+  badMagic[size - 1] ^= 0xFF;
+  cases.push_back({"wrong magic", badMagic});
+  Bytes hugeLength = good;
+  leafbook::StoreInt32(&hugeLength[size - 8], 0x7FFFFFF0);
+  cases.push_back({"appended length past the start", hugeLength});
+  Bytes negativeLength = good;
+  leafbook::StoreInt32(&negativeLength[size - 8], -5);
+  cases.push_back({"negative appended length", negativeLength});
+  Bytes payloadFlip = good;
+  payloadFlip[size - 40] ^= 0x55;  // inside the last payload
+  cases.push_back({"payload bits flipped", payloadFlip});
+  for (const Damaged& damaged : cases) {
+    const std::string path = dir_ / "damaged.exe";
+    WriteBytes(path, damaged.bytes);
+    const ToolRun verify = Leafbook({"verify", path});
+    EXPECT_EQ(verify.code, kExitFailure) << damaged.what;
+    EXPECT_NE(verify.err.find("leafbook: "), std::string::npos) << damaged.what;
+  }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#include "platform/file_system.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+
+#include "platform/paths.h"
+#include "platform/program_path.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The folder's path with its separator, as ListFolder expects it.
+std::string FolderOf(const TempDir& dir) { return platform::WithTrailingSeparator(dir.Path().string()); }
+
+// The names a listing gave, without "." and ".." (which only Windows returns), sorted.
+std::vector<std::string> NamesOf(const std::vector<platform::FolderEntry>& entries) {
+  std::vector<std::string> names;
+  for (const auto& entry : entries)
+    if (entry.Name != "." && entry.Name != "..") names.push_back(entry.Name);
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST(FileSystem, ExistenceTellsFilesFromFolders) {
+  TempDir dir;
+  WriteFileBytes(dir / "file.txt", "x");
+  fs::create_directory(dir.Path() / "folder");
+  EXPECT_TRUE(platform::FolderExists(dir / "folder"));
+  EXPECT_FALSE(platform::FileExists(dir / "folder"));
+  EXPECT_TRUE(platform::FileExists(dir / "file.txt"));
+  EXPECT_FALSE(platform::FolderExists(dir / "file.txt"));
+  for (const std::string& missing :
+       {dir / "missing", dir / "file.txt" + platform::PathSeparator() + "x", std::string()}) {
+    EXPECT_FALSE(platform::FileExists(missing)) << missing;
+    EXPECT_FALSE(platform::FolderExists(missing)) << missing;
+  }
+}
+
+TEST(FileSystem, CreateFolderMakesOneLevelOnly) {
+  TempDir dir;
+  EXPECT_TRUE(platform::CreateFolder(dir / "one"));
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "one"));
+  EXPECT_FALSE(platform::CreateFolder(dir / "one")) << "exists already";
+  const std::string nested = dir / "two" + platform::PathSeparator() + "three";
+  EXPECT_FALSE(platform::CreateFolder(nested));
+  EXPECT_FALSE(fs::exists(dir.Path() / "two"));
+  WriteFileBytes(dir / "file", "");
+  EXPECT_FALSE(platform::CreateFolder(dir / "file" + platform::PathSeparator() + "sub")) << "parent is a file";
+}
+
+struct PatternCase {
+  const char* pattern;
+  std::vector<std::string> names;
+};
+
+std::ostream& operator<<(std::ostream& out, const PatternCase& c) { return out << '"' << c.pattern << '"'; }
+
+class ListFolderPattern : public ::testing::TestWithParam<PatternCase> {};
+
+// The same table runs against the Windows search and our POSIX matcher, so the two agree.
+TEST_P(ListFolderPattern, MatchesNamesLikeTheWindowsSearch) {
+  TempDir dir;
+  for (const char* name : {"a.dat", "B.DAT", "readme", "x.txt", "ab.txt"}) WriteFileBytes(dir / name, "");
+  fs::create_directory(dir.Path() / "Default");
+  EXPECT_EQ(NamesOf(platform::ListFolder(FolderOf(dir), GetParam().pattern)), GetParam().names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Patterns, ListFolderPattern,
+    ::testing::Values(PatternCase{"*.*", {"B.DAT", "Default", "a.dat", "ab.txt", "readme", "x.txt"}},
+                      PatternCase{"*", {"B.DAT", "Default", "a.dat", "ab.txt", "readme", "x.txt"}},
+                      PatternCase{"*.dat", {"B.DAT", "a.dat"}}, PatternCase{"A*", {"a.dat", "ab.txt"}},
+                      PatternCase{"?.txt", {"x.txt"}}, PatternCase{"a*.*", {"a.dat", "ab.txt"}},
+                      PatternCase{"DEFAULT", {"Default"}}, PatternCase{"none*", {}}));
+
+TEST(FileSystem, ListingMarksFoldersAndKeepsTheirNames) {
+  TempDir dir;
+  fs::create_directory(dir.Path() / "Product One");
+  WriteFileBytes(dir / "file.bin", "x");
+  for (const auto& entry : platform::ListFolder(FolderOf(dir), "*.*")) {
+    if (entry.Name == "." || entry.Name == "..") {
+      EXPECT_TRUE(entry.IsFolder());
+      continue;
+    }
+    EXPECT_EQ(entry.IsFolder(), entry.Name == "Product One") << entry.Name;
+  }
+  EXPECT_EQ(NamesOf(platform::ListFolder(FolderOf(dir), "*.*")), std::vector<std::string>({"Product One", "file.bin"}));
+}
+
+TEST(FileSystem, ListingAMissingFolderOrAFileIsEmpty) {
+  TempDir dir;
+  WriteFileBytes(dir / "file", "");
+  EXPECT_TRUE(platform::ListFolder(platform::WithTrailingSeparator(dir / "missing"), "*.*").empty());
+  EXPECT_TRUE(platform::ListFolder(platform::WithTrailingSeparator(dir / "file"), "*.*").empty());
+}
+
+TEST(ProgramPath, NamesThisTestProgram) {
+  const std::string path = platform::ProgramPath();
+  EXPECT_TRUE(platform::FileExists(path)) << path;
+  EXPECT_TRUE(platform::FileNamePart(path).starts_with("platform_test")) << path;
+  EXPECT_EQ(fs::path(path), fs::absolute(path));
+}
+
+}  // namespace
