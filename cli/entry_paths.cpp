@@ -4,15 +4,11 @@
 #include <array>
 #include <string_view>
 
+#include "platform/ascii_case.h"
+
 namespace {
 
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
-
-char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool SameFolded(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) { return FoldCase(x) == FoldCase(y); });
-}
 
 // The path without what anchors it on a machine: "\\?\" or "\\.\", "UNC\server\share" or
 // "\\server\share", a drive letter, and leading separators.
@@ -21,7 +17,7 @@ std::string_view DropAnchor(std::string_view path) {
   if (path.size() >= 4 && IsSeparator(path[0]) && IsSeparator(path[1]) && (path[2] == '?' || path[2] == '.') &&
       IsSeparator(path[3])) {
     path.remove_prefix(4);
-    if (path.size() >= 4 && SameFolded(path.substr(0, 3), "UNC") && IsSeparator(path[3])) {
+    if (path.size() >= 4 && platform::SameTextIgnoringAsciiCase(path.substr(0, 3), "UNC") && IsSeparator(path[3])) {
       path.remove_prefix(4);
       unc = true;
     }
@@ -48,8 +44,8 @@ bool IsDeviceName(std::string_view part) {
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
   static constexpr std::array<std::string_view, 6> kFixed = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
   for (std::string_view device : kFixed)
-    if (SameFolded(base, device)) return true;
-  return base.size() == 4 && (SameFolded(base.substr(0, 3), "COM") || SameFolded(base.substr(0, 3), "LPT")) &&
+    if (platform::SameTextIgnoringAsciiCase(base, device)) return true;
+  return base.size() == 4 && (platform::SameTextIgnoringAsciiCase(base.substr(0, 3), "COM") || platform::SameTextIgnoringAsciiCase(base.substr(0, 3), "LPT")) &&
          base[3] >= '1' && base[3] <= '9';
 }
 
@@ -104,7 +100,7 @@ std::vector<EntryTarget> MapEntryPaths(const std::vector<std::string>& entryPath
       continue;
     }
     std::size_t shared = 0;
-    while (shared < std::min(common, folders) && SameFolded(first->parts[shared], target.parts[shared])) ++shared;
+    while (shared < std::min(common, folders) && platform::SameTextIgnoringAsciiCase(first->parts[shared], target.parts[shared])) ++shared;
     common = shared;
   }
   for (EntryTarget& target : targets)

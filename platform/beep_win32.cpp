@@ -1,6 +1,6 @@
-#include "platform/beep.h"
-
 #include <windows.h>
+
+#include "platform/beep.h"
 
 namespace platform {
 

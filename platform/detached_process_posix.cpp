@@ -1,10 +1,10 @@
 #include "platform/detached_process_posix.h"
 
-#include <cerrno>
-
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <cerrno>
 
 namespace platform::posix {
 

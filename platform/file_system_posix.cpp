@@ -4,6 +4,7 @@
 
 #include <string_view>
 
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 
 namespace platform {
@@ -11,8 +12,6 @@ namespace platform {
 namespace {
 
 bool StatOf(const std::string& path, struct stat& info) { return ::stat(path.c_str(), &info) == 0; }
-
-char FoldCase(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 
 // '*' and '?' wildcards, letter case folded for A to Z (the Windows file system ignores case).
 // Backtracks to the last '*' on a mismatch, which is enough since a '*' can only grow.
@@ -24,7 +23,7 @@ bool MatchesWildcard(std::string_view name, std::string_view pattern) {
       starPatternAt = patternAt++;
       starNameAt = at;
     } else if (patternAt < pattern.size() &&
-               (pattern[patternAt] == '?' || FoldCase(pattern[patternAt]) == FoldCase(name[at]))) {
+               (pattern[patternAt] == '?' || AsciiLower(pattern[patternAt]) == AsciiLower(name[at]))) {
       ++patternAt;
       ++at;
     } else if (starPatternAt != std::string_view::npos) {

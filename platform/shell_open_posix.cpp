@@ -1,6 +1,5 @@
-#include "platform/shell_open.h"
-
 #include "platform/detached_process_posix.h"
+#include "platform/shell_open.h"
 
 namespace platform {
 

@@ -1,7 +1,8 @@
-#include "platform/shell_open.h"
-
 #include <windows.h>
+
 #include <shellapi.h>
+
+#include "platform/shell_open.h"
 
 namespace platform {
 

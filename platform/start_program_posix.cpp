@@ -1,6 +1,5 @@
-#include "platform/start_program.h"
-
 #include "platform/detached_process_posix.h"
+#include "platform/start_program.h"
 
 namespace platform {
 

@@ -34,9 +34,9 @@ struct Bounds {
 // What every control is created with.
 struct ControlSpec {
   std::string name{};  // the control's role, e.g. "NextButton": for tests and diagnostics
-  int id = 0;        // the Win32 control identifier; 0 for none
+  int id = 0;          // the Win32 control identifier; 0 for none
   Bounds bounds{};
-  std::string hint{};  // the tool tip shown while the mouse rests on the control; empty for none
+  std::string hint{};    // the tool tip shown while the mouse rests on the control; empty for none
   bool tabStop = false;  // part of the keyboard order (creation order within the parent)
   bool bold = false;     // the form's font in bold
 };
@@ -103,7 +103,13 @@ class PageControl : public Container {
   // Adds a page filling the control; the first page added is the active one.
   virtual Container& AddPage(const std::string& name) = 0;
   int PageCount() const { return static_cast<int>(Children().size()); }
-  virtual int ActivePageIndex() const = 0;
+  // The page shown, or -1 before there is any.
+  int ActivePageIndex() const {
+    for (int index = 0; index < PageCount(); ++index) {
+      if (Children()[static_cast<std::size_t>(index)]->Visible()) return index;
+    }
+    return -1;
+  }
   // Shows the page at index and hides the others.
   virtual void SetActivePageIndex(int index) = 0;
 };

@@ -25,7 +25,7 @@ struct Color {
 
 struct ButtonOptions {
   bool isDefault = false;  // the form's default button: Enter presses it
-  std::string glyph{};       // the name of a small icon resource shown before the caption
+  std::string glyph{};     // the name of a small icon resource shown before the caption
 };
 
 struct LabelOptions {
@@ -36,7 +36,7 @@ struct LabelOptions {
 enum class Bevel { None, Lowered };
 
 struct ImageOptions {
-  std::string bitmap{};       // the name of a bitmap resource
+  std::string bitmap{};     // the name of a bitmap resource
   bool handCursor = false;  // the mouse shows a hand over it
 };
 

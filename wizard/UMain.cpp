@@ -20,10 +20,10 @@ constexpr int kClientWidth = 471;
 constexpr int kClientHeight = 348;
 constexpr int kBarHeight = 49;
 constexpr int kStripWidth = 145;
-constexpr int kPageWidth = kClientWidth - kStripWidth;    // 326
-constexpr int kPageHeight = kClientHeight - kBarHeight;   // 299
+constexpr int kPageWidth = kClientWidth - kStripWidth;   // 326
+constexpr int kPageHeight = kClientHeight - kBarHeight;  // 299
 constexpr int kMargin = 8;
-constexpr int kFieldWidth = kPageWidth - 2 * kMargin;     // 310
+constexpr int kFieldWidth = kPageWidth - 2 * kMargin;  // 310
 constexpr int kPictureWidth = 126;
 constexpr int kPictureHeight = 274;
 
@@ -113,8 +113,8 @@ TMainForm::TMainForm(ui::Toolkit& toolkit, const branding::IBrandStrings& brand,
   // Creation order is keyboard order: the command buttons first, then the active page.
   CreateButtonBar();
   PageControl = &toolkit_.CreatePageControl(
-      *form_, Spec("PageControl", kPageControlId, {kStripWidth, 0, kPageWidth, kPageHeight}, "",
-                   false));
+      *form_,
+      Spec("PageControl", kPageControlId, {kStripWidth, 0, kPageWidth, kPageHeight}, "", false));
   CreateIntroPage(PageControl->AddPage("IntroPage"));
   CreateProjectPage(PageControl->AddPage("ProjectPage"));
   CreateFilesPage(PageControl->AddPage("FilesPage"));
@@ -132,16 +132,18 @@ TMainForm::~TMainForm() = default;
 
 void TMainForm::CreateButtonBar() {
   const int top = kPageHeight + (kBarHeight - 25) / 2;
-  NextButton = &toolkit_.CreateButton(
-      *form_,
-      {.name = "NextButton", .id = kNextButtonId, .bounds = {301, top, 75, 25},
-       .hint = "Click here to go to the next page in this Wizard", .tabStop = true, .bold = true},
-      kNextCaption, {.isDefault = true});
-  BackButton = &toolkit_.CreateButton(
-      *form_,
-      Spec("BackButton", kBackButtonId, {226, top, 75, 25},
-           "Click here to go to the previous page in this Wizard"),
-      "< &Back", {});
+  NextButton = &toolkit_.CreateButton(*form_,
+                                      {.name = "NextButton",
+                                       .id = kNextButtonId,
+                                       .bounds = {301, top, 75, 25},
+                                       .hint = "Click here to go to the next page in this Wizard",
+                                       .tabStop = true,
+                                       .bold = true},
+                                      kNextCaption, {.isDefault = true});
+  BackButton = &toolkit_.CreateButton(*form_,
+                                      Spec("BackButton", kBackButtonId, {226, top, 75, 25},
+                                           "Click here to go to the previous page in this Wizard"),
+                                      "< &Back", {});
   ExitButton = &toolkit_.CreateButton(
       *form_, Spec("ExitButton", kExitButtonId, {388, top, 75, 25}, "Exit"), "Close", {});
   HelpButton = &toolkit_.CreateButton(
@@ -154,26 +156,31 @@ void TMainForm::CreateSidePictures() {
   // A lowered bevel around the pictures: 1 pixel on each side.
   const int panelWidth = kPictureWidth + 2;
   const int panelHeight = kPictureHeight + 2;
-  ImagePanel = &toolkit_.CreatePanel(
-      *form_,
-      Spec("ImagePanel", kImagePanelId,
-           {(kStripWidth - panelWidth) / 2, (kPageHeight - panelHeight) / 2, panelWidth,
-            panelHeight},
-           "", false),
-      ui::Bevel::Lowered);
+  ImagePanel =
+      &toolkit_.CreatePanel(*form_,
+                            Spec("ImagePanel", kImagePanelId,
+                                 {(kStripWidth - panelWidth) / 2, (kPageHeight - panelHeight) / 2,
+                                  panelWidth, panelHeight},
+                                 "", false),
+                            ui::Bevel::Lowered);
   const ui::Bounds picture{0, 0, kPictureWidth, kPictureHeight};
-  Image1 = &toolkit_.CreateImage(
-      *ImagePanel, Spec("Image1", kImage1Id, picture, "Visit our homepage", false),
-      {.bitmap = "IMAGE1", .handCursor = true});
-  Image2 = &toolkit_.CreateImage(
-      *ImagePanel, Spec("Image2", kImage2Id, picture, "Visit our homepage", false),
-      {.bitmap = "IMAGE2", .handCursor = true});
+  Image1 = &toolkit_.CreateImage(*ImagePanel,
+                                 Spec("Image1", kImage1Id, picture, "Visit our homepage", false),
+                                 {.bitmap = "IMAGE1", .handCursor = true});
+  Image2 = &toolkit_.CreateImage(*ImagePanel,
+                                 Spec("Image2", kImage2Id, picture, "Visit our homepage", false),
+                                 {.bitmap = "IMAGE2", .handCursor = true});
+}
+
+void TMainForm::CreateFieldLabel(ui::Container& page, const std::string& name, int top,
+                                 const std::string& text) {
+  toolkit_.CreateLabel(page, {.name = name, .bounds = {kMargin, top, kFieldWidth, 14}}, text, {});
 }
 
 void TMainForm::CreatePageTitle(ui::Container& page, const std::string& name,
                                 const std::string& text) {
-  toolkit_.CreateLabel(
-      page, {.name = name, .bounds = {kMargin, 10, kFieldWidth, 16}, .bold = true}, text, {});
+  toolkit_.CreateLabel(page, {.name = name, .bounds = {kMargin, 10, kFieldWidth, 16}, .bold = true},
+                       text, {});
   toolkit_.CreateRule(page, LabelSpec("TitleRule", {kMargin, 30, kFieldWidth, 2}));
 }
 
@@ -200,28 +207,24 @@ void TMainForm::CreateIntroPage(ui::Container& page) {
 
 void TMainForm::CreateProjectPage(ui::Container& page) {
   CreatePageTitle(page, "ProjectTitle", "Enter project information, then click \"Next\"");
-  toolkit_.CreateLabel(page, LabelSpec("ProductNameLabel", {kMargin, 46, kFieldWidth, 14}),
-                       "Product name:", {});
+  CreateFieldLabel(page, "ProductNameLabel", 46, "Product name:");
   ProductNameComboBox = &toolkit_.CreateComboBox(
       page,
       Spec("ProductNameComboBox", kProductNameComboBoxId, {kMargin, 62, kFieldWidth, 21},
            "Enter the name for this product/project"),
       254);
-  toolkit_.CreateLabel(page, LabelSpec("VersionLabel", {kMargin, 94, kFieldWidth, 14}),
-                       "Product version:", {});
+  CreateFieldLabel(page, "VersionLabel", 94, "Product version:");
   VersionEdit = &toolkit_.CreateEdit(
       page,
       Spec("VersionEdit", kVersionEditId, {kMargin, 110, 150, 21}, "Enter the product version"),
       254);
-  toolkit_.CreateLabel(page, LabelSpec("HomepageLabel", {kMargin, 142, kFieldWidth, 14}),
-                       "Homepage on the web:", {});
-  HomepageEdit = &toolkit_.CreateEdit(
-      page,
-      Spec("HomepageEdit", kHomepageEditId, {kMargin, 158, kFieldWidth, 21},
-           "Optional: Enter the address of this products web page"),
-      2047);
-  toolkit_.CreateLabel(page, LabelSpec("OrderingURLLabel", {kMargin, 190, kFieldWidth, 14}),
-                       "Ordering page URL:", {});
+  CreateFieldLabel(page, "HomepageLabel", 142, "Homepage on the web:");
+  HomepageEdit =
+      &toolkit_.CreateEdit(page,
+                           Spec("HomepageEdit", kHomepageEditId, {kMargin, 158, kFieldWidth, 21},
+                                "Optional: Enter the address of this products web page"),
+                           2047);
+  CreateFieldLabel(page, "OrderingURLLabel", 190, "Ordering page URL:");
   OrderingURLEdit = &toolkit_.CreateEdit(
       page,
       Spec("OrderingURLEdit", kOrderingURLEditId, {kMargin, 206, kFieldWidth, 21},
@@ -235,65 +238,59 @@ void TMainForm::CreateFilesPage(ui::Container& page) {
                        "Files should be from one folder and it's sub-folders only",
                        {.color = kNoteColor});
   // The list is left out of the keyboard order.
-  ListView = &toolkit_.CreateListView(
-      page,
-      Spec("ListView", kListViewId, {kMargin, 58, kFieldWidth, 200},
-           "The list of files to add to this project", false),
-      {{"Name", 100}, {"Folder", ui::ListColumn::kFill}});
-  AddButton = &toolkit_.CreateButton(
-      page,
-      Spec("AddButton", kAddButtonId, {kMargin, 266, 75, 25},
-           "Click this button to add files to the project"),
-      "Add", {.glyph = "ADDGLYPH"});
-  RemoveButton = &toolkit_.CreateButton(
-      page,
-      Spec("RemoveButton", kRemoveButtonId, {kMargin + 81, 266, 75, 25},
-           "Click this button to remove files from the project"),
-      "Remove", {.glyph = "REMOVEGLYPH"});
+  ListView = &toolkit_.CreateListView(page,
+                                      Spec("ListView", kListViewId, {kMargin, 58, kFieldWidth, 200},
+                                           "The list of files to add to this project", false),
+                                      {{"Name", 100}, {"Folder", ui::ListColumn::kFill}});
+  AddButton = &toolkit_.CreateButton(page,
+                                     Spec("AddButton", kAddButtonId, {kMargin, 266, 75, 25},
+                                          "Click this button to add files to the project"),
+                                     "Add", {.glyph = "ADDGLYPH"});
+  RemoveButton =
+      &toolkit_.CreateButton(page,
+                             Spec("RemoveButton", kRemoveButtonId, {kMargin + 81, 266, 75, 25},
+                                  "Click this button to remove files from the project"),
+                             "Remove", {.glyph = "REMOVEGLYPH"});
 }
 
 void TMainForm::CreateNavigationPage(ui::Container& page) {
   CreatePageTitle(page, "NavigationTitle", "Set the navigation options, then click \"Next\"");
-  toolkit_.CreateLabel(page, LabelSpec("SplashScreenLabel", {kMargin, 40, kFieldWidth, 14}),
-                       "Spash screen image: (must be a Windows Bitmap file *.bmp)", {});
+  CreateFieldLabel(page, "SplashScreenLabel", 40,
+                   "Spash screen image: (must be a Windows Bitmap file *.bmp)");
   SplashScreenComboBox = &toolkit_.CreateComboBox(
       page,
       Spec("SplashScreenComboBox", kSplashScreenComboBoxId, {kMargin, 56, kFieldWidth, 21},
            "Optional: Select an image to display for a few seconds when a user opens your "
            "Leafbook"),
       0);
-  toolkit_.CreateLabel(page, LabelSpec("IntroLabel", {kMargin, 84, kFieldWidth, 14}),
-                       "Introduction page: (only shows once at start)", {});
+  CreateFieldLabel(page, "IntroLabel", 84, "Introduction page: (only shows once at start)");
   IntroComboBox = &toolkit_.CreateComboBox(
       page,
       Spec("IntroComboBox", kIntroComboBoxId, {kMargin, 100, kFieldWidth, 21},
            "Optional: This page will be shown when the user first opens up your Leafbook"),
       2047);
-  toolkit_.CreateLabel(page, LabelSpec("HomeLabel", {kMargin, 128, kFieldWidth, 14}),
-                       "Home page: (whenever the user clicks the \"Home\" button)", {});
+  CreateFieldLabel(page, "HomeLabel", 128,
+                   "Home page: (whenever the user clicks the \"Home\" button)");
   HomeComboBox = &toolkit_.CreateComboBox(
       page,
       Spec("HomeComboBox", kHomeComboBoxId, {kMargin, 144, kFieldWidth, 21},
            "This page will be shown first if there is no Introduction page specified. When the "
            "user clicks the \"Home\" button, this page will be shown"),
       2047);
-  toolkit_.CreateLabel(page, LabelSpec("AboutLabel", {kMargin, 172, kFieldWidth, 14}),
-                       "About text: (accessible from the \"Help\" menu)", {});
-  AboutMemo = &toolkit_.CreateMemo(
-      page, Spec("AboutMemo", kAboutMemoId, {kMargin, 188, kFieldWidth, 100},
-                 "Enter some text for the Leafbooks About box"));
+  CreateFieldLabel(page, "AboutLabel", 172, "About text: (accessible from the \"Help\" menu)");
+  AboutMemo =
+      &toolkit_.CreateMemo(page, Spec("AboutMemo", kAboutMemoId, {kMargin, 188, kFieldWidth, 100},
+                                      "Enter some text for the Leafbooks About box"));
 }
 
 void TMainForm::CreateFinishPage(ui::Container& page) {
   CreatePageTitle(page, "FinishTitle", "Click \"Create\" to create your Leafbook.");
   const char* outputHint = "Click the \"Browse\" button to select the output file for this project";
-  toolkit_.CreateLabel(page, LabelSpec("OutputLabel", {kMargin, 46, kFieldWidth, 14}),
-                       "Output file:", {});
+  CreateFieldLabel(page, "OutputLabel", 46, "Output file:");
   OutputEdit = &toolkit_.CreateEdit(
       page, Spec("OutputEdit", kOutputEditId, {kMargin, 62, 229, 21}, outputHint), 0);
   BrowseButton = &toolkit_.CreateButton(
-      page, Spec("BrowseButton", kBrowseButtonId, {243, 60, 75, 25}, outputHint), "Browse...",
-      {});
+      page, Spec("BrowseButton", kBrowseButtonId, {243, 60, 75, 25}, outputHint), "Browse...", {});
   ProgressPanel = &toolkit_.CreatePanel(
       page, Spec("ProgressPanel", kProgressPanelId, {kMargin, 104, kFieldWidth, 40}, "", false),
       ui::Bevel::None);
@@ -302,11 +299,11 @@ void TMainForm::CreateFinishPage(ui::Container& page) {
   ProgressBar = &toolkit_.CreateProgressBar(
       *ProgressPanel, Spec("ProgressBar", kProgressBarId, {0, 18, kFieldWidth, 18}, "", false));
   ProgressPanel->SetVisible(false);
-  RunCheckBox = &toolkit_.CreateCheckBox(
-      page,
-      Spec("RunCheckBox", kRunCheckBoxId, {kMargin, 160, 200, 17},
-           "Do you want to test your newly built Leafbook?"),
-      "Run Leafbook when done", true);
+  RunCheckBox =
+      &toolkit_.CreateCheckBox(page,
+                               Spec("RunCheckBox", kRunCheckBoxId, {kMargin, 160, 200, 17},
+                                    "Do you want to test your newly built Leafbook?"),
+                               "Run Leafbook when done", true);
 }
 
 void TMainForm::CreateDialogs() {
@@ -323,8 +320,8 @@ void TMainForm::CreateDialogs() {
   saveDialog_->settings.title = "Select an output file:";
   saveDialog_->settings.filters = {{"Executables", "*.exe"}};
   saveDialog_->settings.defaultExt = "exe";
-  saveDialog_->settings.options = {.pathMustExist = true, .hideReadOnly = true,
-                                   .enableSizing = true};
+  saveDialog_->settings.options = {
+      .pathMustExist = true, .hideReadOnly = true, .enableSizing = true};
 }
 
 void TMainForm::BindHandlers() {
@@ -398,7 +395,8 @@ bool TMainForm::ListsPath(const std::string& path) const {
 
 void TMainForm::AddFiles() {
   ui::FileDialogSettings& settings = openDialog_->settings;
-  if (settings.initialDir.empty()) settings.initialDir = platform::FolderPart(platform::ProgramPath());
+  if (settings.initialDir.empty())
+    settings.initialDir = platform::FolderPart(platform::ProgramPath());
   if (!openDialog_->Execute()) return;
   const std::vector<std::string>& chosen = openDialog_->Files();
   for (const std::string& path : chosen) {

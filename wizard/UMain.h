@@ -114,6 +114,9 @@ class TMainForm : public IProjectSettings, public IMakerHost {
   void CreateFinishPage(ui::Container& page);
   // The bold title line and the rule below it, at the top of a page.
   void CreatePageTitle(ui::Container& page, const std::string& name, const std::string& text);
+  // The one-line label above a field.
+  void CreateFieldLabel(ui::Container& page, const std::string& name, int top,
+                        const std::string& text);
   void CreateDialogs();
   void BindHandlers();
 

@@ -24,7 +24,8 @@ TEST(AsciiCase, SameTextComparesFoldedBytesOfEqualLength) {
       {"", "", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(platform::SameTextIgnoringAsciiCase(c.left, c.right), c.same) << c.left << " / " << c.right;
+    EXPECT_EQ(platform::SameTextIgnoringAsciiCase(c.left, c.right), c.same)
+        << c.left << " / " << c.right;
   }
 }
 

@@ -1,7 +1,5 @@
 // Starting a program on POSIX: the whole path names it, and nothing in the path is read by a
 // shell.
-#include "platform/start_program.h"
-
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
@@ -9,6 +7,7 @@
 #include <filesystem>
 #include <thread>
 
+#include "platform/start_program.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

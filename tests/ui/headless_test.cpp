@@ -1,13 +1,14 @@
 // The portable rules of the forms layer (error box text, the dispatcher) and the headless
 // backend that the wizard's tests stand on: author edits against system writes, reachability,
 // keyboard order, scripted dialogs.
+#include "ui/headless/headless.h"
+
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 
 #include "platform/errors.h"
 #include "ui/error_box.h"
-#include "ui/headless/headless.h"
 
 namespace {
 
@@ -22,11 +23,11 @@ TEST(ErrorBoxText, AddsAFullStopOnlyAfterCharactersThatSortAfterTheDot) {
       {"Cannot open file C:\\Data\\a.htm", "Cannot open file C:\\Data\\a.htm."},
       {"Stream read error", "Stream read error."},
       {"Cannot create file C:\\Data\\", "Cannot create file C:\\Data\\."},  // '\' sorts after '.'
-      {"Ends with a slash/", "Ends with a slash/."},                      // '/' is just after '.'
+      {"Ends with a slash/", "Ends with a slash/."},                        // '/' is just after '.'
       {"Already ends.", "Already ends."},
       {"Exclaims!", "Exclaims!"},
       {"In brackets (x)", "In brackets (x)"},
-      {"Dash -", "Dash -"},  // '-' is just before '.'
+      {"Dash -", "Dash -"},     // '-' is just before '.'
       {"Caf\xE9", "Caf\xE9."},  // bytes above 127 sort after '.', unsigned
       {"", ""},
   };
@@ -40,8 +41,8 @@ TEST(Dispatch, ShowsAnEscapingErrorAndReportsIt) {
   EXPECT_FALSE(Dispatch(app, [] { throw platform::EFOpenError("C:\\x.dat"); }));
   EXPECT_FALSE(Dispatch(app, [] { throw std::runtime_error("Plain failure."); }));
   EXPECT_FALSE(Dispatch(app, [] { throw 42; }));
-  EXPECT_EQ(app.Errors(), (std::vector<std::string>{"Cannot open file C:\\x.dat.",
-                                                     "Plain failure.", "Unknown error."}));
+  EXPECT_EQ(app.Errors(), (std::vector<std::string>{"Cannot open file C:\\x.dat.", "Plain failure.",
+                                                    "Unknown error."}));
 }
 
 // A small form: a page control with two pages and a few controls, enough to exercise the

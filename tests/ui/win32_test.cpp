@@ -2,8 +2,8 @@
 // against system writes, the error boundary and its box, the dialog manager's keys, the list,
 // pages and closing.
 #include <windows.h>
-#include <commctrl.h>
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -81,26 +81,32 @@ class Win32Form : public ::testing::Test {
  protected:
   Win32Form() : toolkit(win32::MakeToolkit()) {
     toolkit->App().SetTitle("Vellora Test");
-    form = toolkit->CreateForm({.name = "Form", .caption = "Form", .left = 40, .top = 40,
-                                .clientWidth = 300, .clientHeight = 200,
-                                .fontName = "MS Sans Serif", .fontPoints = 8});
-    next = &toolkit->CreateButton(*form, {.name = "Next", .id = kNext, .bounds = {200, 170, 75, 25},
-                                          .tabStop = true},
-                                  "&Next >", {.isDefault = true});
-    other = &toolkit->CreateButton(*form, {.name = "Other", .id = kOther, .bounds = {120, 170, 75, 25},
-                                           .tabStop = true},
-                                   "Other", {});
+    form = toolkit->CreateForm({.name = "Form",
+                                .caption = "Form",
+                                .left = 40,
+                                .top = 40,
+                                .clientWidth = 300,
+                                .clientHeight = 200,
+                                .fontName = "MS Sans Serif",
+                                .fontPoints = 8});
+    next = &toolkit->CreateButton(
+        *form, {.name = "Next", .id = kNext, .bounds = {200, 170, 75, 25}, .tabStop = true},
+        "&Next >", {.isDefault = true});
+    other = &toolkit->CreateButton(
+        *form, {.name = "Other", .id = kOther, .bounds = {120, 170, 75, 25}, .tabStop = true},
+        "Other", {});
     pages = &toolkit->CreatePageControl(*form, {.name = "Pages", .bounds = {0, 0, 300, 160}});
     Container& first = pages->AddPage("First");
     Container& second = pages->AddPage("Second");
-    name = &toolkit->CreateEdit(first, {.name = "Name", .id = kName, .bounds = {8, 8, 200, 21},
-                                        .tabStop = true}, 5);
-    list = &toolkit->CreateListView(first, {.name = "List", .id = kList, .bounds = {8, 40, 280, 100}},
-                                    {{"Name", 100}, {"Folder", ListColumn::kFill}});
-    combo = &toolkit->CreateComboBox(second, {.name = "Combo", .id = kCombo, .bounds = {8, 8, 200, 21},
-                                              .tabStop = true}, 4);
-    memo = &toolkit->CreateMemo(second, {.name = "Memo", .id = kMemo, .bounds = {8, 40, 200, 60},
-                                         .tabStop = true});
+    name = &toolkit->CreateEdit(
+        first, {.name = "Name", .id = kName, .bounds = {8, 8, 200, 21}, .tabStop = true}, 5);
+    list =
+        &toolkit->CreateListView(first, {.name = "List", .id = kList, .bounds = {8, 40, 280, 100}},
+                                 {{"Name", 100}, {"Folder", ListColumn::kFill}});
+    combo = &toolkit->CreateComboBox(
+        second, {.name = "Combo", .id = kCombo, .bounds = {8, 8, 200, 21}, .tabStop = true}, 4);
+    memo = &toolkit->CreateMemo(
+        second, {.name = "Memo", .id = kMemo, .bounds = {8, 40, 200, 60}, .tabStop = true});
     name->OnChange = [this] { changes.push_back("name:" + name->Text()); };
     combo->OnChange = [this] { changes.push_back("combo:" + combo->Text()); };
     form->SetVisible(true);
@@ -148,8 +154,8 @@ TEST_F(Win32Form, SystemWritesFireNoChangeHandler) {
 TEST_F(Win32Form, TypingFiresOneChangePerKeystrokeUpToTheLimit) {
   TypeInto(HandleOf(*name), "abcdefg");
   EXPECT_EQ(name->Text(), "abcde");
-  EXPECT_EQ(changes, (std::vector<std::string>{"name:a", "name:ab", "name:abc", "name:abcd",
-                                               "name:abcde"}));
+  EXPECT_EQ(changes,
+            (std::vector<std::string>{"name:a", "name:ab", "name:abc", "name:abcd", "name:abcde"}));
   changes.clear();
   pages->SetActivePageIndex(1);
   TypeInto(ComboEdit(), "xyz");
@@ -166,7 +172,8 @@ TEST_F(Win32Form, PickingAnEntryShowsItToTheHandler) {
                reinterpret_cast<LPARAM>(comboWindow));
   EXPECT_EQ(changes, std::vector<std::string>{"combo:second"});
   EXPECT_EQ(combo->Text(), "second");
-  EXPECT_EQ(combo->Items(), (std::vector<std::string>{"first entry, longer than the limit", "second"}));
+  EXPECT_EQ(combo->Items(),
+            (std::vector<std::string>{"first entry, longer than the limit", "second"}));
 }
 
 TEST_F(Win32Form, AnErrorInAHandlerIsShownInTheErrorBoxAndTheProgramGoesOn) {

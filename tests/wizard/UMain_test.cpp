@@ -176,20 +176,22 @@ TEST_F(Wizard, KeyboardOrderIsTheButtonsThenTheActivePage) {
   TMainForm& f = Show();
   auto names = [&] {
     std::vector<std::string> order;
-    for (const ui::Control* control : ui::headless::TabOrder(f.Form())) order.push_back(control->Name());
+    for (const ui::Control* control : ui::headless::TabOrder(f.Form()))
+      order.push_back(control->Name());
     return order;
   };
   WalkTo(TMainForm::kProjectPage);
-  EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton",
-                                               "ProductNameComboBox", "VersionEdit", "HomepageEdit",
-                                               "OrderingURLEdit"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton",
+                                               "HelpButton", "ProductNameComboBox", "VersionEdit",
+                                               "HomepageEdit", "OrderingURLEdit"}));
   WalkTo(TMainForm::kFilesPage);
-  EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton",
-                                               "AddButton", "RemoveButton"}))
+  EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton",
+                                               "HelpButton", "AddButton", "RemoveButton"}))
       << "the file list is left out";
   WalkTo(TMainForm::kFinishPage);
-  EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton",
-                                               "OutputEdit", "BrowseButton", "RunCheckBox"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton",
+                                      "OutputEdit", "BrowseButton", "RunCheckBox"}));
 }
 
 // ---- Back and Next ----
@@ -201,7 +203,7 @@ TEST_F(Wizard, TheProjectPageNeedsANameAndAVersionAndBlanksCount) {
     const char* version;
     bool movesOn;
   } cases[] = {
-      {"", "", false}, {"", "1.0", false}, {"Guide", "", false},
+      {"", "", false},       {"", "1.0", false},  {"Guide", "", false},
       {"Guide", "  ", true}, {"  ", "1.0", true},
   };
   for (const auto& c : cases) {
@@ -216,8 +218,9 @@ TEST_F(Wizard, TheProjectPageNeedsANameAndAVersionAndBlanksCount) {
       Back();
     } else {
       EXPECT_EQ(Page(), TMainForm::kProjectPage) << c.name << "/" << c.version;
-      EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Beep, ""},
-                                                     {LogEntry::Kind::Message, kProjectPageMessage}}));
+      EXPECT_EQ(App().Log(),
+                (std::vector<LogEntry>{{LogEntry::Kind::Beep, ""},
+                                       {LogEntry::Kind::Message, kProjectPageMessage}}));
     }
   }
 }
@@ -242,7 +245,8 @@ TEST_F(Wizard, BackNeverChecksAndButtonsFollowThePage) {
 TEST_F(Wizard, TheNavigationListsOfferPagesAndBitmapsByExtension) {
   TMainForm& f = Show();
   std::vector<std::string> paths;
-  for (const char* name : {"Index.HTM", "news.shtml", "logo.BMP", "notes.txt", "page.htm.bak", "README"}) {
+  for (const char* name :
+       {"Index.HTM", "news.shtml", "logo.BMP", "notes.txt", "page.htm.bak", "README"}) {
     paths.push_back(SiteFile(name));
     f.AppendFile({name, platform::FolderPart(paths.back()), paths.back()});
   }
@@ -278,7 +282,8 @@ TEST_F(Wizard, TheOutputPathIsProposedOnlyOnArrivalByNextWhenEmpty) {
   WalkTo(TMainForm::kFinishPage);
   const std::string proposed = RootPath("Guide.exe");
   EXPECT_EQ(f.OutputEdit->Text(), proposed);
-  EXPECT_EQ(std::filesystem::path(proposed).parent_path(), root.Path()) << "in the data root itself";
+  EXPECT_EQ(std::filesystem::path(proposed).parent_path(), root.Path())
+      << "in the data root itself";
 
   Back();
   f.ProductNameComboBox->SetText("Other");
@@ -326,9 +331,12 @@ TEST_F(Wizard, AddSkipsMissingFilesAndDuplicatesAndRemembersTheFolder) {
   EXPECT_EQ(shown[2].initialDir, site) << "Cancel changes nothing";
   EXPECT_EQ(shown[0].title, "Select files to add...");
   EXPECT_EQ(shown[0].filters, (std::vector<ui::FileFilter>{{"All Files", "*.*"}}));
-  EXPECT_EQ(shown[0].options, (ui::FileDialogOptions{.allowMultiSelect = true, .pathMustExist = true,
-                                                     .fileMustExist = true, .createPrompt = true,
-                                                     .hideReadOnly = true, .enableSizing = true}));
+  EXPECT_EQ(shown[0].options, (ui::FileDialogOptions{.allowMultiSelect = true,
+                                                     .pathMustExist = true,
+                                                     .fileMustExist = true,
+                                                     .createPrompt = true,
+                                                     .hideReadOnly = true,
+                                                     .enableSizing = true}));
 }
 
 TEST_F(Wizard, AChoiceOfMissingFilesOnlyStillMovesTheFolder) {
@@ -401,21 +409,23 @@ TEST_F(Build, EachMissingValueGivesTheOneMessageAndNoBuild) {
       [](TMainForm& f) { f.OutputEdit->SetText(""); },
   };
   ProjectRecord saved;
-  for (ProjectField field : {ProjectField::ProductName, ProjectField::Version, ProjectField::HomePage,
-                             ProjectField::AboutText, ProjectField::OutputFile}) {
+  for (ProjectField field :
+       {ProjectField::ProductName, ProjectField::Version, ProjectField::HomePage,
+        ProjectField::AboutText, ProjectField::OutputFile}) {
     saved.Set(field, form->Get(field));
   }
   for (std::size_t missing = 0; missing < clearers.size(); ++missing) {
     clearers[missing](*form);
     App().ClearLog();
     Create();
-    EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Message, kMissingValuesMessage}}))
+    EXPECT_EQ(App().Log(),
+              (std::vector<LogEntry>{{LogEntry::Kind::Message, kMissingValuesMessage}}))
         << "value " << missing;
     EXPECT_FALSE(std::filesystem::exists(output)) << "value " << missing;
     EXPECT_TRUE(Idle());
-    for (ProjectField field : {ProjectField::ProductName, ProjectField::Version,
-                               ProjectField::HomePage, ProjectField::AboutText,
-                               ProjectField::OutputFile}) {
+    for (ProjectField field :
+         {ProjectField::ProductName, ProjectField::Version, ProjectField::HomePage,
+          ProjectField::AboutText, ProjectField::OutputFile}) {
       form->Set(field, saved.Get(field));
     }
     form->ClearFiles();
@@ -513,8 +523,8 @@ TEST_F(Build, BrowseProposesTheBoxAndTakesTheChoice) {
   EXPECT_EQ(shown.title, "Select an output file:");
   EXPECT_EQ(shown.filters, (std::vector<ui::FileFilter>{{"Executables", "*.exe"}}));
   EXPECT_EQ(shown.defaultExt, "exe");
-  EXPECT_EQ(shown.options, (ui::FileDialogOptions{.pathMustExist = true, .hideReadOnly = true,
-                                                  .enableSizing = true}));
+  EXPECT_EQ(shown.options, (ui::FileDialogOptions{
+                               .pathMustExist = true, .hideReadOnly = true, .enableSizing = true}));
   EXPECT_EQ(form->OutputEdit->Text(), RootPath("book.exe"));
 
   form->OutputEdit->SetText("");
@@ -530,8 +540,8 @@ TEST_F(Build, BrowseProposesTheBoxAndTakesTheChoice) {
 TEST_F(Wizard, AFirstRunShowsEmptyValuesAndClosingCreatesDefaultOnly) {
   TMainForm& f = Show();
   EXPECT_EQ(Page(), TMainForm::kIntroPage);
-  for (ProjectField field : {ProjectField::ProductName, ProjectField::Version, ProjectField::OutputFile,
-                             ProjectField::AboutText}) {
+  for (ProjectField field : {ProjectField::ProductName, ProjectField::Version,
+                             ProjectField::OutputFile, ProjectField::AboutText}) {
     EXPECT_EQ(f.Get(field), "");
   }
   EXPECT_TRUE(f.ProductNameComboBox->Items().empty());
@@ -561,8 +571,8 @@ TEST_F(Wizard, TheBrandNamesTheWindowAndChoosesThePicture) {
     std::string name;
     bool gold;
   } cases[] = {
-      {"Vellora Gold", true}, {"vELLORA gOLD", true}, {"Vellora Gold ", false},
-      {"Vellora", false}, {"Vellora Golden", false},
+      {"Vellora Gold", true}, {"vELLORA gOLD", true},    {"Vellora Gold ", false},
+      {"Vellora", false},     {"Vellora Golden", false},
   };
   for (const auto& c : cases) {
     branding::FixedBrand caseBrand(c.name, "https://example.com/", "info");
@@ -611,8 +621,9 @@ TEST_F(Wizard, EveryChangeOfTheProductNameReloads) {
 
   TypeText(*f.ProductNameComboBox, "Gui");
   EXPECT_EQ(f.ProductNameComboBox->Text(), "Gui");
-  for (ProjectField field : {ProjectField::Version, ProjectField::HomepageURL, ProjectField::OutputFile,
-                             ProjectField::HomePage, ProjectField::AboutText}) {
+  for (ProjectField field :
+       {ProjectField::Version, ProjectField::HomepageURL, ProjectField::OutputFile,
+        ProjectField::HomePage, ProjectField::AboutText}) {
     EXPECT_EQ(f.Get(field), "") << "an unknown name clears every other value";
   }
   TypeText(*f.ProductNameComboBox, "de");
@@ -650,8 +661,9 @@ TEST_F(Wizard, AFailingSecondSaveKeepsTheWindowOpen) {
   TypeText(*f.ProductNameComboBox, name);
   f.VersionEdit->SetText("3.1");
   EXPECT_FALSE(f.Form().Close());
-  EXPECT_EQ(App().Errors(), std::vector<std::string>{
-                                "Cannot create file " + RootPath(name + kSeparator + "project.dat") + "."});
+  EXPECT_EQ(App().Errors(),
+            std::vector<std::string>{"Cannot create file " +
+                                     RootPath(name + kSeparator + "project.dat") + "."});
   EXPECT_TRUE(f.Form().Visible());
   EXPECT_EQ(f.VersionEdit->Text(), "3.1");
   ProjectRecord saved;
@@ -663,9 +675,11 @@ TEST_F(Wizard, HelpAndThePicturesGoToTheSystem) {
   TMainForm& f = Show();
   Click(*f.HelpButton);
   Click(*f.Image2);
-  const std::string help = platform::FolderPart(platform::ProgramPath()) + "Help" + kSeparator + "Draftory.hlp";
-  EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Help, help, ui::kHelpFinder},
-                                                 {LogEntry::Kind::ShellOpen, "https://www.example.com/vellora/"}}));
+  const std::string help =
+      platform::FolderPart(platform::ProgramPath()) + "Help" + kSeparator + "Draftory.hlp";
+  EXPECT_EQ(App().Log(), (std::vector<LogEntry>{
+                             {LogEntry::Kind::Help, help, ui::kHelpFinder},
+                             {LogEntry::Kind::ShellOpen, "https://www.example.com/vellora/"}}));
 }
 
 }  // namespace

@@ -81,12 +81,6 @@ class HeadlessPageControl : public Widget<PageControl> {
     page->SetVisible(PageCount() == 0);
     return Adopt(std::move(page));
   }
-  int ActivePageIndex() const override {
-    for (int index = 0; index < PageCount(); ++index) {
-      if (Children()[static_cast<std::size_t>(index)]->Visible()) return index;
-    }
-    return -1;
-  }
   void SetActivePageIndex(int index) override {
     if (index < 0 || index >= PageCount()) throw std::out_of_range("no such page");
     for (int page = 0; page < PageCount(); ++page) {
@@ -113,8 +107,8 @@ class HeadlessButton : public Widget<Button> {
 
 class HeadlessLabel : public Widget<Label> {
  public:
-  HeadlessLabel(HeadlessApplication& app, const Control* parent, ControlSpec spec,
-                std::string text, LabelOptions options)
+  HeadlessLabel(HeadlessApplication& app, const Control* parent, ControlSpec spec, std::string text,
+                LabelOptions options)
       : Widget<Label>(app, parent, std::move(spec)),
         text_(std::move(text)),
         options_(std::move(options)) {}

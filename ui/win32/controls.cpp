@@ -35,10 +35,10 @@ Win32Form::Win32Form(std::unique_ptr<FormContext> context, const FormSpec& spec)
     : Widget<Form>(*context, spec), ownedContext_(std::move(context)) {
   RECT frame{0, 0, context_.Scale(spec.clientWidth), context_.Scale(spec.clientHeight)};
   AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-  HWND window = CreateWindowExA(kFormExStyle, FormClassName(), spec.caption.c_str(), kFormStyle,
-                                spec.left, spec.top, frame.right - frame.left,
-                                frame.bottom - frame.top, nullptr, nullptr, Instance(),
-                                static_cast<Node*>(this));
+  HWND window =
+      CreateWindowExA(kFormExStyle, FormClassName(), spec.caption.c_str(), kFormStyle, spec.left,
+                      spec.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
+                      nullptr, Instance(), static_cast<Node*>(this));
   if (window == nullptr) throw platform::Exception("Error creating window " + spec.name);
   SetHandle(window);
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(context_.Font(false)), FALSE);
@@ -78,8 +78,7 @@ bool Win32Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
         return true;
       }
       break;
-    default:
-      break;
+    default: break;
   }
   return Node::OnMessage(message, wParam, lParam, result);
 }
@@ -88,8 +87,8 @@ bool Win32Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
 
 Win32Panel::Win32Panel(FormContext& context, HWND parent, const ControlSpec& spec, Bevel bevel)
     : Widget<Panel>(context, spec) {
-  SetHandle(CreateContainerWindow(context, parent,
-                                  bevel == Bevel::Lowered ? WS_EX_STATICEDGE : 0, spec, this));
+  SetHandle(CreateContainerWindow(context, parent, bevel == Bevel::Lowered ? WS_EX_STATICEDGE : 0,
+                                  spec, this));
 }
 
 Win32PageControl::Win32PageControl(FormContext& context, HWND parent, const ControlSpec& spec)
@@ -104,13 +103,6 @@ Container& Win32PageControl::AddPage(const std::string& name) {
       Bevel::None);
   page->SetVisible(PageCount() == 0);
   return Adopt(std::move(page));
-}
-
-int Win32PageControl::ActivePageIndex() const {
-  for (int index = 0; index < PageCount(); ++index) {
-    if (Children()[static_cast<std::size_t>(index)]->Visible()) return index;
-  }
-  return -1;
 }
 
 void Win32PageControl::SetActivePageIndex(int index) {
@@ -132,7 +124,8 @@ void Win32PageControl::SetActivePageIndex(int index) {
     HWND form = context_.FormWindow();
     HWND target = FirstTabStopIn(form, newPage);
     if (target == nullptr) target = GetNextDlgTabItem(form, nullptr, FALSE);
-    if (target != nullptr) SendMessageA(form, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+    if (target != nullptr)
+      SendMessageA(form, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
   }
 }
 
@@ -227,8 +220,9 @@ void Win32Memo::SetText(const std::string& text) {
 Win32ComboBox::Win32ComboBox(FormContext& context, HWND parent, const ControlSpec& spec,
                              int maxLength)
     : Widget<ComboBox>(context, spec), maxLength_(maxLength) {
-  Attach(CreateChildControl(context, parent, "COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL,
-                            0, spec, "", kComboDropDownHeight));
+  Attach(CreateChildControl(context, parent, "COMBOBOX",
+                            CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0, spec, "",
+                            kComboDropDownHeight));
   SendMessageA(window_, CB_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
   // The mouse rests on the edit part most of the time: it shows the hint too.
   COMBOBOXINFO parts{};
@@ -254,7 +248,8 @@ void Win32ComboBox::ClearItems() {
 }
 
 void Win32ComboBox::AddItem(const std::string& item) {
-  const LRESULT added = SendMessageA(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  const LRESULT added =
+      SendMessageA(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   if (added == CB_ERR || added == CB_ERRSPACE) throw platform::Exception("Out of system resources");
 }
 

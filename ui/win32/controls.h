@@ -3,6 +3,7 @@
 // ui/win32; the toolkit creates them.
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <string>
@@ -52,7 +53,6 @@ class Win32PageControl : public Widget<PageControl> {
  public:
   Win32PageControl(FormContext& context, HWND parent, const ControlSpec& spec);
   Container& AddPage(const std::string& name) override;
-  int ActivePageIndex() const override;
   void SetActivePageIndex(int index) override;
 };
 
@@ -61,9 +61,7 @@ class Win32Button : public Widget<Button> {
   Win32Button(FormContext& context, HWND parent, const ControlSpec& spec,
               const std::string& caption, const ButtonOptions& options);
   ~Win32Button() override;
-  void SetCaption(const std::string& caption) override {
-    SetWindowTextA(window_, caption.c_str());
-  }
+  void SetCaption(const std::string& caption) override { SetWindowTextA(window_, caption.c_str()); }
   std::string Caption() const override { return WindowText(window_); }
   void OnCommand(WORD code) override;
 

@@ -1,8 +1,7 @@
-#include "ui/win32/win32_toolkit.h"
-
 #include "ui/win32/application.h"
 #include "ui/win32/controls.h"
 #include "ui/win32/dialogs.h"
+#include "ui/win32/win32_toolkit.h"
 
 namespace ui::win32 {
 

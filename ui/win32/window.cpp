@@ -128,8 +128,7 @@ bool Node::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result
         return true;
       }
       return false;
-    default:
-      return false;
+    default: return false;
   }
 }
 
@@ -144,8 +143,8 @@ FormContext::FormContext(Win32Application& app, const std::string& fontName, int
 void FormContext::AttachForm(HWND form) {
   form_ = form;
   toolTips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
+                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
+                              CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
                               GetModuleHandleA(nullptr), nullptr);
   if (toolTips_ != nullptr) {
     SendMessageA(toolTips_, TTM_SETMAXTIPWIDTH, 0, Scale(kToolTipWidth));

@@ -4,6 +4,7 @@
 // and the creation of child controls. Internal to ui/win32.
 
 #include <windows.h>
+
 #include <commctrl.h>
 
 #include <memory>
