@@ -3,7 +3,9 @@
 
 #include <chrono>
 #include <iomanip>
+#include <algorithm>
 #include <memory>
+#include <thread>
 
 #include "branding/Brand.h"
 #include "cli/arguments.h"
@@ -30,6 +32,21 @@ bool HasEveryRequiredValue(const IProjectSettings& settings) {
   return true;
 }
 
+// --jobs N: 1 to 64; by default one job per processor.
+unsigned JobsOption(const Arguments& arguments) {
+  const auto value = arguments.Value("--jobs");
+  if (!value) return std::max(1u, std::thread::hardware_concurrency());
+  std::size_t used = 0;
+  unsigned long jobs = 0;
+  try {
+    jobs = std::stoul(*value, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != value->size() || jobs < 1 || jobs > 64) throw UsageError("--jobs takes a number from 1 to 64");
+  return static_cast<unsigned>(jobs);
+}
+
 // The message as console lines: the wizard's text breaks its lines with CR LF.
 std::string ConsoleText(std::string text) {
   for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
@@ -45,6 +62,7 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
     return kExitSuccess;
   }
   const std::string& name = arguments.Single("product name");
+  const unsigned jobs = JobsOption(arguments);
 
   std::unique_ptr<IDataRoot> fixedRoot;
   if (const auto root = arguments.Value("--root")) fixedRoot = std::make_unique<FixedDataRoot>(*root);
@@ -74,7 +92,7 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
   const std::string outputPath = settings.Get(ProjectField::OutputFile);
 
   const auto started = std::chrono::steady_clock::now();
-  BuildProgress progress(settings, branding::LibraryBrand(), files, console);
+  BuildProgress progress(settings, branding::LibraryBrand(), files, jobs, console);
   TMaker(stubPath, files, outputPath, progress).Build();
   progress.Finish();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

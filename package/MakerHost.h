@@ -18,6 +18,11 @@ class IMakerHost {
   // position (0 to 99: the share of files already done, in percent).
   virtual void ProcessMessages() = 0;
   virtual void SetProgress(int position) = 0;
+
+  // How many files may be compressed at once. With more than one, the next few files are
+  // loaded and compressed on worker threads while each entry is written; the Leafbook is the
+  // same byte for byte, and progress still comes before each file in list order.
+  virtual unsigned CompressionJobs() const { return 1; }
 };
 
 // A host without a window: the values and brand strings it is given; progress goes nowhere.

@@ -1,10 +1,10 @@
 #include "package/Maker_U1.h"
 
 #include <algorithm>
+#include <optional>
 
-#include "compression/SECompress.h"
-#include "compression/lzh.h"
 #include "package/Leafbook.h"
+#include "package/Payloads.h"
 #include "platform/memory_stream.h"
 
 namespace {
@@ -21,22 +21,6 @@ void WriteByte(platform::FileStream& output, std::uint8_t value) { output.WriteB
 
 void WriteText(platform::FileStream& output, const std::string& text) {
   output.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
-}
-
-// Opens a file and checks that 32-bit lengths can describe it.
-platform::FileStream OpenSource(const std::string& path, std::int64_t& size) {
-  platform::FileStream file = platform::FileStream::OpenRead(path);
-  size = file.Size();
-  if (size > leafbook::kLargestLength) throw ELeafbookTooLarge::ForFile(path);
-  return file;
-}
-
-// Loads the whole file into `memory`, refusing one that is too large before loading it.
-void LoadWholeFile(const std::string& path, platform::MemoryStream& memory) {
-  std::int64_t size = 0;
-  platform::FileStream file = OpenSource(path, size);
-  memory.SetSize(size);
-  file.ReadBuffer(memory.Memory(), size);
 }
 
 // i / n * 100, rounded to the nearest whole number, halves to the even neighbour.
@@ -92,7 +76,7 @@ void TMaker::Build() {
 
 void TMaker::CopyStub(platform::FileStream& output) {
   std::int64_t size = 0;
-  platform::FileStream stub = OpenSource(StubPath, size);
+  platform::FileStream stub = OpenSourceFile(StubPath, size);
   std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(size, kCopyBlockSize)));
   for (std::int64_t copied = 0; copied < size;) {
     const std::int64_t count = std::min(size - copied, kCopyBlockSize);
@@ -123,24 +107,21 @@ void TMaker::WriteHeader(platform::FileStream& output) {
 
 void TMaker::WriteEntries(platform::FileStream& output) {
   const std::size_t count = FileList.size();
+  // With several jobs, workers compress the next few files while this thread writes.
+  const unsigned jobs = host_.CompressionJobs();
+  std::optional<ParallelPayloads> ahead;
+  if (jobs > 1 && count > 1) ahead.emplace(FileList, jobs, 2 * static_cast<std::size_t>(jobs));
   for (std::size_t i = 0; i < count; ++i) {
     host_.ProcessMessages();
     host_.SetProgress(ProgressPosition(i, count));
     const std::string& path = FileList[i];
-    platform::MemoryStream payload;
-    {
-      platform::MemoryStream source;
-      LoadWholeFile(path, source);
-      // Compression fails only when the codec cannot get its tables (releasing them cannot
-      // fail); an entry without its payload would be a damaged Leafbook.
-      if (!TSECompress().CompressStream(source, payload)) throw ElzhException(kLzhAllocFailedMessage);
-    }
-    CheckRoomFor(output, leafbook::kEntryFixedSize + static_cast<std::int64_t>(path.size()) + payload.Size());
-    WriteInt32(output, static_cast<std::int32_t>(payload.Size()));
+    const std::unique_ptr<platform::MemoryStream> payload = ahead ? ahead->Take(i) : MakePayload(path);
+    CheckRoomFor(output, leafbook::kEntryFixedSize + static_cast<std::int64_t>(path.size()) + payload->Size());
+    WriteInt32(output, static_cast<std::int32_t>(payload->Size()));
     WriteInt32(output, static_cast<std::int32_t>(path.size()));
     WriteText(output, path);
     WriteByte(output, leafbook::kEntryFlag);
-    output.WriteBuffer(payload.Memory(), payload.Size());
+    output.WriteBuffer(payload->Memory(), payload->Size());
   }
   WriteInt32(output, static_cast<std::int32_t>(output.Size() - StubSize));  // AppendedLength
 }

@@ -98,6 +98,14 @@ TEST_F(LeafbookToolTest, BuildVerifyListAndExtractTheSample) {
   EXPECT_EQ(ReadFileBytes(fs::path(target) / "logo.bmp"), ReadFileBytes(files_[2]));
 }
 
+TEST_F(LeafbookToolTest, EveryNumberOfJobsBuildsTheSameLeafbook) {
+  const std::string one = dir_ / "one.exe";
+  const std::string four = dir_ / "four.exe";
+  ASSERT_EQ(Leafbook({"build", "--root", root_, "--jobs", "1", "--output", one, "Guide"}).code, kExitSuccess);
+  ASSERT_EQ(Leafbook({"build", "--root", root_, "--jobs=4", "--output", four, "Guide"}).code, kExitSuccess);
+  EXPECT_EQ(ReadFileBytes(one), ReadFileBytes(four));
+}
+
 TEST_F(LeafbookToolTest, OutputAndStubCanBeReplaced) {
   WriteFileBytes(dir_ / "other.sys", "OTHER-STUB");
   const std::string output = dir_ / "custom.exe";
@@ -129,7 +137,8 @@ TEST_F(LeafbookToolTest, FailuresOfTheWorkAndOfUsageHaveTheirExitCodes) {
   EXPECT_EQ(noStub.err, "leafbook: Cannot open file " + At(root_, "extractor.sys") + "\n");
 
   for (const auto& args : std::vector<std::vector<std::string>>{
-           {}, {"frobnicate"}, {"build"}, {"build", "a", "b"}, {"list"}, {"extract", "x.exe"}, {"build", "--bogus", "x"}}) {
+           {}, {"frobnicate"}, {"build"}, {"build", "a", "b"}, {"list"}, {"extract", "x.exe"}, {"build", "--bogus", "x"},
+           {"build", "--jobs", "0", "Guide"}, {"build", "--jobs", "2x", "Guide"}}) {
     EXPECT_EQ(Leafbook(args).code, kExitUsage) << (args.empty() ? "(none)" : args[0]);
   }
   EXPECT_EQ(Leafbook({"--version"}).code, kExitSuccess);

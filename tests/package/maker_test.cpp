@@ -229,6 +229,43 @@ TEST_F(MakerTest, BuildingAgainReplacesTheFirstLeafbookCompletely) {
   EXPECT_EQ(FolderListing(), (std::vector<std::string>{"big.bin", "book.exe", "extractor.sys", "fresh.exe", "small.htm"}));
 }
 
+// Workers compressing ahead change nothing in the Leafbook, nor in what the host is told.
+TEST_F(MakerTest, SeveralJobsBuildTheSameLeafbook) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 23; ++i) {
+    const auto size = static_cast<std::size_t>(i * 997 % 20000);
+    files.push_back(AddFile("file" + std::to_string(i) + ".bin",
+                            i % 3 == 0 ? corpus::RandomBytes(size, static_cast<std::uint64_t>(i)) : corpus::HtmlText(size, static_cast<std::uint64_t>(i))));
+  }
+  files.push_back(files[4]);
+  const Bytes oneJob = Build(files, "one.exe");
+  const auto oneJobEvents = host_.events;
+  for (unsigned jobs : {2u, 3u, 8u}) {
+    host_.events.clear();
+    host_.jobs = jobs;
+    EXPECT_EQ(Build(files, "many.exe"), oneJob) << jobs << " jobs";
+    EXPECT_EQ(host_.events, oneJobEvents) << jobs << " jobs";
+  }
+}
+
+// An error of a file compressed ahead is raised when the builder reaches that file.
+TEST_F(MakerTest, SeveralJobsReportAFailingFileAsOneJobDoes) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 10; ++i) files.push_back(AddFile("f" + std::to_string(i) + ".htm", corpus::HtmlText(3000, static_cast<std::uint64_t>(i))));
+  const std::string missing = dir_ / "missing.htm";
+  files.insert(files.begin() + 6, missing);
+  WriteFileBytes(OutputPath(), "previous");
+  host_.jobs = 4;
+  try {
+    Build(files);
+    FAIL() << "no error";
+  } catch (const platform::EFOpenError& error) {
+    EXPECT_EQ(error.Message(), "Cannot open file " + missing);
+  }
+  EXPECT_EQ(ToText(ReadFileBytes(OutputPath())), "previous");
+  EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "messages"), 7);  // stopped at the seventh file
+}
+
 // Each failure: its message, the previous Leafbook byte for byte, and no temporary file left.
 class MakerFailures;
 

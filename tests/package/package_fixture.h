@@ -34,6 +34,8 @@ class RecordingHost : public IMakerHost, public branding::IBrandStrings {
   const branding::IBrandStrings& Brand() const override { return *this; }
   void ProcessMessages() override;
   void SetProgress(int position) override { events.push_back("progress " + std::to_string(position)); }
+  unsigned jobs = 1;
+  unsigned CompressionJobs() const override { return jobs; }
 
   std::string Name() const override { return Fetched("Name", brandName); }
   std::string Homepage() const override { return Fetched("Homepage", brandHomepage); }
