@@ -14,23 +14,10 @@
 #include "cli/leafbook_summary.h"
 #include "cli/usage.h"
 #include "package/Maker_U1.h"
-#include "platform/file_system.h"
+#include "project/BuildInputs.h"
 #include "project/UGlobal.h"
 
 namespace {
-
-// The build command's check, with its one message whichever value is missing.
-constexpr const char* kMissingValuesMessage =
-    "You must provide at least the following information:\r\n - Product name\r\n - Product version\r\n - Some files\r\n"
-    " - Home page\r\n - About text\r\n - Output file name\r\n\r\nClick \"Back\" and enter some information.";
-
-bool HasEveryRequiredValue(const IProjectSettings& settings) {
-  if (settings.Files().empty()) return false;
-  for (ProjectField field : {ProjectField::ProductName, ProjectField::Version, ProjectField::HomePage,
-                             ProjectField::AboutText, ProjectField::OutputFile})
-    if (settings.Get(field).empty()) return false;
-  return true;
-}
 
 // --jobs N: 1 to 64; by default one job per processor.
 unsigned JobsOption(const Arguments& arguments) {
@@ -48,9 +35,13 @@ unsigned JobsOption(const Arguments& arguments) {
 }
 
 // The message as console lines: the wizard's text breaks its lines with CR LF.
-std::string ConsoleText(std::string text) {
-  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
-  return text;
+std::string ConsoleText(const std::string& text) {
+  std::string lines;
+  for (std::size_t at = 0; at < text.size(); ++at) {
+    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;
+    lines += text[at];
+  }
+  return lines;
 }
 
 }  // namespace
@@ -77,7 +68,7 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
   if (const auto output = arguments.Value("--output")) {
     settings.Set(ProjectField::OutputFile, *output);
   } else if (settings.Get(ProjectField::OutputFile).empty() && !settings.Get(ProjectField::ProductName).empty()) {
-    settings.Set(ProjectField::OutputFile, GetDataRoot(dataRoot) + settings.Get(ProjectField::ProductName) + ".exe");
+    settings.Set(ProjectField::OutputFile, ProposedOutputPath(dataRoot, settings.Get(ProjectField::ProductName)));
   }
 
   if (!HasEveryRequiredValue(settings)) {
@@ -85,10 +76,8 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
     return kExitFailure;
   }
 
-  std::vector<std::string> files;
-  for (const ProjectFile& file : settings.Files())
-    if (platform::FileExists(file.Path)) files.push_back(file.Path);
-  const std::string stubPath = arguments.Value("--stub").value_or(GetDataRoot(dataRoot) + "extractor.sys");
+  const std::vector<std::string> files = ExistingFilePaths(settings);
+  const std::string stubPath = arguments.Value("--stub").value_or(StubPath(dataRoot));
   const std::string outputPath = settings.Get(ProjectField::OutputFile);
 
   const auto started = std::chrono::steady_clock::now();

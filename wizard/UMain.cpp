@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "platform/program_path.h"
+#include "project/BuildInputs.h"
 #include "wizard/ControlIds.h"
 
 using namespace wizard;
@@ -37,16 +38,10 @@ constexpr const char* kCreateCaption = "&Create";
 
 constexpr const char* kProjectPageMessage =
     "You must enter values for both \"Product name\" and \"Product version\".";
-constexpr const char* kMissingValuesMessage =
-    "You must provide at least the following information:\r\n - Product name\r\n - Product "
-    "version\r\n - Some files\r\n - Home page\r\n - About text\r\n - Output file name\r\n\r\n"
-    "Click \"Back\" and enter some information.";
 
 // The extensions that make a file a page, and the one that makes it a splash picture.
 constexpr const char* kPageExtensions[] = {".htm", ".html", ".shtm", ".shtml"};
 constexpr const char* kSplashExtension = ".bmp";
-
-constexpr const char* kStubName = "extractor.sys";
 
 constexpr ui::Color kNoteColor{.red = 0xC0, .green = 0x00, .blue = 0x00};
 
@@ -381,7 +376,7 @@ void TMainForm::PrepareNavigation() {
 
 void TMainForm::PrepareFinish() {
   if (!OutputEdit->Text().empty()) return;
-  OutputEdit->SetText(GetDataRoot(dataRoot_) + ProductNameComboBox->Text() + ".exe");
+  OutputEdit->SetText(ProposedOutputPath(dataRoot_, ProductNameComboBox->Text()));
 }
 
 // ---- the file list ----
@@ -415,9 +410,7 @@ void TMainForm::RemoveFiles() {
 // ---- the build ----
 
 void TMainForm::CreateLeafbook() {
-  if (ListView->RowCount() == 0 || ProductNameComboBox->Text().empty() ||
-      VersionEdit->Text().empty() || HomeComboBox->Text().empty() || AboutMemo->Text().empty() ||
-      OutputEdit->Text().empty()) {
+  if (!HasEveryRequiredValue(*this)) {
     app_.ShowMessage(kMissingValuesMessage);
     return;
   }
@@ -428,12 +421,7 @@ void TMainForm::CreateLeafbook() {
     // Read once, after the freeze: changing the box during the build changes neither where
     // this build writes nor what is started after it.
     outputPath = OutputEdit->Text();
-    std::vector<std::string> fileList;
-    for (const ProjectFile& file : Files()) {
-      if (platform::FileExists(file.Path)) fileList.push_back(file.Path);
-    }
-    const std::string stubPath = GetDataRoot(dataRoot_) + kStubName;
-    TMaker maker(stubPath, std::move(fileList), outputPath, *this);
+    TMaker maker(StubPath(dataRoot_), ExistingFilePaths(*this), outputPath, *this);
     maker.Build();
   }
   // Only after a build without error, and as the check box reads now.

@@ -1,0 +1,28 @@
+#pragma once
+// What building a Leafbook takes from a project, the same for the wizard's Create button and
+// for `leafbook build`: the values that must be present, the one message when one is missing,
+// the files that still exist, the viewer stub and the output path proposed when there is none.
+
+#include <string>
+#include <vector>
+
+#include "project/ProjectSettings.h"
+#include "project/UGlobal.h"
+
+// The message shown, whichever value is missing. It breaks its lines with CR LF.
+extern const char* const kMissingValuesMessage;
+
+// True when Files has at least one entry and ProductName, Version, HomePage, AboutText and
+// OutputFile are not empty. Blanks, or a lone line break, count as a value.
+bool HasEveryRequiredValue(const IProjectSettings& settings);
+
+// The Path of every entry of Files whose file exists now (a folder does not count), in list
+// order: the builder's file list. Entries whose file is gone are left out without a word.
+std::vector<std::string> ExistingFilePaths(const IProjectSettings& settings);
+
+// The viewer stub: the data root followed by "extractor.sys".
+std::string StubPath(const IDataRoot& dataRoot);
+
+// The output path proposed for a product: the data root (not the product's folder) followed
+// by the product name and ".exe".
+std::string ProposedOutputPath(const IDataRoot& dataRoot, const std::string& productName);
