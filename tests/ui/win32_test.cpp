@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -314,6 +315,19 @@ TEST_F(Win32Form, CloseRunsOnCloseAndAFailureKeepsTheFormOpen) {
   toolkit->App().Run(*form);
   EXPECT_EQ(attempts, 2);
   EXPECT_FALSE(form->Visible());
+}
+
+TEST(Win32Dialogs, OptionsBecomeTheSystemFlags) {
+  EXPECT_EQ(win32::DialogFlags({}), static_cast<DWORD>(OFN_EXPLORER));
+  EXPECT_EQ(win32::DialogFlags({.allowMultiSelect = true,
+                                .pathMustExist = true,
+                                .fileMustExist = true,
+                                .createPrompt = true,
+                                .hideReadOnly = true,
+                                .enableSizing = true}),
+            static_cast<DWORD>(OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
+                               OFN_FILEMUSTEXIST | OFN_CREATEPROMPT | OFN_HIDEREADONLY |
+                               OFN_ENABLESIZING));
 }
 
 TEST(Win32Dialogs, ChosenPathsJoinTheFolderAndEachName) {
