@@ -137,7 +137,7 @@ class Rule : public Control {
 };
 
 // A one-line edit box. MaxLength bounds what the author can type (0: no limit), never what
-// SetText puts in.
+// SetText puts in. SetText with the text already there changes nothing, not even the caret.
 class Edit : public Control {
  public:
   using Control::Control;
@@ -157,7 +157,8 @@ class Memo : public Control {
 };
 
 // An editable drop-down list: a free text plus a list of entries to pick from. Picking an entry
-// sets the text to it and fires OnChange, as typing does.
+// sets the text to it and fires OnChange, as typing does. SetText with the text already there
+// changes nothing, not even the caret.
 class ComboBox : public Control {
  public:
   using Control::Control;

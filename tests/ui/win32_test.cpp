@@ -163,6 +163,15 @@ TEST_F(Win32Form, TypingFiresOneChangePerKeystrokeUpToTheLimit) {
   EXPECT_EQ(changes, (std::vector<std::string>{"combo:x", "combo:xy", "combo:xyz"}));
 }
 
+TEST_F(Win32Form, AHandlerThatWritesTheSameTextBackLeavesTheAuthorTyping) {
+  // As a reload does: it puts the product name just typed back into the box.
+  combo->OnChange = [this] { combo->SetText(combo->Text()); };
+  pages->SetActivePageIndex(1);
+  SetFocus(ComboEdit());
+  TypeInto(ComboEdit(), "abc");
+  EXPECT_EQ(combo->Text(), "abc");
+}
+
 TEST_F(Win32Form, PickingAnEntryShowsItToTheHandler) {
   pages->SetActivePageIndex(1);
   combo->AddItem("first entry, longer than the limit");

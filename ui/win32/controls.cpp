@@ -187,6 +187,8 @@ Win32Edit::Win32Edit(FormContext& context, HWND parent, const ControlSpec& spec,
 }
 
 void Win32Edit::SetText(const std::string& text) {
+  // Rewriting the same text would move the caret of a box the author is typing in.
+  if (text == Text()) return;
   SystemWrite write(systemWrite_);
   SetWindowTextA(window_, text.c_str());
   lastText_ = text;
@@ -233,6 +235,9 @@ Win32ComboBox::Win32ComboBox(FormContext& context, HWND parent, const ControlSpe
 }
 
 void Win32ComboBox::SetText(const std::string& text) {
+  // Rewriting the same text would select it all in a box the author is typing in, and the
+  // next keystroke would replace it.
+  if (text == Text()) return;
   SystemWrite write(systemWrite_);
   SetWindowTextA(window_, text.c_str());
   lastText_ = text;
