@@ -167,12 +167,62 @@ std::string AnswerBox(HWND box) {
   return text;
 }
 
+// Set by the steps that open the file dialog themselves.
+bool openDialogExpected = false;
+
+// A visible dialog that the step does not expect, or null.
+HWND CandidateDialog() {
+  HWND found = nullptr;
+  EnumWindows(
+      [](HWND window, LPARAM result) -> BOOL {
+        char className[16] = {};
+        GetClassNameA(window, className, sizeof className);
+        if (lstrcmpA(className, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
+        if (openDialogExpected && TextOf(window) == kOpenDialogCaption) return TRUE;
+        *reinterpret_cast<HWND*>(result) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&found));
+  return found;
+}
+
+// Any dialog on the screen that the step does not expect: a box of the wizard, a crash or
+// runtime report, a message of the file dialog. Null when there is none. A dialog seen only
+// while it goes away (the file dialog closing answers with an empty caption) does not count:
+// it must still be there a moment later.
+HWND UnexpectedDialog() {
+  HWND candidate = CandidateDialog();
+  if (candidate == nullptr) return nullptr;
+  std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  return CandidateDialog() == candidate ? candidate : nullptr;
+}
+
+// Describes an unexpected dialog (its caption and texts) and answers it with OK.
+std::string AnswerUnexpected(HWND dialog) {
+  std::string texts = "\"" + TextOf(dialog) + "\"";
+  EnumChildWindows(
+      dialog,
+      [](HWND child, LPARAM collected) -> BOOL {
+        char className[16] = {};
+        GetClassNameA(child, className, sizeof className);
+        const std::string text = TextOf(child);
+        if (lstrcmpiA(className, "Static") == 0 && !text.empty()) {
+          *reinterpret_cast<std::string*>(collected) += " " + text;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  return texts;
+}
+
 // Waits until `done` holds; a box the step does not expect ends the wait with its text.
 void WaitFor(const std::string& what, const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + kStepTimeout;
   while (std::chrono::steady_clock::now() < deadline) {
-    if (HWND box = WizardBox())
-      throw StepFailed("unexpected box while waiting for " + what + ": " + AnswerBox(box));
+    if (HWND box = UnexpectedDialog())
+      throw StepFailed("unexpected dialog while waiting for " + what + ": " + AnswerUnexpected(box));
     if (done()) return;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
@@ -286,7 +336,8 @@ void Type(const std::string& name, const std::string& text) {
   HWND target = TypingTarget(Control(name));
   for (char character : text) {
     SendMessageA(target, WM_CHAR, static_cast<unsigned char>(character), 1);
-    if (HWND box = WizardBox()) throw StepFailed("unexpected box while typing: " + AnswerBox(box));
+    if (HWND box = UnexpectedDialog())
+      throw StepFailed("unexpected dialog while typing: " + AnswerUnexpected(box));
   }
 }
 
@@ -384,9 +435,9 @@ void Close() {
   DWORD waited = WAIT_TIMEOUT;
   while ((waited = WaitForSingleObject(process, 20)) == WAIT_TIMEOUT &&
          std::chrono::steady_clock::now() < deadline) {
-    if (HWND box = WizardBox()) {
+    if (HWND box = UnexpectedDialog()) {
       CloseHandle(process);
-      throw StepFailed("unexpected box while closing: " + AnswerBox(box));
+      throw StepFailed("unexpected dialog while closing: " + AnswerUnexpected(box));
     }
   }
   DWORD exitCode = 1;
@@ -455,8 +506,10 @@ int Run(const std::vector<std::string>& args) {
   } else if (step == "pick") {
     Pick(arg(1), std::stoi(arg(2)));
   } else if (step == "open-add-dialog") {
+    openDialogExpected = true;
     OpenAddDialog(arg(1));
   } else if (step == "confirm-add-dialog") {
+    openDialogExpected = true;  // until it closes
     ConfirmAddDialog(std::stoi(arg(1)));
   } else if (step == "create") {
     Create();
@@ -467,8 +520,8 @@ int Run(const std::vector<std::string>& args) {
   } else {
     throw StepFailed("unknown step " + step);
   }
-  if (HWND box = WizardBox())
-    throw StepFailed("unexpected box after " + step + ": " + AnswerBox(box));
+  if (HWND box = UnexpectedDialog())
+    throw StepFailed("unexpected dialog after " + step + ": " + AnswerUnexpected(box));
   return 0;
 }
 
