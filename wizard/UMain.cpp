@@ -62,8 +62,9 @@ ui::ControlSpec Spec(const char* name, int id, ui::Bounds bounds, const char* hi
   return {.name = name, .id = id, .bounds = bounds, .hint = hint, .tabStop = tabStop};
 }
 
-ui::ControlSpec LabelSpec(const char* name, ui::Bounds bounds, bool bold = false) {
-  return {.name = name, .bounds = bounds, .bold = bold};
+// A control that neither takes the keyboard nor shows a tool tip: labels, rules.
+ui::ControlSpec Plain(const char* name, ui::Bounds bounds) {
+  return {.name = name, .bounds = bounds};
 }
 
 }  // namespace
@@ -116,7 +117,7 @@ TMainForm::TMainForm(ui::Toolkit& toolkit, const branding::IBrandStrings& brand,
   CreateNavigationPage(PageControl->AddPage("NavigationPage"));
   CreateFinishPage(PageControl->AddPage("FinishPage"));
   CreateSidePictures();
-  toolkit_.CreateRule(*form_, LabelSpec("BarRule", {0, kPageHeight, kClientWidth, 2}));
+  toolkit_.CreateRule(*form_, Plain("BarRule", {0, kPageHeight, kClientWidth, 2}));
   CreateDialogs();
   BindHandlers();
 }
@@ -172,31 +173,29 @@ void TMainForm::CreateFieldLabel(ui::Container& page, const std::string& name, i
   toolkit_.CreateLabel(page, {.name = name, .bounds = {kMargin, top, kFieldWidth, 14}}, text, {});
 }
 
-void TMainForm::CreatePageTitle(ui::Container& page, const std::string& name,
-                                const std::string& text) {
-  toolkit_.CreateLabel(page, {.name = name, .bounds = {kMargin, 10, kFieldWidth, 16}, .bold = true},
-                       text, {});
-  toolkit_.CreateRule(page, LabelSpec("TitleRule", {kMargin, 30, kFieldWidth, 2}));
+ui::Label& TMainForm::CreatePageTitle(ui::Container& page, const std::string& name,
+                                      const std::string& text, int id) {
+  ui::Label& title = toolkit_.CreateLabel(
+      page, {.name = name, .id = id, .bounds = {kMargin, 10, kFieldWidth, 16}, .bold = true}, text,
+      {});
+  toolkit_.CreateRule(page, Plain("TitleRule", {kMargin, 30, kFieldWidth, 2}));
+  return title;
 }
 
 void TMainForm::CreateIntroPage(ui::Container& page) {
-  Label7 = &toolkit_.CreateLabel(
-      page,
-      {.name = "Label7", .id = kLabel7Id, .bounds = {kMargin, 10, kFieldWidth, 16}, .bold = true},
-      kDesignWelcome, {});
-  toolkit_.CreateRule(page, LabelSpec("TitleRule", {kMargin, 30, kFieldWidth, 2}));
+  Label7 = &CreatePageTitle(page, "Label7", kDesignWelcome, kLabel7Id);
   const ui::LabelOptions wrapped{.wordWrap = true};
-  toolkit_.CreateLabel(page, LabelSpec("IntroText1", {kMargin, 46, kFieldWidth, 28}),
+  toolkit_.CreateLabel(page, Plain("IntroText1", {kMargin, 46, kFieldWidth, 28}),
                        "This Wizard automates the task of creating an \"Leafbook\".", wrapped);
-  toolkit_.CreateLabel(page, LabelSpec("IntroText2", {kMargin, 80, kFieldWidth, 56}),
+  toolkit_.CreateLabel(page, Plain("IntroText2", {kMargin, 80, kFieldWidth, 56}),
                        "Leafbooks have many uses, including electronic books, off-line web sites, "
                        "creating a sales demonstration, games or anything else you may think of.",
                        wrapped);
-  toolkit_.CreateLabel(page, LabelSpec("IntroText3", {kMargin, 140, kFieldWidth, 42}),
+  toolkit_.CreateLabel(page, Plain("IntroText3", {kMargin, 140, kFieldWidth, 42}),
                        "Note: To view your Leafbooks users will require Windows 95, 98, NT or 2000 "
                        "with Internet Explorer 4 or later installed.",
                        wrapped);
-  toolkit_.CreateLabel(page, LabelSpec("IntroFooter", {kMargin, 272, kFieldWidth, 16}),
+  toolkit_.CreateLabel(page, Plain("IntroFooter", {kMargin, 272, kFieldWidth, 16}),
                        "Click the \"Next\" button to continue.", {});
 }
 
@@ -229,7 +228,7 @@ void TMainForm::CreateProjectPage(ui::Container& page) {
 
 void TMainForm::CreateFilesPage(ui::Container& page) {
   CreatePageTitle(page, "FilesTitle", "Add the files you want included, then click \"Next\"");
-  toolkit_.CreateLabel(page, LabelSpec("FilesNote", {kMargin, 40, kFieldWidth, 14}),
+  toolkit_.CreateLabel(page, Plain("FilesNote", {kMargin, 40, kFieldWidth, 14}),
                        "Files should be from one folder and it's sub-folders only",
                        {.color = kNoteColor});
   // The list is left out of the keyboard order.
@@ -289,7 +288,7 @@ void TMainForm::CreateFinishPage(ui::Container& page) {
   ProgressPanel = &toolkit_.CreatePanel(
       page, Spec("ProgressPanel", kProgressPanelId, {kMargin, 104, kFieldWidth, 40}, "", false),
       ui::Bevel::None);
-  toolkit_.CreateLabel(*ProgressPanel, LabelSpec("ProgressLabel", {0, 0, kFieldWidth, 14}),
+  toolkit_.CreateLabel(*ProgressPanel, Plain("ProgressLabel", {0, 0, kFieldWidth, 14}),
                        "Progress:", {});
   ProgressBar = &toolkit_.CreateProgressBar(
       *ProgressPanel, Spec("ProgressBar", kProgressBarId, {0, 18, kFieldWidth, 18}, "", false));

@@ -112,8 +112,9 @@ class TMainForm : public IProjectSettings, public IMakerHost {
   void CreateFilesPage(ui::Container& page);
   void CreateNavigationPage(ui::Container& page);
   void CreateFinishPage(ui::Container& page);
-  // The bold title line and the rule below it, at the top of a page.
-  void CreatePageTitle(ui::Container& page, const std::string& name, const std::string& text);
+  // The bold title line and the rule below it, at the top of a page; returns the title.
+  ui::Label& CreatePageTitle(ui::Container& page, const std::string& name, const std::string& text,
+                             int id = 0);
   // The one-line label above a field.
   void CreateFieldLabel(ui::Container& page, const std::string& name, int top,
                         const std::string& text);
