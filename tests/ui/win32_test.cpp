@@ -177,11 +177,16 @@ TEST_F(Win32Form, PickingAnEntryShowsItToTheHandler) {
   combo->AddItem("first entry, longer than the limit");
   combo->AddItem("second");
   HWND comboWindow = HandleOf(*combo);
-  SendMessageA(comboWindow, CB_SETCURSEL, 1, 0);
-  SendMessageA(GetParent(comboWindow), WM_COMMAND, MAKEWPARAM(kCombo, CBN_SELCHANGE),
-               reinterpret_cast<LPARAM>(comboWindow));
-  EXPECT_EQ(changes, std::vector<std::string>{"combo:second"});
-  EXPECT_EQ(combo->Text(), "second");
+  auto pick = [&](int index) {
+    SendMessageA(comboWindow, CB_SETCURSEL, index, 0);
+    SendMessageA(GetParent(comboWindow), WM_COMMAND, MAKEWPARAM(kCombo, CBN_SELCHANGE),
+                 reinterpret_cast<LPARAM>(comboWindow));
+  };
+  pick(1);
+  pick(0);  // a picked entry is not bound by the typing limit
+  EXPECT_EQ(changes, (std::vector<std::string>{"combo:second",
+                                                "combo:first entry, longer than the limit"}));
+  EXPECT_EQ(combo->Text(), "first entry, longer than the limit");
   EXPECT_EQ(combo->Items(),
             (std::vector<std::string>{"first entry, longer than the limit", "second"}));
 }
