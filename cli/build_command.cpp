@@ -48,9 +48,11 @@ unsigned JobsOption(const Arguments& arguments) {
 }
 
 // The message as console lines: the wizard's text breaks its lines with CR LF.
-std::string ConsoleText(std::string text) {
-  for (std::size_t at; (at = text.find("\r\n")) != std::string::npos;) text.replace(at, 2, "\n");
-  return text;
+std::string ConsoleText(const std::string& text) {
+  std::string lines;
+  for (std::size_t at = 0; at < text.size(); ++at)
+    if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) lines.push_back(text[at]);
+  return lines;
 }
 
 }  // namespace
