@@ -42,6 +42,7 @@ ChildRun RunChild(const std::vector<std::string>& args) {
   std::vector<char*> argv;
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
+  std::fflush(stdout);  // the child must not write this process's buffered output again
   const auto start = Clock::now();
   const pid_t child = fork();
   if (child == 0) {
