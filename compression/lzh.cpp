@@ -522,7 +522,7 @@ class Decoder {
   // reads at most one byte beyond the last one holding used bits; a failed read counts as 0.
   void Refill() {
     if constexpr (Input::kMayReadAhead) {
-      while (inCount_ <= 56) Fetch();
+      while (inCount_ <= 56) Fetch();  // whole bytes while they fit the 64-bit word
     } else {
       while (inCount_ <= 8) Fetch();
     }
@@ -552,7 +552,23 @@ class Decoder {
 
   int ReadSymbol() {
     int x = coder_.Child(kTreeRoot);
-    while (x < kTreeNodes) x = coder_.Child(x + ReadBit());
+    if constexpr (Input::kMayReadAhead) {
+      // No code is longer than 22 bits (see EmitSymbol), so with 24 bits in hand the walk
+      // needs no refill on the way.
+      if (inCount_ < 24) Refill();
+      std::uint64_t bits = inBits_;
+      int used = 0;
+      while (x < kTreeNodes) {
+        x = coder_.Child(x + static_cast<int>(bits >> 63));
+        bits <<= 1;
+        ++used;
+      }
+      inBits_ = bits;
+      inCount_ -= used;
+      bitsRead_ += used;
+    } else {
+      while (x < kTreeNodes) x = coder_.Child(x + ReadBit());
+    }
     const int symbol = x - kTreeNodes;
     coder_.Update(symbol);
     return symbol;
