@@ -237,12 +237,13 @@ class AdaptiveCoder {
     parent_[kTreeRoot] = 0;
   }
 
-  // The last position from `from` on whose frequency is below k (freq_[from] is). Runs of
-  // equal counts are long in a young tree, so a short look is followed by a binary search.
+  // The last position from `from` on whose frequency is below k (freq_[from] is); the stop
+  // value above the highest node ends the scan. (A binary search over the sorted counts was
+  // measured and did not pay: the runs are short once the tree has learned the data.)
   int LastBelow(int from, std::uint16_t k) const {
-    for (int l = from + 1; l < from + 4; ++l)
-      if (freq_[l] >= k) return l - 1;
-    return static_cast<int>(std::lower_bound(freq_ + from + 4, freq_ + kTreeNodes + 1, k) - freq_) - 1;
+    int l = from + 1;
+    while (freq_[l] < k) ++l;
+    return l - 1;
   }
 
   // Halves every leaf count and builds the tree anew from the leaves.
