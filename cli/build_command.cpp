@@ -37,10 +37,8 @@ unsigned JobsOption(const Arguments& arguments) {
 // The message as console lines: the wizard's text breaks its lines with CR LF.
 std::string ConsoleText(const std::string& text) {
   std::string lines;
-  for (std::size_t at = 0; at < text.size(); ++at) {
-    if (text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n') continue;
-    lines += text[at];
-  }
+  for (std::size_t at = 0; at < text.size(); ++at)
+    if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) lines.push_back(text[at]);
   return lines;
 }
 

@@ -237,12 +237,13 @@ class AdaptiveCoder {
     parent_[kTreeRoot] = 0;
   }
 
-  // The last position from `from` on whose frequency is below k (freq_[from] is). Runs of
-  // equal counts are long in a young tree, so a short look is followed by a binary search.
+  // The last position from `from` on whose frequency is below k (freq_[from] is); the stop
+  // value above the highest node ends the scan. (A binary search over the sorted counts was
+  // measured and did not pay: the runs are short once the tree has learned the data.)
   int LastBelow(int from, std::uint16_t k) const {
-    for (int l = from + 1; l < from + 4; ++l)
-      if (freq_[l] >= k) return l - 1;
-    return static_cast<int>(std::lower_bound(freq_ + from + 4, freq_ + kTreeNodes + 1, k) - freq_) - 1;
+    int l = from + 1;
+    while (freq_[l] < k) ++l;
+    return l - 1;
   }
 
   // Halves every leaf count and builds the tree anew from the leaves.
@@ -522,7 +523,7 @@ class Decoder {
   // reads at most one byte beyond the last one holding used bits; a failed read counts as 0.
   void Refill() {
     if constexpr (Input::kMayReadAhead) {
-      while (inCount_ <= 56) Fetch();
+      while (inCount_ <= 56) Fetch();  // whole bytes while they fit the 64-bit word
     } else {
       while (inCount_ <= 8) Fetch();
     }
@@ -552,7 +553,23 @@ class Decoder {
 
   int ReadSymbol() {
     int x = coder_.Child(kTreeRoot);
-    while (x < kTreeNodes) x = coder_.Child(x + ReadBit());
+    if constexpr (Input::kMayReadAhead) {
+      // No code is longer than 22 bits (see EmitSymbol), so with 24 bits in hand the walk
+      // needs no refill on the way.
+      if (inCount_ < 24) Refill();
+      std::uint64_t bits = inBits_;
+      int used = 0;
+      while (x < kTreeNodes) {
+        x = coder_.Child(x + static_cast<int>(bits >> 63));
+        bits <<= 1;
+        ++used;
+      }
+      inBits_ = bits;
+      inCount_ -= used;
+      bitsRead_ += used;
+    } else {
+      while (x < kTreeNodes) x = coder_.Child(x + ReadBit());
+    }
     const int symbol = x - kTreeNodes;
     coder_.Update(symbol);
     return symbol;
