@@ -8,7 +8,7 @@ fi
 
 workdir=$(mktemp -d)
 # Xvfb picks a free display itself and writes its number once it accepts clients.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$workdir/display" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$workdir/display" >/dev/null 2>&1 &
 xvfb=$!
 tries=0
 while [ ! -s "$workdir/display" ] && [ $tries -lt 200 ]; do

@@ -12,7 +12,8 @@ export WINE64=/usr/lib/wine/wine64
 
 # Programs that make windows need an X display, and Wine's desktop must meet it when the
 # server starts (a desktop started without one costs every later window program ~10 s): without
-# a display of the caller's, wine_start brings up a virtual screen for the session.
+# a display of the caller's, wine_start brings up a virtual screen for the session (large
+# enough that its pointer, resting at the centre, lies below the windows of the tests).
 wine_xvfb_pid=""
 
 wine_start() {
@@ -22,7 +23,7 @@ wine_start() {
   if [ -z "${DISPLAY:-}" ]; then
     local display_file
     display_file=$(mktemp)
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
     wine_xvfb_pid=$!
     local tries=0
     while [ ! -s "$display_file" ] && [ $tries -lt 200 ]; do sleep 0.05; tries=$((tries + 1)); done

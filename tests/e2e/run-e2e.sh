@@ -41,16 +41,16 @@ cleanup() {
   return 0
 }
 trap cleanup EXIT
+# The virtual screen's pointer rests at its centre and cannot be moved there: on a 1280 x 1024
+# screen that is below the wizard (at 192, 110) and its boxes, so no tool tip covers the
+# screenshots.
 if [ -z "${DISPLAY:-}" ]; then
   display_file=$work/display
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
   xvfb=$!
   for _ in $(seq 200); do [ -s "$display_file" ] && break; sleep 0.05; done
   export DISPLAY=":$(cat "$display_file")"
 fi
-
-# The pointer rests in a corner, so that no tool tip covers what the screenshots show.
-timeout 10 xdotool mousemove 1020 760 || true
 
 step=0
 drive() {
