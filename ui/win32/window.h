@@ -130,8 +130,9 @@ class Widget : public Base, public Node {
   HWND window_ = nullptr;
 };
 
-// Creates a standard control as a child of `parent`: visible, a tab stop if the spec says so,
-// the form's font, the spec's tool tip. Raises platform::Exception when the system refuses.
+// Creates a standard control as a child of `parent`: visible, a tab stop when the ControlSpec
+// asks for one, the form's font and the tool tip it names. Raises platform::Exception when
+// the system refuses.
 HWND CreateChildControl(FormContext& context, HWND parent, const char* className, DWORD style,
                         DWORD exStyle, const ControlSpec& spec, const std::string& text,
                         int extraHeight = 0);
