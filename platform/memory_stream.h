@@ -39,14 +39,6 @@ class MemoryStream {
 
   std::int64_t Read(void* buffer, std::int64_t count);
   void Write(const void* buffer, std::int64_t count);
-  void WriteByte(std::uint8_t byte) {
-    if (position_ < capacity_ && position_ <= size_) {
-      data_[position_++] = byte;
-      if (position_ > size_) size_ = position_;
-    } else {
-      Write(&byte, 1);
-    }
-  }
 
  private:
   // Makes room for at least `needed` bytes; raises EMemoryStreamError when it cannot.

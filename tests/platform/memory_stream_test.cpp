@@ -14,7 +14,10 @@ using platform::MemoryStream;
 TEST(MemoryStream, WritesGrowAndReadsFollowThePosition) {
   MemoryStream stream;
   stream.Write("hello", 5);
-  for (int i = 0; i < 20000; ++i) stream.WriteByte(static_cast<std::uint8_t>(i));
+  for (int i = 0; i < 20000; ++i) {
+    const auto byte = static_cast<std::uint8_t>(i);
+    stream.Write(&byte, 1);
+  }
   EXPECT_EQ(stream.Size(), 20005);
   EXPECT_EQ(stream.Position(), 20005);
 
@@ -33,7 +36,7 @@ TEST(MemoryStream, WritesGrowAndReadsFollowThePosition) {
 TEST(MemoryStream, WritingPastTheEndLeavesAZeroGap) {
   MemoryStream stream;
   stream.SetPosition(3);
-  stream.WriteByte('x');
+  stream.Write("x", 1);
   ASSERT_EQ(stream.Size(), 4);
   EXPECT_EQ(std::memcmp(stream.Memory(), "\0\0\0x", 4), 0);
 }
@@ -51,7 +54,7 @@ TEST(MemoryStream, ClearEmptiesTheStream) {
 TEST(MemoryStream, GrowingPastTheLimitRaisesAndKeepsTheContent) {
   MemoryStream stream(10);
   stream.Write("0123456789", 10);
-  EXPECT_THROW(stream.WriteByte('x'), platform::EMemoryStreamError);
+  EXPECT_THROW(stream.Write("x", 1), platform::EMemoryStreamError);
   EXPECT_THROW(stream.SetSize(11), platform::EMemoryStreamError);
   try {
     stream.Write("abc", 3);
