@@ -151,6 +151,7 @@ class StreamOutput {
 struct MatchNode {
   std::int16_t child[2];  // kLeft and kRight links
   std::int16_t parent;    // nil when the position is not in the tree; nil's entry absorbs writes
+  std::int16_t unused;    // pads a node to 8 bytes, so that an index scales inside an address
 };
 constexpr int kLeft = 0;
 constexpr int kRight = 1;
@@ -325,8 +326,22 @@ class Encoder {
   void InitMatchTree() {
     for (int root = kRootBase; root < kMatchNodes; ++root) match_[root].child[kRight] = kNil;
     for (int p = 0; p <= kRingSize; ++p) match_[p].parent = kNil;
+    match_[kNil].child[kLeft] = match_[kNil].child[kRight] = kNil;
   }
   void InsertPosition(int r);
+  // How far two keys agree (at most 60), and on which side of the other the key sorts.
+  struct Comparison {
+    int length;
+    int side;
+  };
+  static Comparison CompareFromByte9(const std::uint8_t* key, const std::uint8_t* other);
+  // Both child links of node n, the left one in the low half.
+  std::uint32_t LinksOf(int n) const {
+    std::uint32_t links;
+    std::memcpy(&links, match_[n].child, sizeof links);
+    return links;
+  }
+  void TakePlaceOf(int p, int r);
   void RemovePosition(int p);
   // Points the link of p's parent that pointed to p at q instead.
   void ReplaceInParent(int p, int q) {
@@ -372,56 +387,88 @@ void Encoder<Input, Output>::EmitSymbol(int symbol) {
 
 // Inserts ring position r and leaves the best match for its key in matchLength_ and
 // matchPosition_: the longest, and among equal lengths below 60 the nearest.
+//
+// The descent is a chain of dependent loads, so it keeps one level ahead: while it compares
+// the key with node c, it already loads both children of c with their key words and links,
+// and then picks the one the comparison chose, without a branch. Node links and ring words
+// are always valid to read (children are ring positions or nil, and nil's links point at nil).
 template <class Input, class Output>
 void Encoder<Input, Output>::InsertPosition(int r) {
   const std::uint8_t* key = &ring_[r];
-  int p = kRootBase + key[0];
-  int side = kRight;
+  // Key bytes 1 to 8 as one big-endian word: words compare as the keys do, and the first
+  // differing byte is the highest differing bit. Byte 0 is equal by construction.
+  const std::uint64_t keyWord = LoadBigEndian(key + 1);
   match_[r].child[kLeft] = match_[r].child[kRight] = kNil;
-  int bestLength = 0;
-  int bestPosition = matchPosition_;
-  for (;;) {
-    std::int16_t& link = match_[p].child[side];
-    if (link == kNil) {
-      link = static_cast<std::int16_t>(r);
-      match_[r].parent = static_cast<std::int16_t>(p);
-      matchLength_ = bestLength;
-      matchPosition_ = bestPosition;
-      return;
-    }
-    p = link;
 
-    // Count the equal leading bytes of the two keys from their second byte (the first is
-    // equal by construction), eight at a time. Read as big-endian words, the first differing
-    // byte is the highest differing bit, and the words order as the keys do. Bytes past the
-    // 60th do not count.
-    const std::uint8_t* other = &ring_[p];
-    int m = 1;
+  int parent = kRootBase + key[0];
+  int side = kRight;
+  int c = match_[parent].child[kRight];
+  // The best match so far as one score: length above, nearness below; 0 is none.
+  std::uint32_t best = 0;
+  if (c != kNil) {
+    std::uint64_t word = LoadBigEndian(&ring_[c + 1]);
+    std::uint32_t links = LinksOf(c);
     for (;;) {
-      const std::uint64_t a = LoadBigEndian(key + m);
-      const std::uint64_t b = LoadBigEndian(other + m);
-      if (a != b) {
-        m += std::countl_zero(a ^ b) >> 3;
-        side = a > b ? kRight : kLeft;
-        break;
+      // Links are never negative: positions, nil and roots all lie below 0x8000.
+      const int leftChild = static_cast<std::uint16_t>(links);
+      const int rightChild = static_cast<int>(links >> 16);
+      const std::uint32_t leftLinks = LinksOf(leftChild);
+      const std::uint32_t rightLinks = LinksOf(rightChild);
+      const std::uint64_t leftWord = LoadBigEndian(&ring_[leftChild + 1]);
+      const std::uint64_t rightWord = LoadBigEndian(&ring_[rightChild + 1]);
+
+      Comparison comparison;
+      if (keyWord != word) [[likely]] {
+        comparison = {1 + (std::countl_zero(keyWord ^ word) >> 3), keyWord > word ? kRight : kLeft};
+      } else {
+        comparison = CompareFromByte9(key, &ring_[c]);
+        if (comparison.length >= kLookahead) {
+          matchLength_ = kLookahead;
+          matchPosition_ = ((r - c) & kRingMask) - 1;
+          TakePlaceOf(c, r);
+          return;
+        }
       }
-      m += 8;
-      if (m >= kLookahead) break;
+      const auto nearness = static_cast<std::uint32_t>(kRingMask + 1 - ((r - c) & kRingMask));
+      const auto score = (static_cast<std::uint32_t>(comparison.length) << 12) | nearness;
+      best = std::max(best, comparison.length > kMatchThreshold ? score : 0);
+
+      side = comparison.side;
+      const int next = static_cast<std::uint16_t>(links >> (16 * side));
+      if (next == kNil) break;
+      c = next;
+      const std::uint32_t linksMask = 0u - static_cast<std::uint32_t>(side);
+      const std::uint64_t wordMask = 0u - static_cast<std::uint64_t>(side);
+      links = leftLinks ^ ((leftLinks ^ rightLinks) & linksMask);
+      word = leftWord ^ ((leftWord ^ rightWord) & wordMask);
     }
-    if (m > kMatchThreshold) {
-      const int distance = ((r - p) & kRingMask) - 1;
-      if (m >= kLookahead) {
-        matchLength_ = kLookahead;
-        matchPosition_ = distance;
-        break;
-      }
-      if (m > bestLength || (m == bestLength && distance < bestPosition)) {
-        bestLength = m;
-        bestPosition = distance;
-      }
-    }
+    parent = c;
   }
-  // A full-length match: r takes p's place in the tree, so runs keep the tree shallow.
+  match_[parent].child[side] = static_cast<std::int16_t>(r);
+  match_[r].parent = static_cast<std::int16_t>(parent);
+  if (best != 0) {
+    matchLength_ = static_cast<int>(best >> 12);
+    matchPosition_ = kRingMask - static_cast<int>(best & kRingMask);
+  } else {
+    matchLength_ = 0;  // the position stays as it was: it is not used for a short match
+  }
+}
+
+// Compares two keys whose bytes 0 to 8 are equal from their tenth byte on.
+template <class Input, class Output>
+typename Encoder<Input, Output>::Comparison Encoder<Input, Output>::CompareFromByte9(const std::uint8_t* key,
+                                                                                    const std::uint8_t* other) {
+  for (int m = 9; m < kLookahead; m += 8) {
+    const std::uint64_t a = LoadBigEndian(key + m);
+    const std::uint64_t b = LoadBigEndian(other + m);
+    if (a != b) return {std::min(m + (std::countl_zero(a ^ b) >> 3), kLookahead), a > b ? kRight : kLeft};
+  }
+  return {kLookahead, kRight};
+}
+
+// A full-length match: r takes p's place in the tree, so runs keep the tree shallow.
+template <class Input, class Output>
+void Encoder<Input, Output>::TakePlaceOf(int p, int r) {
   match_[r] = match_[p];
   match_[match_[p].child[kLeft]].parent = static_cast<std::int16_t>(r);
   match_[match_[p].child[kRight]].parent = static_cast<std::int16_t>(r);
