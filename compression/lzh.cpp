@@ -328,6 +328,10 @@ class Encoder {
     for (int p = 0; p <= kRingSize; ++p) match_[p].parent = kNil;
     match_[kNil].child[kLeft] = match_[kNil].child[kRight] = kNil;
   }
+  // Inserts ring position r into the match tree; with kFindMatch, also leaves the best match
+  // for its key in matchLength_ and matchPosition_. Only the last position inserted before a
+  // symbol is coded needs its match; the others only need their place in the tree.
+  template <bool kFindMatch>
   void InsertPosition(int r);
   // How far two keys agree (at most 60), and on which side of the other the key sorts.
   struct Comparison {
@@ -335,6 +339,7 @@ class Encoder {
     int side;
   };
   static Comparison CompareFromByte9(const std::uint8_t* key, const std::uint8_t* other);
+  static std::uint32_t Score(int m, int r, int c);
   // Both child links of node n, the left one in the low half.
   std::uint32_t LinksOf(int n) const {
     std::uint32_t links;
@@ -385,14 +390,15 @@ void Encoder<Input, Output>::EmitSymbol(int symbol) {
   coder_.Update(symbol);
 }
 
-// Inserts ring position r and leaves the best match for its key in matchLength_ and
-// matchPosition_: the longest, and among equal lengths below 60 the nearest.
+// The best match is the longest, and among equal lengths below 60 the nearest, of the nodes
+// that the descent meets.
 //
 // The descent is a chain of dependent loads, so it keeps one level ahead: while it compares
 // the key with node c, it already loads both children of c with their key words and links,
 // and then picks the one the comparison chose, without a branch. Node links and ring words
 // are always valid to read (children are ring positions or nil, and nil's links point at nil).
 template <class Input, class Output>
+template <bool kFindMatch>
 void Encoder<Input, Output>::InsertPosition(int r) {
   const std::uint8_t* key = &ring_[r];
   // Key bytes 1 to 8 as one big-endian word: words compare as the keys do, and the first
@@ -417,23 +423,21 @@ void Encoder<Input, Output>::InsertPosition(int r) {
       const std::uint64_t leftWord = LoadBigEndian(&ring_[leftChild + 1]);
       const std::uint64_t rightWord = LoadBigEndian(&ring_[rightChild + 1]);
 
-      Comparison comparison;
       if (keyWord != word) [[likely]] {
-        comparison = {1 + (std::countl_zero(keyWord ^ word) >> 3), keyWord > word ? kRight : kLeft};
+        side = keyWord > word ? kRight : kLeft;
+        if constexpr (kFindMatch) best = std::max(best, Score(1 + (std::countl_zero(keyWord ^ word) >> 3), r, c));
       } else {
-        comparison = CompareFromByte9(key, &ring_[c]);
+        const Comparison comparison = CompareFromByte9(key, &ring_[c]);
         if (comparison.length >= kLookahead) {
           matchLength_ = kLookahead;
           matchPosition_ = ((r - c) & kRingMask) - 1;
           TakePlaceOf(c, r);
           return;
         }
+        side = comparison.side;
+        if constexpr (kFindMatch) best = std::max(best, Score(comparison.length, r, c));
       }
-      const auto nearness = static_cast<std::uint32_t>(kRingMask + 1 - ((r - c) & kRingMask));
-      const auto score = (static_cast<std::uint32_t>(comparison.length) << 12) | nearness;
-      best = std::max(best, comparison.length > kMatchThreshold ? score : 0);
 
-      side = comparison.side;
       const int next = static_cast<std::uint16_t>(links >> (16 * side));
       if (next == kNil) break;
       c = next;
@@ -446,12 +450,22 @@ void Encoder<Input, Output>::InsertPosition(int r) {
   }
   match_[parent].child[side] = static_cast<std::int16_t>(r);
   match_[r].parent = static_cast<std::int16_t>(parent);
+  if constexpr (!kFindMatch) return;
   if (best != 0) {
     matchLength_ = static_cast<int>(best >> 12);
     matchPosition_ = kRingMask - static_cast<int>(best & kRingMask);
   } else {
     matchLength_ = 0;  // the position stays as it was: it is not used for a short match
   }
+}
+
+// A match of m bytes with the key at r, found at position c, as a score: the length above and
+// the nearness below, so that the larger score is the better match; 0 for a match too short
+// to use.
+template <class Input, class Output>
+std::uint32_t Encoder<Input, Output>::Score(int m, int r, int c) {
+  const auto nearness = static_cast<std::uint32_t>(kRingMask + 1 - ((r - c) & kRingMask));
+  return m > kMatchThreshold ? (static_cast<std::uint32_t>(m) << 12) | nearness : 0;
 }
 
 // Compares two keys whose bytes 0 to 8 are equal from their tenth byte on.
@@ -516,8 +530,8 @@ std::int32_t Encoder<Input, Output>::Run() {
   for (std::uint8_t byte; len < kLookahead && input_.Next(byte); ++len) ring_[r + len] = byte;
   std::int32_t textCount = len;
 
-  for (int i = 1; i <= kLookahead; ++i) InsertPosition(r - i);
-  InsertPosition(r);
+  for (int i = 1; i <= kLookahead; ++i) InsertPosition<false>(r - i);
+  InsertPosition<true>(r);
 
   do {
     if (matchLength_ > len) matchLength_ = len;
@@ -537,7 +551,10 @@ std::int32_t Encoder<Input, Output>::Run() {
       if (s < kMirrorSlots) ring_[s + kRingSize] = byte;
       s = (s + 1) & kRingMask;
       r = (r + 1) & kRingMask;
-      InsertPosition(r);
+      if (i + 1 < last)
+        InsertPosition<false>(r);
+      else
+        InsertPosition<true>(r);
     }
     textCount += i;
     // The input has ended: the lookahead drains.
@@ -545,7 +562,11 @@ std::int32_t Encoder<Input, Output>::Run() {
       RemovePosition(s);
       s = (s + 1) & kRingMask;
       r = (r + 1) & kRingMask;
-      if (--len != 0) InsertPosition(r);
+      if (--len == 0) continue;
+      if (i < last)
+        InsertPosition<false>(r);
+      else
+        InsertPosition<true>(r);
     }
   } while (len > 0);
 
