@@ -18,8 +18,8 @@ class Application {
   virtual ~Application() = default;
 
   // The title names the program's taskbar entry and captions its message and error boxes.
-  virtual void SetTitle(const std::string& title) = 0;
-  virtual std::string Title() const = 0;
+  void SetTitle(const std::string& title) { title_ = title; }
+  const std::string& Title() const { return title_; }
 
   // Shows the main form (its OnShow runs first; an error there is shown and the form still
   // opens) and runs the message loop until the main form closes.
@@ -35,8 +35,8 @@ class Application {
   // The default system beep.
   virtual void DefaultBeep() = 0;
 
-  virtual void SetHelpFile(const std::string& path) = 0;
-  virtual std::string HelpFile() const = 0;
+  void SetHelpFile(const std::string& path) { helpFile_ = path; }
+  const std::string& HelpFile() const { return helpFile_; }
   // Sends a command to the help viewer for the help file, owned by the main form. Whether the
   // file exists is the viewer's business.
   virtual void HelpCommand(int command, std::uintptr_t data) = 0;
@@ -47,6 +47,10 @@ class Application {
   // Starts the program at the path (the whole path names it, blanks included), with no
   // arguments and its window shown normally; neither waited for nor checked.
   virtual void StartProgram(const std::string& path) = 0;
+
+ private:
+  std::string title_;
+  std::string helpFile_;
 };
 
 }  // namespace ui

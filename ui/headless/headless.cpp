@@ -304,7 +304,7 @@ void HeadlessApplication::DefaultBeep() { Record({LogEntry::Kind::Beep, ""}); }
 
 void HeadlessApplication::HelpCommand(int command, std::uintptr_t data) {
   (void)data;
-  Record({LogEntry::Kind::Help, helpFile_, command});
+  Record({LogEntry::Kind::Help, HelpFile(), command});
 }
 
 void HeadlessApplication::ShellOpen(const std::string& address) {

@@ -33,8 +33,6 @@ struct LogEntry {
 
 class HeadlessApplication : public Application {
  public:
-  void SetTitle(const std::string& title) override { title_ = title; }
-  std::string Title() const override { return title_; }
   // Shows the main form (OnShow first) and returns at once: the test then plays the author.
   void Run(Form& mainForm) override;
   // Runs onProcessMessages, if set: the place where a test acts while the program waits.
@@ -42,8 +40,6 @@ class HeadlessApplication : public Application {
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& message) override;
   void DefaultBeep() override;
-  void SetHelpFile(const std::string& path) override { helpFile_ = path; }
-  std::string HelpFile() const override { return helpFile_; }
   void HelpCommand(int command, std::uintptr_t data) override;
   void ShellOpen(const std::string& address) override;
   void StartProgram(const std::string& path) override;
@@ -68,8 +64,6 @@ class HeadlessApplication : public Application {
   void Record(LogEntry entry);
   std::vector<std::string> TextsOf(LogEntry::Kind kind) const;
 
-  std::string title_{};
-  std::string helpFile_{};
   std::vector<LogEntry> log_{};
 };
 

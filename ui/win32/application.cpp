@@ -57,17 +57,17 @@ void Win32Application::FormClosed(const Form& form) {
 }
 
 void Win32Application::ShowMessage(const std::string& text) {
-  MessageBoxA(DialogOwner(), text.c_str(), title_.c_str(), MB_OK);
+  MessageBoxA(DialogOwner(), text.c_str(), Title().c_str(), MB_OK);
 }
 
 void Win32Application::ShowError(const std::string& message) {
-  MessageBoxA(DialogOwner(), ErrorBoxText(message).c_str(), title_.c_str(), MB_OK | MB_ICONERROR);
+  MessageBoxA(DialogOwner(), ErrorBoxText(message).c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
 }
 
 void Win32Application::DefaultBeep() { platform::PlayDefaultBeep(); }
 
 void Win32Application::HelpCommand(int command, std::uintptr_t data) {
-  platform::RunHelpCommand(DialogOwner(), helpFile_, command, data);
+  platform::RunHelpCommand(DialogOwner(), HelpFile(), command, data);
 }
 
 void Win32Application::ShellOpen(const std::string& address) {

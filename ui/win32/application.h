@@ -13,15 +13,11 @@ namespace ui::win32 {
 
 class Win32Application : public Application {
  public:
-  void SetTitle(const std::string& title) override { title_ = title; }
-  std::string Title() const override { return title_; }
   void Run(Form& mainForm) override;
   void ProcessMessages() override;
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& message) override;
   void DefaultBeep() override;
-  void SetHelpFile(const std::string& path) override { helpFile_ = path; }
-  std::string HelpFile() const override { return helpFile_; }
   void HelpCommand(int command, std::uintptr_t data) override;
   void ShellOpen(const std::string& address) override;
   void StartProgram(const std::string& path) override;
@@ -38,8 +34,6 @@ class Win32Application : public Application {
  private:
   void Handle(MSG& message);
 
-  std::string title_;
-  std::string helpFile_;
   Form* mainForm_ = nullptr;
   bool terminated_ = false;
 };
