@@ -4,9 +4,9 @@
 //
 // It makes, in a temporary folder, a data root with two products: "Large", one large file of
 // mixed data, and "Site", many files of a few dozen kilobytes each. It prints:
-//   - the codec's own time for the large file (in this process, best of three), the time of
-//     `leafbook build --jobs 1` for it, their ratio, and the tool's peak memory against the
-//     file and its payload;
+//   - the codec's own time for the large file (in this process) and the time of
+//     `leafbook build --jobs 1` for it, each the best of three runs taken in turn, their
+//     ratio, and the tool's peak memory against the file and its payload;
 //   - the time of `leafbook build` of the site with --jobs 1 and --jobs 2, and their ratio.
 // Every figure is a ratio measured side by side in one run; nothing is asserted.
 
@@ -85,17 +85,13 @@ corpus::Bytes Mixed(std::size_t size, std::uint64_t seed) {
   return bytes;
 }
 
-double BestCodecSeconds(const corpus::Bytes& data, std::int64_t& payloadBytes) {
-  double best = 1e300;
-  for (int i = 0; i < 3; ++i) {
-    platform::MemoryStream source, payload;
-    const auto start = Clock::now();
-    source.Write(data.data(), static_cast<std::int64_t>(data.size()));
-    TSECompress().CompressStream(source, payload);
-    best = std::min(best, std::chrono::duration<double>(Clock::now() - start).count());
-    payloadBytes = payload.Size();
-  }
-  return best;
+double CodecSeconds(const corpus::Bytes& data, std::int64_t& payloadBytes) {
+  platform::MemoryStream source, payload;
+  const auto start = Clock::now();
+  source.Write(data.data(), static_cast<std::int64_t>(data.size()));
+  TSECompress().CompressStream(source, payload);
+  payloadBytes = payload.Size();
+  return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
 }  // namespace
@@ -124,10 +120,13 @@ int main(int argc, char** argv) {
   }
   WriteProduct(root, "Site", site);
 
+  // The codec's runs and the tool's alternate, so that a slow spell of the machine does not
+  // fall on one side only.
   std::int64_t payloadBytes = 0;
-  const double codec = BestCodecSeconds(large, payloadBytes);
+  double codec = 1e300;
   ChildRun build{1e300, 0};
   for (int i = 0; i < 3; ++i) {
+    codec = std::min(codec, CodecSeconds(large, payloadBytes));
     const ChildRun run = RunChild({tool, "build", "--root", root.string(), "--jobs", "1", "Large"});
     build.seconds = std::min(build.seconds, run.seconds);
     build.peakKilobytes = std::max(build.peakKilobytes, run.peakKilobytes);
