@@ -28,11 +28,20 @@ std::unique_ptr<platform::MemoryStream> MakePayload(const std::string& path) {
 }
 
 ParallelPayloads::ParallelPayloads(std::vector<std::string> files, unsigned jobs, std::size_t window)
-    : files_(std::move(files)), window_(std::max<std::size_t>(window, 1)) {
-  for (unsigned i = 0; i < std::max(jobs, 1u); ++i) workers_.emplace_back(&ParallelPayloads::Work, this);
+    : files_(std::move(files)), window_(std::max<std::size_t>(window, 1)), results_(files_.size()) {
+  const unsigned count = std::max(jobs, 1u);
+  workers_.reserve(count);
+  try {
+    for (unsigned i = 0; i < count; ++i) workers_.emplace_back(&ParallelPayloads::Work, this);
+  } catch (...) {
+    Stop();  // the workers already started must end before the object goes
+    throw;
+  }
 }
 
-ParallelPayloads::~ParallelPayloads() {
+ParallelPayloads::~ParallelPayloads() { Stop(); }
+
+void ParallelPayloads::Stop() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
@@ -58,7 +67,9 @@ void ParallelPayloads::Work() {
     }
     {
       std::lock_guard lock(mutex_);
-      ready_.emplace(index, std::move(result));
+      results_[index].payload = std::move(result.payload);
+      results_[index].error = result.error;
+      results_[index].ready = true;
     }
     changed_.notify_all();
   }
@@ -68,10 +79,8 @@ std::unique_ptr<platform::MemoryStream> ParallelPayloads::Take(std::size_t index
   Result result;
   {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return ready_.count(index) != 0; });
-    auto found = ready_.find(index);
-    result = std::move(found->second);
-    ready_.erase(found);
+    changed_.wait(lock, [&] { return results_[index].ready; });
+    result = std::move(results_[index]);
     nextToTake_ = index + 1;
   }
   changed_.notify_all();

@@ -5,7 +5,6 @@
 #include <condition_variable>
 #include <cstddef>
 #include <exception>
-#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -42,12 +41,16 @@ class ParallelPayloads {
   std::unique_ptr<platform::MemoryStream> Take(std::size_t index);
 
  private:
+  // One per file, made before any worker starts, so that a worker hands its result over
+  // without allocating (an exception escaping a thread would end the program).
   struct Result {
     std::unique_ptr<platform::MemoryStream> payload;
     std::exception_ptr error;
+    bool ready = false;
   };
 
   void Work();
+  void Stop();
 
   const std::vector<std::string> files_;
   const std::size_t window_;
@@ -55,7 +58,7 @@ class ParallelPayloads {
   std::condition_variable changed_;
   std::size_t nextToMake_ = 0;   // the next file a worker claims
   std::size_t nextToTake_ = 0;   // the next file the builder takes
-  std::map<std::size_t, Result> ready_;
+  std::vector<Result> results_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
