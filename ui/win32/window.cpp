@@ -128,6 +128,11 @@ bool Node::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result
         return true;
       }
       return false;
+    case WM_CLOSE:
+      // A multi-line edit box answers Escape by asking its parent to close; a page or panel
+      // never closes (the system's default would destroy it with every control inside).
+      result = 0;
+      return true;
     default: return false;
   }
 }
