@@ -160,12 +160,14 @@ void TMainForm::CreateSidePictures() {
                                  "", false),
                             ui::Bevel::Lowered);
   const ui::Bounds picture{0, 0, kPictureWidth, kPictureHeight};
-  Image1 = &toolkit_.CreateImage(*ImagePanel,
-                                 Spec("Image1", kImage1Id, picture, "Visit our homepage", false),
-                                 {.bitmap = "IMAGE1", .handCursor = true});
+  // Both pictures are shown until the form is first shown, and Image2 must be the one seen:
+  // a sibling created earlier lies above those created later, so Image2 comes first.
   Image2 = &toolkit_.CreateImage(*ImagePanel,
                                  Spec("Image2", kImage2Id, picture, "Visit our homepage", false),
                                  {.bitmap = "IMAGE2", .handCursor = true});
+  Image1 = &toolkit_.CreateImage(*ImagePanel,
+                                 Spec("Image1", kImage1Id, picture, "Visit our homepage", false),
+                                 {.bitmap = "IMAGE1", .handCursor = true});
 }
 
 void TMainForm::CreateFieldLabel(ui::Container& page, const std::string& name, int top,
