@@ -258,6 +258,31 @@ TEST_F(Win32Form, EnterInTheMemoStartsANewLine) {
   EXPECT_EQ(nextClicks, 0);
 }
 
+TEST_F(Win32Form, EscapeInTheMemoKeepsItsPageAndItsText) {
+  pages->SetActivePageIndex(1);
+  HWND memoWindow = HandleOf(*memo);
+  HWND page = GetParent(memoWindow);
+  SetFocus(memoWindow);
+  SendMessageA(memoWindow, WM_CHAR, 'a', 1);
+  PostMessageA(memoWindow, WM_KEYDOWN, VK_ESCAPE, 1);
+  toolkit->App().ProcessMessages();
+  EXPECT_TRUE(IsWindow(page));
+  ASSERT_TRUE(IsWindow(memoWindow));
+  EXPECT_EQ(memo->Text(), "a");
+  EXPECT_TRUE(IsWindowVisible(HandleOf(*form)));
+}
+
+// The wizard relies on this to show the right one of its two side pictures before it decides.
+TEST_F(Win32Form, OfTwoOverlappingControlsTheOneCreatedFirstIsSeen) {
+  Label& first = toolkit->CreateLabel(*form, {.name = "First", .bounds = {10, 165, 40, 30}}, "first", {});
+  Label& second = toolkit->CreateLabel(*form, {.name = "Second", .bounds = {10, 165, 40, 30}}, "second", {});
+  RECT box{};
+  GetWindowRect(HandleOf(second), &box);
+  POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
+  ScreenToClient(GetParent(HandleOf(second)), &centre);
+  EXPECT_EQ(ChildWindowFromPointEx(GetParent(HandleOf(second)), centre, CWP_SKIPINVISIBLE), HandleOf(first));
+}
+
 TEST_F(Win32Form, TabFollowsCreationOrderAndSkipsHiddenPages) {
   HWND formWindow = HandleOf(*form);
   auto order = [&] {
