@@ -194,10 +194,36 @@ class AdaptiveCoder {
   int Parent(int node) const { return parent_[node]; }
   int Child(int node) const { return child_[node]; }
 
+  // The positions from the root's child down to a leaf, as the decoder passes them. No code
+  // is longer than 22 bits (see EmitSymbol); the index is masked all the same, and a longer
+  // walk climbs the plain way.
+  static constexpr int kPathSlots = 32;
+  using Path = std::array<std::int16_t, kPathSlots>;
+  static void Record(Path& path, int& depth, int position) {
+    path[depth++ & (kPathSlots - 1)] = static_cast<std::int16_t>(position);
+  }
+
+  // Update for a symbol whose path the caller has just walked: the climb takes the known
+  // positions instead of loading each parent, until the first exchange changes the way up.
+  void UpdateAlong(int symbol, const Path& path, int depth) {
+    if (freq_[kTreeRoot] == kRebuildFrequency || depth > kPathSlots) return Update(symbol);
+    for (int i = depth - 1; i >= 0; --i) {
+      const int x = path[i];
+      if (freq_[x + 1] <= freq_[x]) return Climb(x);  // its count is about to pass the next
+      ++freq_[x];
+    }
+    ++freq_[kTreeRoot];  // the root has no neighbour to pass
+  }
+
   // Counts one more occurrence of `symbol` and restores the sibling property on the way up.
   void Update(int symbol) {
     if (freq_[kTreeRoot] == kRebuildFrequency) Rebuild();
-    int x = parent_[kTreeNodes + symbol];
+    Climb(parent_[kTreeNodes + symbol]);
+  }
+
+ private:
+  // Counts one more at node x and at every node above it.
+  void Climb(int x) {
     do {
       const std::uint16_t k = ++freq_[x];
       if (freq_[x + 1] < k) {
@@ -222,7 +248,6 @@ class AdaptiveCoder {
     } while (x != 0);  // the root's parent entry is 0
   }
 
- private:
   void Init() {
     for (int s = 0; s < kSymbols; ++s) {
       freq_[s] = 1;
@@ -621,25 +646,32 @@ class Decoder {
 
   int ReadSymbol() {
     int x = coder_.Child(kTreeRoot);
+    // The positions passed on the way down are the ones the count climbs through.
+    AdaptiveCoder::Path path;
+    int depth = 0;
     if constexpr (Input::kMayReadAhead) {
       // No code is longer than 22 bits (see EmitSymbol), so with 24 bits in hand the walk
       // needs no refill on the way.
       if (inCount_ < 24) Refill();
       std::uint64_t bits = inBits_;
-      int used = 0;
       while (x < kTreeNodes) {
-        x = coder_.Child(x + static_cast<int>(bits >> 63));
+        const int position = x + static_cast<int>(bits >> 63);
+        AdaptiveCoder::Record(path, depth, position);
+        x = coder_.Child(position);
         bits <<= 1;
-        ++used;
       }
       inBits_ = bits;
-      inCount_ -= used;
-      bitsRead_ += used;
+      inCount_ -= depth;
+      bitsRead_ += depth;
     } else {
-      while (x < kTreeNodes) x = coder_.Child(x + ReadBit());
+      while (x < kTreeNodes) {
+        const int position = x + ReadBit();
+        AdaptiveCoder::Record(path, depth, position);
+        x = coder_.Child(position);
+      }
     }
     const int symbol = x - kTreeNodes;
-    coder_.Update(symbol);
+    coder_.UpdateAlong(symbol, path, depth);
     return symbol;
   }
 
