@@ -1,29 +1,58 @@
 #include "cli/build_progress.h"
 
 #include <iomanip>
+#include <sstream>
+
+#include "cli/visible_text.h"
 
 namespace {
-constexpr int kBarWidth = 30;
-constexpr std::size_t kNameWidth = 40;
+// A redrawn line stays within 79 columns, so that no terminal of 80 wraps it.
+constexpr std::size_t kLineWidth = 79;
+constexpr int kBarWidth = 20;
+constexpr std::size_t kShortestName = 8;
+
+std::string Bar(int position) {
+  const int filled = position * kBarWidth / 100;
+  return "[" + std::string(static_cast<std::size_t>(filled), '#') +
+         std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] ";
+}
+
+// The end of `name` in `width` columns: a long path keeps its file name.
+std::string Fitted(const std::string& name, std::size_t width) {
+  if (name.size() <= width) return name;
+  return "..." + name.substr(name.size() - (width - 3));
+}
 }  // namespace
 
+BuildProgress::~BuildProgress() {
+  if (barShown_) console_.err << "\n";  // a failed build's message starts on a line of its own
+}
+
 void BuildProgress::SetProgress(int position) {
-  const std::string& file = next_ < files_.size() ? files_[next_] : std::string();
+  const std::string file = VisibleText(next_ < files_.size() ? files_[next_] : std::string());
   ++next_;
   if (!console_.errIsTerminal) {
     console_.err << "[" << std::setw(3) << position << "%] " << file << "\n";
     return;
   }
-  const int filled = position * kBarWidth / 100;
-  std::string name = file.size() > kNameWidth ? "..." + file.substr(file.size() - (kNameWidth - 3)) : file;
-  name.resize(kNameWidth, ' ');
-  console_.err << "\r[" << std::string(static_cast<std::size_t>(filled), '#')
-               << std::string(static_cast<std::size_t>(kBarWidth - filled), '.') << "] " << std::setw(3) << position
-               << "% " << next_ << "/" << files_.size() << " " << name << std::flush;
-  barShown_ = true;
+  std::ostringstream line;
+  line << Bar(position) << std::setw(3) << position << "% " << next_ << "/" << files_.size() << " ";
+  const std::size_t used = line.str().size();
+  line << Fitted(file, used + kShortestName < kLineWidth ? kLineWidth - used : kShortestName);
+  Redraw(line.str());
 }
 
 void BuildProgress::Finish() {
-  if (barShown_) console_.err << "\r[" << std::string(kBarWidth, '#') << "] 100%" << std::string(kNameWidth + 12, ' ') << "\n";
+  if (!barShown_) return;
+  Redraw(Bar(100) + "100%");
+  console_.err << "\n";
   barShown_ = false;
+}
+
+void BuildProgress::Redraw(const std::string& line) {
+  std::string padded = line;
+  if (padded.size() < shownWidth_) padded.resize(shownWidth_, ' ');  // wipes what the last one left
+  console_.err << "\r" << padded << std::flush;
+  shownWidth_ = line.size();
+  barShown_ = true;
 }

@@ -15,16 +15,22 @@ class BuildProgress : public IMakerHost {
   BuildProgress(const IProjectSettings& settings, const branding::IBrandStrings& brand, std::vector<std::string> files,
                 unsigned jobs, Console& console)
       : settings_(settings), brand_(brand), files_(std::move(files)), jobs_(jobs), console_(console) {}
+  BuildProgress(const BuildProgress&) = delete;
+  BuildProgress& operator=(const BuildProgress&) = delete;
+  // Ends a bar's line that Finish did not end (the build failed).
+  ~BuildProgress() override;
 
   const IProjectSettings& Settings() const override { return settings_; }
   const branding::IBrandStrings& Brand() const override { return brand_; }
   void ProcessMessages() override {}
   void SetProgress(int position) override;
   unsigned CompressionJobs() const override { return jobs_; }
-  // Ends the bar's line on a terminal.
+  // Shows the full bar and ends its line on a terminal.
   void Finish();
 
  private:
+  void Redraw(const std::string& line);
+
   const IProjectSettings& settings_;
   const branding::IBrandStrings& brand_;
   std::vector<std::string> files_;
@@ -32,4 +38,5 @@ class BuildProgress : public IMakerHost {
   Console& console_;
   std::size_t next_ = 0;
   bool barShown_ = false;
+  std::size_t shownWidth_ = 0;  // columns of the line drawn last
 };

@@ -45,8 +45,13 @@ bool IsDeviceName(std::string_view part) {
   static constexpr std::array<std::string_view, 6> kFixed = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
   for (std::string_view device : kFixed)
     if (platform::SameTextIgnoringAsciiCase(base, device)) return true;
-  return base.size() == 4 && (platform::SameTextIgnoringAsciiCase(base.substr(0, 3), "COM") || platform::SameTextIgnoringAsciiCase(base.substr(0, 3), "LPT")) &&
-         base[3] >= '1' && base[3] <= '9';
+  // COM and LPT take a digit 1 to 9, or a superscript 1, 2 or 3 (0xB9, 0xB2, 0xB3 in the
+  // ANSI code page), which Windows reserves as well.
+  const auto digit = base.size() == 4 ? static_cast<unsigned char>(base[3]) : 0;
+  return base.size() == 4 &&
+         (platform::SameTextIgnoringAsciiCase(base.substr(0, 3), "COM") ||
+          platform::SameTextIgnoringAsciiCase(base.substr(0, 3), "LPT")) &&
+         ((digit >= '1' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3);
 }
 
 std::string SafePart(std::string_view part) {

@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/entry_paths.h"
 #include "cli/usage.h"
+#include "cli/visible_text.h"
 #include "package/LeafbookReader.h"
 #include "platform/errors.h"
 #include "platform/file_stream.h"
@@ -84,10 +85,11 @@ int RunExtract(const std::vector<std::string>& args, Console& console) {
       platform::ReplacingFile file(finalPath);
       file.Stream().WriteBuffer(bytes.data(), static_cast<std::int64_t>(bytes.size()));
       file.Commit();
-      console.out << Shown(target) << "\n";
+      console.out << VisibleText(Shown(target)) << "\n";
       ++written;
     } catch (const platform::Exception& error) {
-      console.err << "leafbook: entry " << i << " (" << entryPaths[i] << "): " << error.Message() << "\n";
+      console.err << "leafbook: entry " << i << " (" << VisibleText(entryPaths[i]) << "): " << VisibleText(error.Message())
+                  << "\n";
       ++failed;
     }
   }

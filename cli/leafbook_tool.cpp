@@ -5,6 +5,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/usage.h"
+#include "cli/visible_text.h"
 #include "platform/errors.h"
 
 namespace {
@@ -20,9 +21,13 @@ const std::map<std::string, Command>& Commands() {
 }  // namespace
 
 int RunLeafbook(const std::vector<std::string>& args, Console& console) {
-  if (args.empty() || args[0] == "--help" || args[0] == "-h") {
+  if (args.empty()) {
+    console.err << "leafbook: missing command\n" << ToolUsage();
+    return kExitUsage;
+  }
+  if (args[0] == "--help" || args[0] == "-h") {
     console.out << ToolUsage();
-    return args.empty() ? kExitUsage : kExitSuccess;
+    return kExitSuccess;
   }
   if (args[0] == "--version") {
     console.out << "leafbook " << kToolVersion << "\n";
@@ -47,10 +52,15 @@ int RunLeafbook(const std::vector<std::string>& args, Console& console) {
                 << "Try 'leafbook " << (command == Commands().end() ? "" : name + " ") << "--help'.\n";
     return kExitUsage;
   } catch (const platform::Exception& error) {
-    console.err << "leafbook: " << error.Message() << "\n";
+    console.err << "leafbook: " << VisibleText(error.Message()) << "\n";
     return kExitFailure;
   } catch (const std::bad_alloc&) {
     console.err << "leafbook: out of memory\n";
+    return kExitFailure;
+  } catch (const std::exception& error) {
+    // What the system refuses outside our own errors (a thread that cannot start, say) is a
+    // failure of the work too.
+    console.err << "leafbook: " << VisibleText(error.what()) << "\n";
     return kExitFailure;
   }
 }

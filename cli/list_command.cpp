@@ -7,6 +7,7 @@
 #include "cli/commands.h"
 #include "cli/leafbook_summary.h"
 #include "cli/usage.h"
+#include "cli/visible_text.h"
 
 namespace {
 
@@ -36,26 +37,31 @@ int RunList(const std::vector<std::string>& args, Console& console) {
   const leafbook::LeafbookHeader& header = reader.Header();
 
   std::ostream& out = console.out;
-  out << "Leafbook " << path << "\n";
+  out << "Leafbook " << VisibleText(path) << "\n";
   out << "  " << std::left << std::setw(16) << "Stub" << reader.StubSize() << " bytes\n";
   out << "  " << std::setw(16) << "Appended" << reader.AppendedLength() << " bytes\n";
   out << "  " << std::setw(16) << "Files" << header.FileCount << "\n";
   for (const auto& field : leafbook::kHeaderTextFields) {
     if (field.text == leafbook::HeaderText::ReservedField) continue;
-    out << "  " << std::setw(16) << field.name << header.Text(field.text) << "\n";
+    out << "  " << std::setw(16) << field.name << VisibleText(header.Text(field.text)) << "\n";
   }
-  out << "  " << std::setw(16) << "AboutText" << OneLine(header.AboutText) << "\n\n";
+  out << "  " << std::setw(16) << "AboutText" << VisibleText(OneLine(header.AboutText)) << "\n\n";
 
   std::size_t pathWidth = 4;
-  for (const auto& entry : reader.Entries()) pathWidth = std::max(pathWidth, entry.Path.size());
+  std::vector<std::string> paths;
+  for (const auto& entry : reader.Entries()) {
+    paths.push_back(VisibleText(entry.Path));
+    pathWidth = std::max(pathWidth, paths.back().size());
+  }
   out << "  " << std::setw(static_cast<int>(pathWidth)) << "Path" << std::right << std::setw(12) << "Stored"
       << std::setw(12) << "Original" << std::setw(9) << "Ratio" << "\n";
   std::int64_t stored = 0, original = 0;
-  for (const auto& entry : reader.Entries()) {
+  for (std::size_t i = 0; i < reader.Entries().size(); ++i) {
+    const leafbook::LeafbookEntry& entry = reader.Entries()[i];
     const std::int64_t length = OriginalLength(source, entry);
     stored += entry.PayloadLength;
     original += std::max<std::int64_t>(length, 0);
-    out << "  " << std::left << std::setw(static_cast<int>(pathWidth)) << entry.Path << std::right << std::setw(12)
+    out << "  " << std::left << std::setw(static_cast<int>(pathWidth)) << paths[i] << std::right << std::setw(12)
         << entry.PayloadLength << std::setw(12) << (length < 0 ? std::string("?") : std::to_string(length))
         << std::setw(9) << FormatRatio(entry.PayloadLength, length) << "\n";
   }

@@ -11,6 +11,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   Console console{std::cout, std::cerr, platform::StandardErrorIsTerminal()};
   const int code = RunLeafbook(args, console);
-  std::cout.flush();
+  // Output that could not be written (a full disk, a closed pipe) is a failure of the work.
+  if (!std::cout.flush()) {
+    std::cerr << "leafbook: cannot write to standard output\n";
+    return code == kExitSuccess ? kExitFailure : code;
+  }
   return code;
 }

@@ -144,7 +144,7 @@ std::vector<std::uint8_t> LeafbookReader::Extract(std::size_t index) {
   const auto damaged = [&](const std::string& detail) {
     return ELeafbookDamaged(Damage::PayloadDamaged, name_ + " has a damaged payload in entry " +
                                                         Number(static_cast<std::int64_t>(index)) + " (" + entry.Path +
-                                                        "): " + detail);
+                                                        ") at offset " + Number(entry.PayloadOffset) + ": " + detail);
   };
 
   const std::int64_t streamSize = entry.PayloadLength - kLengthFieldSize;

@@ -10,6 +10,9 @@
 namespace {
 
 constexpr std::int64_t kCopyBlockSize = 64 * 1024;
+// How many bytes of files the workers may load ahead of the one being written: a 32-bit
+// process has 2 GB to share among the files in flight and their payloads.
+constexpr std::int64_t kReadAheadBytes = sizeof(void*) == 4 ? std::int64_t{256} << 20 : std::int64_t{1} << 30;
 
 void WriteInt32(platform::FileStream& output, std::int32_t value) {
   std::uint8_t bytes[4];
@@ -110,7 +113,7 @@ void TMaker::WriteEntries(platform::FileStream& output) {
   // With several jobs, workers compress the next few files while this thread writes.
   const unsigned jobs = host_.CompressionJobs();
   std::optional<ParallelPayloads> ahead;
-  if (jobs > 1 && count > 1) ahead.emplace(FileList, jobs, 2 * static_cast<std::size_t>(jobs));
+  if (jobs > 1 && count > 1) ahead.emplace(FileList, jobs, 2 * static_cast<std::size_t>(jobs), kReadAheadBytes);
   for (std::size_t i = 0; i < count; ++i) {
     host_.ProcessMessages();
     host_.SetProgress(ProgressPosition(i, count));

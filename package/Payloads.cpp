@@ -27,8 +27,27 @@ std::unique_ptr<platform::MemoryStream> MakePayload(const std::string& path) {
   return payload;
 }
 
-ParallelPayloads::ParallelPayloads(std::vector<std::string> files, unsigned jobs, std::size_t window)
-    : files_(std::move(files)), window_(std::max<std::size_t>(window, 1)), results_(files_.size()) {
+namespace {
+
+// The size of the file at `path`, or 0 when it cannot be opened (its worker reports that).
+std::int64_t SizeOrZero(const std::string& path) {
+  try {
+    return platform::FileStream::OpenRead(path).Size();
+  } catch (const platform::Exception&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+ParallelPayloads::ParallelPayloads(std::vector<std::string> files, unsigned jobs, std::size_t window,
+                                   std::int64_t byteBudget)
+    : files_(std::move(files)),
+      window_(std::max<std::size_t>(window, 1)),
+      byteBudget_(byteBudget),
+      results_(files_.size()) {
+  sizes_.reserve(files_.size());
+  for (const std::string& path : files_) sizes_.push_back(SizeOrZero(path));
   const unsigned count = std::max(jobs, 1u);
   workers_.reserve(count);
   try {
@@ -55,9 +74,10 @@ void ParallelPayloads::Work() {
     std::size_t index;
     {
       std::unique_lock lock(mutex_);
-      changed_.wait(lock, [&] { return stopping_ || (nextToMake_ < files_.size() && nextToMake_ < nextToTake_ + window_); });
+      changed_.wait(lock, [&] { return stopping_ || MayMakeNext(); });
       if (stopping_) return;
       index = nextToMake_++;
+      bytesInFlight_ += sizes_[index];
     }
     Result result;
     try {
@@ -75,12 +95,20 @@ void ParallelPayloads::Work() {
   }
 }
 
+// Files are claimed in list order, so the file due next is either claimed already or the next
+// to claim, and then nothing is in flight: it never waits for the budget.
+bool ParallelPayloads::MayMakeNext() const {
+  if (nextToMake_ >= files_.size() || nextToMake_ >= nextToTake_ + window_) return false;
+  return bytesInFlight_ == 0 || bytesInFlight_ + sizes_[nextToMake_] <= byteBudget_;
+}
+
 std::unique_ptr<platform::MemoryStream> ParallelPayloads::Take(std::size_t index) {
   Result result;
   {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return results_[index].ready; });
     result = std::move(results_[index]);
+    bytesInFlight_ -= sizes_[index];
     nextToTake_ = index + 1;
   }
   changed_.notify_all();

@@ -28,11 +28,13 @@ std::unique_ptr<platform::MemoryStream> MakePayload(const std::string& path);
 // Makes the payloads of a list of files on several threads, a few files ahead of the one
 // being written, and hands them out in list order. Each file's payload is exactly what
 // MakePayload gives; an error of a file is raised when that file's payload is taken, so the
-// files before it are written as in a build on one thread. At most `window` files are loaded
-// or waiting at a time. The destructor stops the workers, also when payloads were not taken.
+// files before it are written as in a build on one thread. At most `window` files, of at most
+// `byteBudget` bytes together, are loaded or waiting at a time (the file due next is always
+// let through, however large). The destructor stops the workers, also when payloads were not
+// taken.
 class ParallelPayloads {
  public:
-  ParallelPayloads(std::vector<std::string> files, unsigned jobs, std::size_t window);
+  ParallelPayloads(std::vector<std::string> files, unsigned jobs, std::size_t window, std::int64_t byteBudget);
   ParallelPayloads(const ParallelPayloads&) = delete;
   ParallelPayloads& operator=(const ParallelPayloads&) = delete;
   ~ParallelPayloads();
@@ -51,9 +53,13 @@ class ParallelPayloads {
 
   void Work();
   void Stop();
+  bool MayMakeNext() const;
 
   const std::vector<std::string> files_;
   const std::size_t window_;
+  const std::int64_t byteBudget_;
+  std::vector<std::int64_t> sizes_;  // as found when the build starts; 0 where unreadable
+  std::int64_t bytesInFlight_ = 0;    // of the files claimed and not yet taken
   std::mutex mutex_;
   std::condition_variable changed_;
   std::size_t nextToMake_ = 0;   // the next file a worker claims

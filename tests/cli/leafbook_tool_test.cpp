@@ -22,9 +22,9 @@ struct ToolRun {
   std::string err;
 };
 
-ToolRun Leafbook(const std::vector<std::string>& args) {
+ToolRun Leafbook(const std::vector<std::string>& args, bool errIsTerminal = false) {
   std::ostringstream out, err;
-  Console console{out, err, false};
+  Console console{out, err, errIsTerminal};
   const int code = RunLeafbook(args, console);
   return {code, out.str(), err.str()};
 }
@@ -141,11 +141,43 @@ TEST_F(LeafbookToolTest, FailuresOfTheWorkAndOfUsageHaveTheirExitCodes) {
            {"build", "--jobs", "0", "Guide"}, {"build", "--jobs", "2x", "Guide"}}) {
     EXPECT_EQ(Leafbook(args).code, kExitUsage) << (args.empty() ? "(none)" : args[0]);
   }
+  const ToolRun none = Leafbook({});
+  EXPECT_EQ(none.out, "");
+  EXPECT_EQ(none.err.rfind("leafbook: missing command\n", 0), 0u) << none.err;
   EXPECT_EQ(Leafbook({"--version"}).code, kExitSuccess);
   for (const std::string command : {"build", "list", "verify", "extract"}) {
     const ToolRun help = Leafbook({command, "--help"});
     EXPECT_EQ(help.code, kExitSuccess);
     EXPECT_NE(help.out.find("Usage: leafbook " + command), std::string::npos);
+  }
+}
+
+// On a terminal the bar is one line of at most 79 columns, however long the file names, and a
+// build that fails after it was drawn puts its message on a line of its own.
+TEST_F(LeafbookToolTest, TheProgressBarKeepsToOneLine) {
+  const std::string longName = At(site_, std::string(120, 'n') + ".htm");
+  WriteFileBytes(longName, "<p>long</p>");
+  WriteProduct("Long", Lines({"Long", "1.0", "https://example.org/", "", ""}), Lines({files_[0], longName}),
+               Lines({files_[0], files_[0], "", ""}), "About");
+  const std::string folderInTheWay = dir_ / "in-the-way.exe";
+  fs::create_directories(folderInTheWay);
+  for (const std::string& output : {dir_ / "long.exe", folderInTheWay}) {
+    const ToolRun build = Leafbook({"build", "--root", root_, "--output", output, "Long"}, true);
+    std::size_t longest = 0, start = 0;
+    for (std::size_t at = 0; at <= build.err.size(); ++at) {
+      if (at == build.err.size() || build.err[at] == '\r' || build.err[at] == '\n') {
+        longest = std::max(longest, at - start);
+        start = at + 1;
+      }
+    }
+    EXPECT_LE(longest, 79u) << build.err;
+    if (output == folderInTheWay) {
+      EXPECT_EQ(build.code, kExitFailure);
+      EXPECT_NE(build.err.find("\nleafbook: Cannot create file"), std::string::npos) << build.err;
+    } else {
+      EXPECT_EQ(build.code, kExitSuccess) << build.err;
+      EXPECT_EQ(build.err.back(), '\n');
+    }
   }
 }
 
@@ -209,6 +241,22 @@ TEST_F(LeafbookToolTest, ExtractKeepsEveryEntryInsideTheFolder) {
                                                "Book/unc.htm", canaryRelative + "/absolute.htm"}));
 }
 
+// Entry paths are outside input: their control bytes reach the terminal as \xNN.
+TEST_F(LeafbookToolTest, ControlBytesInALeafbookArePrintedVisibly) {
+  const std::string book = dir_ / "crafted.exe";
+  WriteBytes(book, CraftLeafbook({{"C:\\Book\\clear\x1b[2J.htm", "a"}, {"..\\up\rhere.htm", "b"}}));
+  const ToolRun list = Leafbook({"list", book});
+  EXPECT_EQ(list.code, kExitSuccess) << list.err;
+  EXPECT_NE(list.out.find("C:\\Book\\clear\\x1B[2J.htm"), std::string::npos) << list.out;
+  EXPECT_NE(list.out.find("..\\up\\x0Dhere.htm"), std::string::npos) << list.out;
+  const ToolRun extract = Leafbook({"extract", book, "--to", dir_ / "target"});
+  EXPECT_EQ(extract.code, kExitFailure);
+  EXPECT_NE(extract.err.find("..\\up\\x0Dhere.htm"), std::string::npos) << extract.err;
+  for (const std::string* text : {&list.out, &list.err, &extract.out, &extract.err}) {
+    EXPECT_EQ(text->find_first_of("\x1b\r"), std::string::npos) << *text;
+  }
+}
+
 TEST_F(LeafbookToolTest, ExtractReplacesExistingFilesOnlyWhenForced) {
   const std::string target = dir_ / "target";
   const std::string book = dir_ / "crafted.exe";
@@ -262,6 +310,7 @@ TEST_F(LeafbookToolTest, VerifyRejectsDamagedLeafbooks) {
   struct Damaged {
     const char* what;
     Bytes bytes;
+    const char* mentions = "leafbook: ";
   };
   std::vector<Damaged> cases = {
       {"empty", {}},
@@ -281,13 +330,13 @@ TEST_F(LeafbookToolTest, VerifyRejectsDamagedLeafbooks) {
   cases.push_back({"negative appended length", negativeLength});
   Bytes payloadFlip = good;
   payloadFlip[size - 40] ^= 0x55;  // inside the last payload
-  cases.push_back({"payload bits flipped", payloadFlip});
+  cases.push_back({"payload bits flipped", payloadFlip, "has a damaged payload in entry 2 ("});
   for (const Damaged& damaged : cases) {
     const std::string path = dir_ / "damaged.exe";
     WriteBytes(path, damaged.bytes);
     const ToolRun verify = Leafbook({"verify", path});
     EXPECT_EQ(verify.code, kExitFailure) << damaged.what;
-    EXPECT_NE(verify.err.find("leafbook: "), std::string::npos) << damaged.what;
+    EXPECT_NE(verify.err.find(damaged.mentions), std::string::npos) << damaged.what << ": " << verify.err;
   }
 }
 

@@ -5,10 +5,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 
 #include "package/Leafbook.h"
 #include "package/LeafbookReader.h"
+#include "package/Payloads.h"
 #include "platform/errors.h"
 #include "tests/package/package_fixture.h"
 #include "tests/support/corpus.h"
@@ -245,6 +247,23 @@ TEST_F(MakerTest, SeveralJobsBuildTheSameLeafbook) {
     host_.jobs = jobs;
     EXPECT_EQ(Build(files, "many.exe"), oneJob) << jobs << " jobs";
     EXPECT_EQ(host_.events, oneJobEvents) << jobs << " jobs";
+  }
+}
+
+// However small the budget for files loaded ahead, the file due next is always made, and every
+// payload is the one a single thread makes.
+TEST_F(MakerTest, PayloadsMadeAheadWithinAByteBudgetAreThoseOfOneThread) {
+  std::vector<std::string> files;
+  for (int i = 0; i < 9; ++i)
+    files.push_back(AddFile("p" + std::to_string(i) + ".htm", corpus::HtmlText(1000 + 700 * static_cast<std::size_t>(i))));
+  for (const std::int64_t budget : {std::int64_t{1}, std::int64_t{4000}, std::int64_t{1} << 30}) {
+    ParallelPayloads ahead(files, 3, 6, budget);
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      const auto payload = ahead.Take(i);
+      const auto expected = MakePayload(files[i]);
+      ASSERT_EQ(payload->Size(), expected->Size()) << "file " << i << ", budget " << budget;
+      EXPECT_EQ(std::memcmp(payload->Memory(), expected->Memory(), static_cast<std::size_t>(payload->Size())), 0);
+    }
   }
 }
 
