@@ -166,7 +166,7 @@ TEST_F(LeafbookToolTest, TheProgressBarKeepsToOneLine) {
     std::size_t longest = 0, start = 0;
     for (std::size_t at = 0; at <= build.err.size(); ++at) {
       if (at == build.err.size() || build.err[at] == '\r' || build.err[at] == '\n') {
-        longest = std::max(longest, at - start);
+        if (build.err.compare(start, 1, "[") == 0) longest = std::max(longest, at - start);  // a bar
         start = at + 1;
       }
     }
