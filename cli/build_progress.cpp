@@ -8,19 +8,22 @@
 namespace {
 // A redrawn line stays within 79 columns, so that no terminal of 80 wraps it.
 constexpr std::size_t kLineWidth = 79;
-constexpr int kBarWidth = 20;
+constexpr std::size_t kBarWidth = 20;
 constexpr std::size_t kShortestName = 8;
 
 std::string Bar(int position) {
-  const int filled = position * kBarWidth / 100;
-  return "[" + std::string(static_cast<std::size_t>(filled), '#') +
-         std::string(static_cast<std::size_t>(kBarWidth - filled), '.') + "] ";
+  const auto filled = static_cast<std::size_t>(position * kBarWidth / 100);
+  std::string bar = "[";
+  bar.append(filled, '#').append(kBarWidth - filled, '.').append("] ");
+  return bar;
 }
 
 // The end of `name` in `width` columns: a long path keeps its file name.
 std::string Fitted(const std::string& name, std::size_t width) {
   if (name.size() <= width) return name;
-  return "..." + name.substr(name.size() - (width - 3));
+  std::string fitted = "...";
+  fitted.append(name, name.size() - (width - 3), std::string::npos);
+  return fitted;
 }
 }  // namespace
 
