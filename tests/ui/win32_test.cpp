@@ -191,6 +191,32 @@ TEST_F(Win32Form, PickingAnEntryShowsItToTheHandler) {
             (std::vector<std::string>{"first entry, longer than the limit", "second"}));
 }
 
+// As a reload does when the author picks a product: the handler puts the name stored in it
+// into the box, and that name stays, although the box writes the picked entry afterwards.
+TEST_F(Win32Form, WhatAPicksHandlerWritesStaysInTheBox) {
+  pages->SetActivePageIndex(1);
+  combo->AddItem("Default");
+  combo->AddItem("Guide");
+  combo->OnChange = [this] {
+    if (combo->Text() == "Default") combo->SetText("Stored name");
+  };
+  SetFocus(ComboEdit());
+  PostMessageA(ComboEdit(), WM_KEYDOWN, VK_DOWN, 1);
+  toolkit->App().ProcessMessages();
+  EXPECT_EQ(combo->Text(), "Stored name");
+}
+
+// As a reload does while the author types: the text is rewritten, and typing goes on at its end.
+TEST_F(Win32Form, TypingGoesOnAtTheEndOfARewrittenText) {
+  combo->OnChange = [this] {
+    if (combo->Text() == "a") combo->SetText("aX");
+  };
+  pages->SetActivePageIndex(1);
+  SetFocus(ComboEdit());
+  TypeInto(ComboEdit(), "ab");
+  EXPECT_EQ(combo->Text(), "aXb");
+}
+
 TEST_F(Win32Form, AnErrorInAHandlerIsShownInTheErrorBoxAndTheProgramGoesOn) {
   int clicks = 0;
   other->OnClick = [&] {
@@ -281,6 +307,32 @@ TEST_F(Win32Form, OfTwoOverlappingControlsTheOneCreatedFirstIsSeen) {
   POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
   ScreenToClient(GetParent(HandleOf(second)), &centre);
   EXPECT_EQ(ChildWindowFromPointEx(GetParent(HandleOf(second)), centre, CWP_SKIPINVISIBLE), HandleOf(first));
+}
+
+TEST_F(Win32Form, TabLeavesTheMemo) {
+  pages->SetActivePageIndex(1);
+  HWND memoWindow = HandleOf(*memo);
+  SetFocus(memoWindow);
+  PostMessageA(memoWindow, WM_KEYDOWN, VK_TAB, 1);
+  toolkit->App().ProcessMessages();
+  EXPECT_NE(GetFocus(), memoWindow);
+  EXPECT_EQ(memo->Text(), "");
+}
+
+// A disabled control cannot keep the focus; without a new home for it, keys would reach the
+// form only as system keys and Tab, Enter and Space would do nothing.
+TEST_F(Win32Form, DisablingTheFocusedControlMovesTheFocus) {
+  SetFocus(HandleOf(*other));
+  other->SetEnabled(false);
+  EXPECT_EQ(GetFocus(), HandleOf(*next));  // the default button, as Enter would press it
+
+  next->SetEnabled(false);  // as a build does with every button
+  HWND parked = GetFocus();
+  EXPECT_NE(parked, nullptr);
+  EXPECT_TRUE(IsWindowEnabled(parked));
+  other->SetEnabled(true);
+  next->SetEnabled(true);
+  EXPECT_EQ(GetFocus(), HandleOf(*next));  // back where it was, to build again at once
 }
 
 TEST_F(Win32Form, TabFollowsCreationOrderAndSkipsHiddenPages) {

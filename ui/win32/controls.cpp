@@ -136,7 +136,10 @@ Win32Button::Win32Button(FormContext& context, HWND parent, const ControlSpec& s
     : Widget<Button>(context, spec) {
   const DWORD kind = options.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   Attach(CreateChildControl(context, parent, "BUTTON", kind, 0, spec, caption));
-  if (options.isDefault) SendMessageA(context.FormWindow(), DM_SETDEFID, spec.id, 0);
+  if (options.isDefault) {
+    SendMessageA(context.FormWindow(), DM_SETDEFID, spec.id, 0);
+    context.SetDefaultButton(window_);
+  }
   if (!options.glyph.empty()) {
     glyph_.reset(static_cast<HICON>(LoadImageA(Instance(), options.glyph.c_str(), IMAGE_ICON,
                                                context.Scale(16), context.Scale(16), 0)));
@@ -192,6 +195,11 @@ void Win32Edit::SetText(const std::string& text) {
   SystemWrite write(systemWrite_);
   SetWindowTextA(window_, text.c_str());
   lastText_ = text;
+  // The author may be typing here: the caret goes to the end, not back to the start.
+  if (GetFocus() == window_) {
+    const auto end = static_cast<WPARAM>(text.size());
+    SendMessageA(window_, EM_SETSEL, end, static_cast<LPARAM>(end));
+  }
 }
 
 void Win32Edit::OnCommand(WORD code) {
@@ -241,6 +249,13 @@ void Win32ComboBox::SetText(const std::string& text) {
   SystemWrite write(systemWrite_);
   SetWindowTextA(window_, text.c_str());
   lastText_ = text;
+  // The author may be typing here: the caret goes to the end, not back to the start.
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof parts;
+  if (GetComboBoxInfo(window_, &parts) && parts.hwndItem != nullptr && GetFocus() == parts.hwndItem) {
+    const auto end = static_cast<WORD>(text.size());
+    SendMessageA(window_, CB_SETEDITSEL, 0, MAKELPARAM(end, end));
+  }
 }
 
 void Win32ComboBox::ClearItems() {
@@ -285,12 +300,23 @@ void Win32ComboBox::OnCommand(WORD code) {
     Dispatch(context_.App(), OnChange);
   } else if (code == CBN_SELCHANGE) {
     // Picking an entry is a change even when the text already read the same. The edit part
-    // takes the entry only later; the handler must see it already.
+    // takes the entry only once this notification returns, but the handler must see it
+    // already; and what the handler leaves there (a reload may put another name) must stand
+    // after the box has written the entry, so it is written back then.
     const LRESULT picked = SendMessageA(window_, CB_GETCURSEL, 0, 0);
     if (picked == CB_ERR) return;
     SetText(Item(static_cast<int>(picked)));
     Dispatch(context_.App(), OnChange);
+    textAfterPick_ = Text();
+    PostMessageA(GetParent(window_), kControlPostedMessage, 0, reinterpret_cast<LPARAM>(window_));
   }
+}
+
+void Win32ComboBox::OnPosted() {
+  if (!textAfterPick_) return;
+  const std::string text = std::move(*textAfterPick_);
+  textAfterPick_.reset();
+  SetText(text);
 }
 
 // ---- check box, progress bar, image ----

@@ -6,6 +6,7 @@
 
 #include <commctrl.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,7 @@ class Win32ComboBox : public Widget<ComboBox> {
   void AddItem(const std::string& item) override;
   std::vector<std::string> Items() const override;
   void OnCommand(WORD code) override;
+  void OnPosted() override;
 
  private:
   std::string Item(int index) const;
@@ -124,6 +126,7 @@ class Win32ComboBox : public Widget<ComboBox> {
   int maxLength_;
   bool systemWrite_ = false;
   std::string lastText_;  // the text when the handler last saw it, or the program set it
+  std::optional<std::string> textAfterPick_;  // what a pick's handler left in the box
 };
 
 class Win32CheckBox : public Widget<CheckBox> {

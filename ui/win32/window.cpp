@@ -133,6 +133,16 @@ bool Node::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result
       // never closes (the system's default would destroy it with every control inside).
       result = 0;
       return true;
+    case WM_NEXTDLGCTL:
+      // A multi-line edit box passes Tab and Shift+Tab to its parent as this request; the
+      // form's dialog manager moves the focus.
+      if (Handle() == Context().FormWindow()) return false;
+      result = SendMessageA(Context().FormWindow(), WM_NEXTDLGCTL, wParam, lParam);
+      return true;
+    case kControlPostedMessage:
+      if (Node* child = NodeOf(reinterpret_cast<HWND>(lParam))) child->OnPosted();
+      result = 0;
+      return true;
     default: return false;
   }
 }
@@ -154,6 +164,22 @@ void FormContext::AttachForm(HWND form) {
   if (toolTips_ != nullptr) {
     SendMessageA(toolTips_, TTM_SETMAXTIPWIDTH, 0, Scale(kToolTipWidth));
     SendMessageA(toolTips_, WM_SETFONT, reinterpret_cast<WPARAM>(Font(false)), FALSE);
+  }
+}
+
+void FormContext::EnableControl(HWND window, bool enabled) {
+  const HWND focus = GetFocus();
+  const bool hadFocus = focus != nullptr && (focus == window || IsChild(window, focus));
+  EnableWindow(window, enabled ? TRUE : FALSE);
+  if (!enabled && hadFocus) {
+    if (window == defaultButton_) defaultButtonLostFocus_ = true;
+    const bool toDefault = defaultButton_ != nullptr && defaultButton_ != window &&
+                           IsWindowEnabled(defaultButton_) && IsWindowVisible(defaultButton_);
+    SendMessageA(form_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(toDefault ? defaultButton_ : nullptr),
+                 toDefault ? TRUE : FALSE);
+  } else if (enabled && window == defaultButton_ && defaultButtonLostFocus_) {
+    defaultButtonLostFocus_ = false;
+    SendMessageA(form_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(window), TRUE);
   }
 }
 

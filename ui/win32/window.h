@@ -44,6 +44,13 @@ class FormContext {
 
   // Called once the form's window exists: creates the tool tip window that it owns.
   void AttachForm(HWND form);
+  // The button that Enter presses.
+  void SetDefaultButton(HWND button) { defaultButton_ = button; }
+  // Enables or disables a control of the form. Disabling the control that has the focus
+  // would leave the form with none, and keys would then reach it only as system keys (Tab,
+  // Enter and Space would do nothing): the focus moves to the default button, or to the first
+  // control that can take it. The default button gets the focus back when it is enabled again.
+  void EnableControl(HWND window, bool enabled);
   // Shows `hint` while the mouse rests on `tool`.
   void AddToolTip(HWND tool, const std::string& hint) const;
 
@@ -54,7 +61,13 @@ class FormContext {
   FontHandle boldFont_;
   HWND form_ = nullptr;
   HWND toolTips_ = nullptr;  // owned by the form's window, destroyed with it
+  HWND defaultButton_ = nullptr;
+  bool defaultButtonLostFocus_ = false;  // it had the focus when it was disabled
 };
+
+// A control posts this to its parent window (lParam: the control's window) to act once the
+// system has finished handling the current event; the parent calls the control's OnPosted.
+inline constexpr UINT kControlPostedMessage = WM_APP + 1;
 
 // What the window procedure knows of every window of ours.
 class Node {
@@ -71,6 +84,8 @@ class Node {
     return nullptr;
   }
   virtual bool HasHandCursor() const { return false; }
+  // The kControlPostedMessage this control posted has arrived.
+  virtual void OnPosted() {}
   // A message to one of our own windows (form, panel, page); false passes it on to the
   // system's default handling.
   virtual bool OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
@@ -104,7 +119,7 @@ class Widget : public Base, public Node {
   bool Visible() const override {
     return (GetWindowLongPtrA(window_, GWL_STYLE) & WS_VISIBLE) != 0;
   }
-  void SetEnabled(bool enabled) override { EnableWindow(window_, enabled ? TRUE : FALSE); }
+  void SetEnabled(bool enabled) override { context_.EnableControl(window_, enabled); }
   bool Enabled() const override { return IsWindowEnabled(window_) != FALSE; }
 
  protected:
