@@ -85,11 +85,10 @@ void ParallelPayloads::Work() {
     } catch (...) {
       result.error = std::current_exception();
     }
+    result.ready = true;
     {
       std::lock_guard lock(mutex_);
-      results_[index].payload = std::move(result.payload);
-      results_[index].error = result.error;
-      results_[index].ready = true;
+      results_[index] = std::move(result);
     }
     changed_.notify_all();
   }

@@ -227,6 +227,17 @@ void Win32Memo::SetText(const std::string& text) {
 
 // ---- combo boxes ----
 
+namespace {
+
+// The edit part of a drop-down combo box, or null when the system does not tell.
+HWND EditPartOf(HWND combo) {
+  COMBOBOXINFO parts{};
+  parts.cbSize = sizeof parts;
+  return GetComboBoxInfo(combo, &parts) ? parts.hwndItem : nullptr;
+}
+
+}  // namespace
+
 Win32ComboBox::Win32ComboBox(FormContext& context, HWND parent, const ControlSpec& spec,
                              int maxLength)
     : Widget<ComboBox>(context, spec), maxLength_(maxLength) {
@@ -235,11 +246,7 @@ Win32ComboBox::Win32ComboBox(FormContext& context, HWND parent, const ControlSpe
                             kComboDropDownHeight));
   SendMessageA(window_, CB_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
   // The mouse rests on the edit part most of the time: it shows the hint too.
-  COMBOBOXINFO parts{};
-  parts.cbSize = sizeof parts;
-  if (GetComboBoxInfo(window_, &parts) && parts.hwndItem != nullptr) {
-    context.AddToolTip(parts.hwndItem, spec.hint);
-  }
+  if (HWND edit = EditPartOf(window_)) context.AddToolTip(edit, spec.hint);
 }
 
 void Win32ComboBox::SetText(const std::string& text) {
@@ -250,9 +257,7 @@ void Win32ComboBox::SetText(const std::string& text) {
   SetWindowTextA(window_, text.c_str());
   lastText_ = text;
   // The author may be typing here: the caret goes to the end, not back to the start.
-  COMBOBOXINFO parts{};
-  parts.cbSize = sizeof parts;
-  if (GetComboBoxInfo(window_, &parts) && parts.hwndItem != nullptr && GetFocus() == parts.hwndItem) {
+  if (HWND edit = EditPartOf(window_); edit != nullptr && GetFocus() == edit) {
     const auto end = static_cast<WORD>(text.size());
     SendMessageA(window_, CB_SETEDITSEL, 0, MAKELPARAM(end, end));
   }
