@@ -79,7 +79,8 @@ void WriteProduct(const fs::path& root, const std::string& name, const std::vect
 
 corpus::Bytes Mixed(std::size_t size, std::uint64_t seed) {
   corpus::Bytes bytes;
-  for (const auto& sample : corpus::MixedCorpus(size / 5 + 1)) bytes.insert(bytes.end(), sample.data.begin(), sample.data.end());
+  for (const auto& sample : corpus::MixedCorpus(size / 5 + 1))
+    bytes.insert(bytes.end(), sample.data.begin(), sample.data.end());
   bytes.resize(size);
   if (seed != 0) std::rotate(bytes.begin(), bytes.begin() + static_cast<long>(seed % bytes.size()), bytes.end());
   return bytes;

@@ -145,8 +145,9 @@ int main(int argc, char** argv) {
   const std::size_t scale = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
   const int repetitions = argc > 2 ? std::atoi(argv[2]) : 3;
 
-  std::printf("Speeds in MB/s of input; ratio = compressed / original. Last columns: our encoder and decoder\n"
-              "against the reference, and our encoder against zlib (above 1 = we are faster).\n\n");
+  std::printf(
+      "Speeds in MB/s of input; ratio = compressed / original. Last columns: our encoder and decoder\n"
+      "against the reference, and our encoder against zlib (above 1 = we are faster).\n\n");
   std::printf("%-11s %9s | %15s | %22s | %22s | %22s\n", "", "", "reference", "LZH", "zlib level 6", "speed-up");
   std::printf("%-11s %9s | %7s %7s | %7s %7s %6s | %7s %7s %6s | %7s %7s %7s\n", "class", "bytes", "enc", "dec", "enc",
               "dec", "ratio", "enc", "dec", "ratio", "enc/ref", "dec/ref", "enc/zl");

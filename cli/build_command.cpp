@@ -1,9 +1,9 @@
 // leafbook build: what the wizard does when the author types the product's name and presses
 // Create, without a window.
 
+#include <algorithm>
 #include <chrono>
 #include <iomanip>
-#include <algorithm>
 #include <memory>
 #include <thread>
 
@@ -86,7 +86,8 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
 
   const LeafbookSummary summary = SummarizeLeafbook(outputPath);
   console.out << "Built " << outputPath << ": " << summary.entries << " files, " << summary.originalBytes
-              << " bytes in, " << summary.storedBytes << " bytes out (" << FormatRatio(summary.storedBytes, summary.originalBytes)
-              << "), " << std::fixed << std::setprecision(2) << seconds << " s\n";
+              << " bytes in, " << summary.storedBytes << " bytes out ("
+              << FormatRatio(summary.storedBytes, summary.originalBytes) << "), " << std::fixed << std::setprecision(2)
+              << seconds << " s\n";
   return kExitSuccess;
 }

@@ -105,7 +105,9 @@ std::vector<EntryTarget> MapEntryPaths(const std::vector<std::string>& entryPath
       continue;
     }
     std::size_t shared = 0;
-    while (shared < std::min(common, folders) && platform::SameTextIgnoringAsciiCase(first->parts[shared], target.parts[shared])) ++shared;
+    while (shared < std::min(common, folders) &&
+           platform::SameTextIgnoringAsciiCase(first->parts[shared], target.parts[shared]))
+      ++shared;
     common = shared;
   }
   for (EntryTarget& target : targets)

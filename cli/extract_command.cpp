@@ -88,8 +88,8 @@ int RunExtract(const std::vector<std::string>& args, Console& console) {
       console.out << VisibleText(Shown(target)) << "\n";
       ++written;
     } catch (const platform::Exception& error) {
-      console.err << "leafbook: entry " << i << " (" << VisibleText(entryPaths[i]) << "): " << VisibleText(error.Message())
-                  << "\n";
+      console.err << "leafbook: entry " << i << " (" << VisibleText(entryPaths[i])
+                  << "): " << VisibleText(error.Message()) << "\n";
       ++failed;
     }
   }

@@ -54,7 +54,8 @@ int RunList(const std::vector<std::string>& args, Console& console) {
     pathWidth = std::max(pathWidth, paths.back().size());
   }
   out << "  " << std::setw(static_cast<int>(pathWidth)) << "Path" << std::right << std::setw(12) << "Stored"
-      << std::setw(12) << "Original" << std::setw(9) << "Ratio" << "\n";
+      << std::setw(12) << "Original" << std::setw(9) << "Ratio"
+      << "\n";
   std::int64_t stored = 0, original = 0;
   for (std::size_t i = 0; i < reader.Entries().size(); ++i) {
     const leafbook::LeafbookEntry& entry = reader.Entries()[i];

@@ -15,7 +15,8 @@ int RunVerify(const std::vector<std::string>& args, Console& console) {
   leafbook::FileSource source(path);
   leafbook::LeafbookReader reader(source, path);
   std::int64_t expanded = 0;
-  for (std::size_t i = 0; i < reader.Entries().size(); ++i) expanded += static_cast<std::int64_t>(reader.Extract(i).size());
+  for (std::size_t i = 0; i < reader.Entries().size(); ++i)
+    expanded += static_cast<std::int64_t>(reader.Extract(i).size());
   console.out << path << ": sound, " << reader.Entries().size() << " entries, " << expanded << " bytes expanded\n";
   return kExitSuccess;
 }

@@ -14,17 +14,17 @@ namespace {
 static_assert(std::endian::native == std::endian::little, "key comparison swaps the ring's words to big-endian");
 
 // Ring and match parameters.
-constexpr int kRingSize = 4096;                     // bytes in the sliding window ring
-constexpr int kRingMask = kRingSize - 1;            // positions are taken modulo 4096
-constexpr int kLookahead = 60;                      // lookahead bytes, and the longest match
-constexpr int kMatchThreshold = 2;                  // matches of this length or shorter are not used
-constexpr int kLookaheadStart = kRingSize - kLookahead;  // 4036: first lookahead slot
-constexpr int kNil = kRingSize;                     // "no node" in the match tree
-constexpr int kMirrorSlots = kLookahead - 1;        // 59 slots after the ring mirror slots 0..58
+constexpr int kRingSize = 4096;                             // bytes in the sliding window ring
+constexpr int kRingMask = kRingSize - 1;                    // positions are taken modulo 4096
+constexpr int kLookahead = 60;                              // lookahead bytes, and the longest match
+constexpr int kMatchThreshold = 2;                          // matches of this length or shorter are not used
+constexpr int kLookaheadStart = kRingSize - kLookahead;     // 4036: first lookahead slot
+constexpr int kNil = kRingSize;                             // "no node" in the match tree
+constexpr int kMirrorSlots = kLookahead - 1;                // 59 slots after the ring mirror slots 0..58
 constexpr int kRingBufferSlots = kRingSize + kMirrorSlots;  // 4155
-constexpr int kRingPadding = 8;                     // word-wise key reads may run 5 bytes past the mirror
-constexpr int kRootBase = kRingSize + 1;            // 4097 + b is the match-tree root of first byte b
-constexpr int kMatchNodes = kRootBase + 256;        // 4353: ring positions, nil, and the 256 roots
+constexpr int kRingPadding = 8;                             // word-wise key reads may run 5 bytes past the mirror
+constexpr int kRootBase = kRingSize + 1;                    // 4097 + b is the match-tree root of first byte b
+constexpr int kMatchNodes = kRootBase + 256;                // 4353: ring positions, nil, and the 256 roots
 
 // Adaptive Huffman code parameters.
 constexpr int kSymbols = 256 + kLookahead - kMatchThreshold;  // 314: 256 literals, 58 match lengths
@@ -496,7 +496,7 @@ std::uint32_t Encoder<Input, Output>::Score(int m, int r, int c) {
 // Compares two keys whose bytes 0 to 8 are equal from their tenth byte on.
 template <class Input, class Output>
 typename Encoder<Input, Output>::Comparison Encoder<Input, Output>::CompareFromByte9(const std::uint8_t* key,
-                                                                                    const std::uint8_t* other) {
+                                                                                     const std::uint8_t* other) {
   for (int m = 9; m < kLookahead; m += 8) {
     const std::uint64_t a = LoadBigEndian(key + m);
     const std::uint64_t b = LoadBigEndian(other + m);

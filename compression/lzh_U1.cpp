@@ -42,9 +42,9 @@ bool TCustom_lzh::Expand() {
   Remaining = 0;
   if (InputSize <= kLengthFieldSize) return false;
   const std::uint8_t* field = InputData + InputSize - kLengthFieldSize;
-  const auto length = static_cast<std::int32_t>(static_cast<std::uint32_t>(field[0]) | static_cast<std::uint32_t>(field[1]) << 8 |
-                                                static_cast<std::uint32_t>(field[2]) << 16 |
-                                                static_cast<std::uint32_t>(field[3]) << 24);
+  const auto length = static_cast<std::int32_t>(
+      static_cast<std::uint32_t>(field[0]) | static_cast<std::uint32_t>(field[1]) << 8 |
+      static_cast<std::uint32_t>(field[2]) << 16 | static_cast<std::uint32_t>(field[3]) << 24);
   // The reader is served the whole block, the length bytes included: the bit reader may fetch
   // the first of them and never uses its bits for a well-formed payload.
   try {

@@ -19,9 +19,9 @@ class TCustom_lzh {
 
   TProgressProc ProgressProc = nullptr;
   void* ProgressData = nullptr;
-  std::int32_t Remaining = 0;  // InputSize - ReadPos after the latest read
-  std::int32_t ReadPos = 0;    // offset in InputData of the next byte to read
-  const std::uint8_t* InputData = nullptr;        // not owned
+  std::int32_t Remaining = 0;                      // InputSize - ReadPos after the latest read
+  std::int32_t ReadPos = 0;                        // offset in InputData of the next byte to read
+  const std::uint8_t* InputData = nullptr;         // not owned
   platform::MemoryStream* OutputStream = nullptr;  // not owned
   std::int32_t InputSize = 0;
 

@@ -39,17 +39,28 @@ std::string HeaderTextValue(leafbook::HeaderText text, const IProjectSettings& s
                             const branding::IBrandStrings& brand) {
   using leafbook::HeaderText;
   switch (text) {
-    case HeaderText::BrandName: return brand.Name();
-    case HeaderText::BrandHomepage: return brand.Homepage();
-    case HeaderText::BrandInfo: return brand.Info();
-    case HeaderText::ProductName: return settings.Get(ProjectField::ProductName);
-    case HeaderText::Version: return settings.Get(ProjectField::Version);
-    case HeaderText::HomepageURL: return settings.Get(ProjectField::HomepageURL);
-    case HeaderText::OrderingURL: return settings.Get(ProjectField::OrderingURL);
-    case HeaderText::IntroPage: return settings.Get(ProjectField::IntroPage);
-    case HeaderText::HomePage: return settings.Get(ProjectField::HomePage);
-    case HeaderText::ReservedField: return {};
-    case HeaderText::SplashScreen: return settings.Get(ProjectField::SplashScreen);
+    case HeaderText::BrandName:
+      return brand.Name();
+    case HeaderText::BrandHomepage:
+      return brand.Homepage();
+    case HeaderText::BrandInfo:
+      return brand.Info();
+    case HeaderText::ProductName:
+      return settings.Get(ProjectField::ProductName);
+    case HeaderText::Version:
+      return settings.Get(ProjectField::Version);
+    case HeaderText::HomepageURL:
+      return settings.Get(ProjectField::HomepageURL);
+    case HeaderText::OrderingURL:
+      return settings.Get(ProjectField::OrderingURL);
+    case HeaderText::IntroPage:
+      return settings.Get(ProjectField::IntroPage);
+    case HeaderText::HomePage:
+      return settings.Get(ProjectField::HomePage);
+    case HeaderText::ReservedField:
+      return {};
+    case HeaderText::SplashScreen:
+      return settings.Get(ProjectField::SplashScreen);
   }
   return {};
 }

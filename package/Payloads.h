@@ -59,11 +59,11 @@ class ParallelPayloads {
   const std::size_t window_;
   const std::int64_t byteBudget_;
   std::vector<std::int64_t> sizes_;  // as found when the build starts; 0 where unreadable
-  std::int64_t bytesInFlight_ = 0;    // of the files claimed and not yet taken
+  std::int64_t bytesInFlight_ = 0;   // of the files claimed and not yet taken
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::size_t nextToMake_ = 0;   // the next file a worker claims
-  std::size_t nextToTake_ = 0;   // the next file the builder takes
+  std::size_t nextToMake_ = 0;  // the next file a worker claims
+  std::size_t nextToTake_ = 0;  // the next file the builder takes
   std::vector<Result> results_;
   bool stopping_ = false;
   std::vector<std::thread> workers_;

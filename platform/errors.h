@@ -28,14 +28,12 @@ class EStreamError : public Exception {
 
 class EFOpenError : public EStreamError {
  public:
-  explicit EFOpenError(const std::string& path)
-      : EStreamError(Format("Cannot open file %s", path)) {}
+  explicit EFOpenError(const std::string& path) : EStreamError(Format("Cannot open file %s", path)) {}
 };
 
 class EFCreateError : public EStreamError {
  public:
-  explicit EFCreateError(const std::string& path)
-      : EStreamError(Format("Cannot create file %s", path)) {}
+  explicit EFCreateError(const std::string& path) : EStreamError(Format("Cannot create file %s", path)) {}
 };
 
 class EReadError : public EStreamError {

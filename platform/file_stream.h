@@ -7,8 +7,8 @@
 // A stream closes its file in its destructor, on every path.
 
 #include <cstdint>
-#include <utility>
 #include <string>
+#include <utility>
 
 namespace platform {
 

@@ -22,8 +22,8 @@ DWORD Chunk(std::int64_t count) { return static_cast<DWORD>(count < (1 << 30) ? 
 }  // namespace
 
 NativeFile OpenForReading(const std::string& path) {
-  return Wrap(CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL,
-                          nullptr));
+  return Wrap(
+      CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
 }
 
 NativeFile CreateForWriting(const std::string& path) {
@@ -35,8 +35,8 @@ NativeFile CreateTemporaryBeside(const std::string& finalPath, std::string& temp
   char name[MAX_PATH + 1];
   // Creates an empty, uniquely named file in the folder.
   if (GetTempFileNameA(FolderOf(finalPath).c_str(), "~lb", 0, name) == 0) return FileStream::kNoFile;
-  const NativeFile file = Wrap(CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                 FILE_ATTRIBUTE_NORMAL, nullptr));
+  const NativeFile file =
+      Wrap(CreateFileA(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (file == FileStream::kNoFile) {
     DeleteFileA(name);
     return FileStream::kNoFile;

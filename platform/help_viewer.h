@@ -10,7 +10,6 @@ namespace platform {
 
 // Windows: WinHelpA(owner, helpFile, command, data); the viewer reports a missing file itself.
 // POSIX has no such viewer: nothing happens.
-void RunHelpCommand(WindowHandle owner, const std::string& helpFile, int command,
-                    std::uintptr_t data);
+void RunHelpCommand(WindowHandle owner, const std::string& helpFile, int command, std::uintptr_t data);
 
 }  // namespace platform

@@ -4,8 +4,7 @@
 
 namespace platform {
 
-void RunHelpCommand(WindowHandle owner, const std::string& helpFile, int command,
-                    std::uintptr_t data) {
+void RunHelpCommand(WindowHandle owner, const std::string& helpFile, int command, std::uintptr_t data) {
   WinHelpA(static_cast<HWND>(owner), helpFile.c_str(), static_cast<UINT>(command), data);
 }
 

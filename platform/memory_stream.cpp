@@ -19,7 +19,8 @@ void MemoryStream::Reserve(std::int64_t needed) {
   if (needed > limit_ || static_cast<std::uint64_t>(needed) > SIZE_MAX) throw EMemoryStreamError();
   // Grow geometrically so that byte-by-byte writes stay linear; fall back to the exact size
   // when the doubled block cannot be had.
-  std::int64_t wanted = std::min(limit_, std::max({needed, kMinimumCapacity, capacity_ < limit_ / 2 ? capacity_ * 2 : limit_}));
+  std::int64_t wanted =
+      std::min(limit_, std::max({needed, kMinimumCapacity, capacity_ < limit_ / 2 ? capacity_ * 2 : limit_}));
   auto* grown = static_cast<std::uint8_t*>(std::realloc(data_, static_cast<std::size_t>(wanted)));
   if (grown == nullptr && wanted > needed) {
     wanted = needed;

@@ -3,8 +3,6 @@
 
 namespace platform {
 
-void OpenWithShell(WindowHandle, const std::string& address) {
-  posix::StartDetached({"xdg-open", address}, true);
-}
+void OpenWithShell(WindowHandle, const std::string& address) { posix::StartDetached({"xdg-open", address}, true); }
 
 }  // namespace platform

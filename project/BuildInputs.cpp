@@ -9,9 +9,8 @@ const char* const kMissingValuesMessage =
 
 bool HasEveryRequiredValue(const IProjectSettings& settings) {
   if (settings.Files().empty()) return false;
-  for (ProjectField field : {ProjectField::ProductName, ProjectField::Version,
-                             ProjectField::HomePage, ProjectField::AboutText,
-                             ProjectField::OutputFile}) {
+  for (ProjectField field : {ProjectField::ProductName, ProjectField::Version, ProjectField::HomePage,
+                             ProjectField::AboutText, ProjectField::OutputFile}) {
     if (settings.Get(field).empty()) return false;
   }
   return true;

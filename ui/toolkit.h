@@ -49,8 +49,8 @@ class Toolkit {
   virtual std::unique_ptr<Form> CreateForm(const FormSpec& spec) = 0;
   virtual Panel& CreatePanel(Container& parent, const ControlSpec& spec, Bevel bevel) = 0;
   virtual PageControl& CreatePageControl(Container& parent, const ControlSpec& spec) = 0;
-  virtual Button& CreateButton(Container& parent, const ControlSpec& spec,
-                               const std::string& caption, const ButtonOptions& options) = 0;
+  virtual Button& CreateButton(Container& parent, const ControlSpec& spec, const std::string& caption,
+                               const ButtonOptions& options) = 0;
   virtual Label& CreateLabel(Container& parent, const ControlSpec& spec, const std::string& text,
                              const LabelOptions& options) = 0;
   virtual Rule& CreateRule(Container& parent, const ControlSpec& spec) = 0;
@@ -58,11 +58,10 @@ class Toolkit {
   virtual Edit& CreateEdit(Container& parent, const ControlSpec& spec, int maxLength) = 0;
   virtual Memo& CreateMemo(Container& parent, const ControlSpec& spec) = 0;
   virtual ComboBox& CreateComboBox(Container& parent, const ControlSpec& spec, int maxLength) = 0;
-  virtual CheckBox& CreateCheckBox(Container& parent, const ControlSpec& spec,
-                                   const std::string& caption, bool checked) = 0;
+  virtual CheckBox& CreateCheckBox(Container& parent, const ControlSpec& spec, const std::string& caption,
+                                   bool checked) = 0;
   virtual ProgressBar& CreateProgressBar(Container& parent, const ControlSpec& spec) = 0;
-  virtual Image& CreateImage(Container& parent, const ControlSpec& spec,
-                             const ImageOptions& options) = 0;
+  virtual Image& CreateImage(Container& parent, const ControlSpec& spec, const ImageOptions& options) = 0;
   virtual ListView& CreateListView(Container& parent, const ControlSpec& spec,
                                    const std::vector<ListColumn>& columns) = 0;
 

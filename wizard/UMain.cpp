@@ -36,8 +36,7 @@ constexpr std::size_t kTitleLimit = 255;  // captions built from the brand name 
 constexpr const char* kNextCaption = "&Next >";
 constexpr const char* kCreateCaption = "&Create";
 
-constexpr const char* kProjectPageMessage =
-    "You must enter values for both \"Product name\" and \"Product version\".";
+constexpr const char* kProjectPageMessage = "You must enter values for both \"Product name\" and \"Product version\".";
 
 // The extensions that make a file a page, and the one that makes it a splash picture.
 constexpr const char* kPageExtensions[] = {".htm", ".html", ".shtm", ".shtml"};
@@ -57,15 +56,12 @@ std::string CutToTitleLimit(std::string text) {
   return text;
 }
 
-ui::ControlSpec Spec(const char* name, int id, ui::Bounds bounds, const char* hint = "",
-                     bool tabStop = true) {
+ui::ControlSpec Spec(const char* name, int id, ui::Bounds bounds, const char* hint = "", bool tabStop = true) {
   return {.name = name, .id = id, .bounds = bounds, .hint = hint, .tabStop = tabStop};
 }
 
 // A control that neither takes the keyboard nor shows a tool tip: labels, rules.
-ui::ControlSpec Plain(const char* name, ui::Bounds bounds) {
-  return {.name = name, .bounds = bounds};
-}
+ui::ControlSpec Plain(const char* name, ui::Bounds bounds) { return {.name = name, .bounds = bounds}; }
 
 }  // namespace
 
@@ -95,8 +91,7 @@ class TMainForm::BuildFreeze {
   TMainForm& form_;
 };
 
-TMainForm::TMainForm(ui::Toolkit& toolkit, const branding::IBrandStrings& brand,
-                     const IDataRoot& dataRoot)
+TMainForm::TMainForm(ui::Toolkit& toolkit, const branding::IBrandStrings& brand, const IDataRoot& dataRoot)
     : toolkit_(toolkit), app_(toolkit.App()), brand_(brand), dataRoot_(dataRoot) {
   form_ = toolkit_.CreateForm({.name = "MainForm",
                                .caption = kDesignCaption,
@@ -109,8 +104,7 @@ TMainForm::TMainForm(ui::Toolkit& toolkit, const branding::IBrandStrings& brand,
   // Creation order is keyboard order: the command buttons first, then the active page.
   CreateButtonBar();
   PageControl = &toolkit_.CreatePageControl(
-      *form_,
-      Spec("PageControl", kPageControlId, {kStripWidth, 0, kPageWidth, kPageHeight}, "", false));
+      *form_, Spec("PageControl", kPageControlId, {kStripWidth, 0, kPageWidth, kPageHeight}, "", false));
   CreateIntroPage(PageControl->AddPage("IntroPage"));
   CreateProjectPage(PageControl->AddPage("ProjectPage"));
   CreateFilesPage(PageControl->AddPage("FilesPage"));
@@ -136,50 +130,41 @@ void TMainForm::CreateButtonBar() {
                                        .tabStop = true,
                                        .bold = true},
                                       kNextCaption, {.isDefault = true});
-  BackButton = &toolkit_.CreateButton(*form_,
-                                      Spec("BackButton", kBackButtonId, {226, top, 75, 25},
-                                           "Click here to go to the previous page in this Wizard"),
-                                      "< &Back", {});
-  ExitButton = &toolkit_.CreateButton(
-      *form_, Spec("ExitButton", kExitButtonId, {388, top, 75, 25}, "Exit"), "Close", {});
-  HelpButton = &toolkit_.CreateButton(
+  BackButton = &toolkit_.CreateButton(
       *form_,
-      Spec("HelpButton", kHelpButtonId, {kMargin, top, 75, 25}, "Click this button for Help..."),
-      "&Help", {});
+      Spec("BackButton", kBackButtonId, {226, top, 75, 25}, "Click here to go to the previous page in this Wizard"),
+      "< &Back", {});
+  ExitButton =
+      &toolkit_.CreateButton(*form_, Spec("ExitButton", kExitButtonId, {388, top, 75, 25}, "Exit"), "Close", {});
+  HelpButton = &toolkit_.CreateButton(
+      *form_, Spec("HelpButton", kHelpButtonId, {kMargin, top, 75, 25}, "Click this button for Help..."), "&Help", {});
 }
 
 void TMainForm::CreateSidePictures() {
   // A lowered bevel around the pictures: 1 pixel on each side.
   const int panelWidth = kPictureWidth + 2;
   const int panelHeight = kPictureHeight + 2;
-  ImagePanel =
-      &toolkit_.CreatePanel(*form_,
-                            Spec("ImagePanel", kImagePanelId,
-                                 {(kStripWidth - panelWidth) / 2, (kPageHeight - panelHeight) / 2,
-                                  panelWidth, panelHeight},
-                                 "", false),
-                            ui::Bevel::Lowered);
+  ImagePanel = &toolkit_.CreatePanel(
+      *form_,
+      Spec("ImagePanel", kImagePanelId,
+           {(kStripWidth - panelWidth) / 2, (kPageHeight - panelHeight) / 2, panelWidth, panelHeight}, "", false),
+      ui::Bevel::Lowered);
   const ui::Bounds picture{0, 0, kPictureWidth, kPictureHeight};
   // Both pictures are shown until the form is first shown, and Image2 must be the one seen:
   // a sibling created earlier lies above those created later, so Image2 comes first.
-  Image2 = &toolkit_.CreateImage(*ImagePanel,
-                                 Spec("Image2", kImage2Id, picture, "Visit our homepage", false),
+  Image2 = &toolkit_.CreateImage(*ImagePanel, Spec("Image2", kImage2Id, picture, "Visit our homepage", false),
                                  {.bitmap = "IMAGE2", .handCursor = true});
-  Image1 = &toolkit_.CreateImage(*ImagePanel,
-                                 Spec("Image1", kImage1Id, picture, "Visit our homepage", false),
+  Image1 = &toolkit_.CreateImage(*ImagePanel, Spec("Image1", kImage1Id, picture, "Visit our homepage", false),
                                  {.bitmap = "IMAGE1", .handCursor = true});
 }
 
-void TMainForm::CreateFieldLabel(ui::Container& page, const std::string& name, int top,
-                                 const std::string& text) {
+void TMainForm::CreateFieldLabel(ui::Container& page, const std::string& name, int top, const std::string& text) {
   toolkit_.CreateLabel(page, {.name = name, .bounds = {kMargin, top, kFieldWidth, 14}}, text, {});
 }
 
-ui::Label& TMainForm::CreatePageTitle(ui::Container& page, const std::string& name,
-                                      const std::string& text, int id) {
+ui::Label& TMainForm::CreatePageTitle(ui::Container& page, const std::string& name, const std::string& text, int id) {
   ui::Label& title = toolkit_.CreateLabel(
-      page, {.name = name, .id = id, .bounds = {kMargin, 10, kFieldWidth, 16}, .bold = true}, text,
-      {});
+      page, {.name = name, .id = id, .bounds = {kMargin, 10, kFieldWidth, 16}, .bold = true}, text, {});
   toolkit_.CreateRule(page, Plain("TitleRule", {kMargin, 30, kFieldWidth, 2}));
   return title;
 }
@@ -204,69 +189,60 @@ void TMainForm::CreateIntroPage(ui::Container& page) {
 void TMainForm::CreateProjectPage(ui::Container& page) {
   CreatePageTitle(page, "ProjectTitle", "Enter project information, then click \"Next\"");
   CreateFieldLabel(page, "ProductNameLabel", 46, "Product name:");
-  ProductNameComboBox = &toolkit_.CreateComboBox(
-      page,
-      Spec("ProductNameComboBox", kProductNameComboBoxId, {kMargin, 62, kFieldWidth, 21},
-           "Enter the name for this product/project"),
-      254);
+  ProductNameComboBox =
+      &toolkit_.CreateComboBox(page,
+                               Spec("ProductNameComboBox", kProductNameComboBoxId, {kMargin, 62, kFieldWidth, 21},
+                                    "Enter the name for this product/project"),
+                               254);
   CreateFieldLabel(page, "VersionLabel", 94, "Product version:");
   VersionEdit = &toolkit_.CreateEdit(
-      page,
-      Spec("VersionEdit", kVersionEditId, {kMargin, 110, 150, 21}, "Enter the product version"),
-      254);
+      page, Spec("VersionEdit", kVersionEditId, {kMargin, 110, 150, 21}, "Enter the product version"), 254);
   CreateFieldLabel(page, "HomepageLabel", 142, "Homepage on the web:");
-  HomepageEdit =
-      &toolkit_.CreateEdit(page,
-                           Spec("HomepageEdit", kHomepageEditId, {kMargin, 158, kFieldWidth, 21},
-                                "Optional: Enter the address of this products web page"),
-                           2047);
+  HomepageEdit = &toolkit_.CreateEdit(page,
+                                      Spec("HomepageEdit", kHomepageEditId, {kMargin, 158, kFieldWidth, 21},
+                                           "Optional: Enter the address of this products web page"),
+                                      2047);
   CreateFieldLabel(page, "OrderingURLLabel", 190, "Ordering page URL:");
-  OrderingURLEdit = &toolkit_.CreateEdit(
-      page,
-      Spec("OrderingURLEdit", kOrderingURLEditId, {kMargin, 206, kFieldWidth, 21},
-           "Optional: Enter the address of this products ordering web page"),
-      2047);
+  OrderingURLEdit = &toolkit_.CreateEdit(page,
+                                         Spec("OrderingURLEdit", kOrderingURLEditId, {kMargin, 206, kFieldWidth, 21},
+                                              "Optional: Enter the address of this products ordering web page"),
+                                         2047);
 }
 
 void TMainForm::CreateFilesPage(ui::Container& page) {
   CreatePageTitle(page, "FilesTitle", "Add the files you want included, then click \"Next\"");
   toolkit_.CreateLabel(page, Plain("FilesNote", {kMargin, 40, kFieldWidth, 14}),
-                       "Files should be from one folder and it's sub-folders only",
-                       {.color = kNoteColor});
+                       "Files should be from one folder and it's sub-folders only", {.color = kNoteColor});
   // The list is left out of the keyboard order.
-  ListView = &toolkit_.CreateListView(page,
-                                      Spec("ListView", kListViewId, {kMargin, 58, kFieldWidth, 200},
-                                           "The list of files to add to this project", false),
-                                      {{"Name", 100}, {"Folder", ui::ListColumn::kFill}});
-  AddButton = &toolkit_.CreateButton(page,
-                                     Spec("AddButton", kAddButtonId, {kMargin, 266, 75, 25},
-                                          "Click this button to add files to the project"),
-                                     "Add", {.glyph = "ADDGLYPH"});
-  RemoveButton =
-      &toolkit_.CreateButton(page,
-                             Spec("RemoveButton", kRemoveButtonId, {kMargin + 81, 266, 75, 25},
-                                  "Click this button to remove files from the project"),
-                             "Remove", {.glyph = "REMOVEGLYPH"});
+  ListView = &toolkit_.CreateListView(
+      page,
+      Spec("ListView", kListViewId, {kMargin, 58, kFieldWidth, 200}, "The list of files to add to this project", false),
+      {{"Name", 100}, {"Folder", ui::ListColumn::kFill}});
+  AddButton = &toolkit_.CreateButton(
+      page, Spec("AddButton", kAddButtonId, {kMargin, 266, 75, 25}, "Click this button to add files to the project"),
+      "Add", {.glyph = "ADDGLYPH"});
+  RemoveButton = &toolkit_.CreateButton(page,
+                                        Spec("RemoveButton", kRemoveButtonId, {kMargin + 81, 266, 75, 25},
+                                             "Click this button to remove files from the project"),
+                                        "Remove", {.glyph = "REMOVEGLYPH"});
 }
 
 void TMainForm::CreateNavigationPage(ui::Container& page) {
   CreatePageTitle(page, "NavigationTitle", "Set the navigation options, then click \"Next\"");
-  CreateFieldLabel(page, "SplashScreenLabel", 40,
-                   "Spash screen image: (must be a Windows Bitmap file *.bmp)");
-  SplashScreenComboBox = &toolkit_.CreateComboBox(
-      page,
-      Spec("SplashScreenComboBox", kSplashScreenComboBoxId, {kMargin, 56, kFieldWidth, 21},
-           "Optional: Select an image to display for a few seconds when a user opens your "
-           "Leafbook"),
-      0);
+  CreateFieldLabel(page, "SplashScreenLabel", 40, "Spash screen image: (must be a Windows Bitmap file *.bmp)");
+  SplashScreenComboBox =
+      &toolkit_.CreateComboBox(page,
+                               Spec("SplashScreenComboBox", kSplashScreenComboBoxId, {kMargin, 56, kFieldWidth, 21},
+                                    "Optional: Select an image to display for a few seconds when a user opens your "
+                                    "Leafbook"),
+                               0);
   CreateFieldLabel(page, "IntroLabel", 84, "Introduction page: (only shows once at start)");
-  IntroComboBox = &toolkit_.CreateComboBox(
-      page,
-      Spec("IntroComboBox", kIntroComboBoxId, {kMargin, 100, kFieldWidth, 21},
-           "Optional: This page will be shown when the user first opens up your Leafbook"),
-      2047);
-  CreateFieldLabel(page, "HomeLabel", 128,
-                   "Home page: (whenever the user clicks the \"Home\" button)");
+  IntroComboBox =
+      &toolkit_.CreateComboBox(page,
+                               Spec("IntroComboBox", kIntroComboBoxId, {kMargin, 100, kFieldWidth, 21},
+                                    "Optional: This page will be shown when the user first opens up your Leafbook"),
+                               2047);
+  CreateFieldLabel(page, "HomeLabel", 128, "Home page: (whenever the user clicks the \"Home\" button)");
   HomeComboBox = &toolkit_.CreateComboBox(
       page,
       Spec("HomeComboBox", kHomeComboBoxId, {kMargin, 144, kFieldWidth, 21},
@@ -274,32 +250,27 @@ void TMainForm::CreateNavigationPage(ui::Container& page) {
            "user clicks the \"Home\" button, this page will be shown"),
       2047);
   CreateFieldLabel(page, "AboutLabel", 172, "About text: (accessible from the \"Help\" menu)");
-  AboutMemo =
-      &toolkit_.CreateMemo(page, Spec("AboutMemo", kAboutMemoId, {kMargin, 188, kFieldWidth, 100},
-                                      "Enter some text for the Leafbooks About box"));
+  AboutMemo = &toolkit_.CreateMemo(page, Spec("AboutMemo", kAboutMemoId, {kMargin, 188, kFieldWidth, 100},
+                                              "Enter some text for the Leafbooks About box"));
 }
 
 void TMainForm::CreateFinishPage(ui::Container& page) {
   CreatePageTitle(page, "FinishTitle", "Click \"Create\" to create your Leafbook.");
   const char* outputHint = "Click the \"Browse\" button to select the output file for this project";
   CreateFieldLabel(page, "OutputLabel", 46, "Output file:");
-  OutputEdit = &toolkit_.CreateEdit(
-      page, Spec("OutputEdit", kOutputEditId, {kMargin, 62, 229, 21}, outputHint), 0);
-  BrowseButton = &toolkit_.CreateButton(
-      page, Spec("BrowseButton", kBrowseButtonId, {243, 60, 75, 25}, outputHint), "Browse...", {});
+  OutputEdit = &toolkit_.CreateEdit(page, Spec("OutputEdit", kOutputEditId, {kMargin, 62, 229, 21}, outputHint), 0);
+  BrowseButton = &toolkit_.CreateButton(page, Spec("BrowseButton", kBrowseButtonId, {243, 60, 75, 25}, outputHint),
+                                        "Browse...", {});
   ProgressPanel = &toolkit_.CreatePanel(
-      page, Spec("ProgressPanel", kProgressPanelId, {kMargin, 104, kFieldWidth, 40}, "", false),
-      ui::Bevel::None);
-  toolkit_.CreateLabel(*ProgressPanel, Plain("ProgressLabel", {0, 0, kFieldWidth, 14}),
-                       "Progress:", {});
-  ProgressBar = &toolkit_.CreateProgressBar(
-      *ProgressPanel, Spec("ProgressBar", kProgressBarId, {0, 18, kFieldWidth, 18}, "", false));
+      page, Spec("ProgressPanel", kProgressPanelId, {kMargin, 104, kFieldWidth, 40}, "", false), ui::Bevel::None);
+  toolkit_.CreateLabel(*ProgressPanel, Plain("ProgressLabel", {0, 0, kFieldWidth, 14}), "Progress:", {});
+  ProgressBar = &toolkit_.CreateProgressBar(*ProgressPanel,
+                                            Spec("ProgressBar", kProgressBarId, {0, 18, kFieldWidth, 18}, "", false));
   ProgressPanel->SetVisible(false);
-  RunCheckBox =
-      &toolkit_.CreateCheckBox(page,
-                               Spec("RunCheckBox", kRunCheckBoxId, {kMargin, 160, 200, 17},
-                                    "Do you want to test your newly built Leafbook?"),
-                               "Run Leafbook when done", true);
+  RunCheckBox = &toolkit_.CreateCheckBox(
+      page,
+      Spec("RunCheckBox", kRunCheckBoxId, {kMargin, 160, 200, 17}, "Do you want to test your newly built Leafbook?"),
+      "Run Leafbook when done", true);
 }
 
 void TMainForm::CreateDialogs() {
@@ -316,8 +287,7 @@ void TMainForm::CreateDialogs() {
   saveDialog_->settings.title = "Select an output file:";
   saveDialog_->settings.filters = {{"Executables", "*.exe"}};
   saveDialog_->settings.defaultExt = "exe";
-  saveDialog_->settings.options = {
-      .pathMustExist = true, .hideReadOnly = true, .enableSizing = true};
+  saveDialog_->settings.options = {.pathMustExist = true, .hideReadOnly = true, .enableSizing = true};
 }
 
 void TMainForm::BindHandlers() {
@@ -345,8 +315,7 @@ void TMainForm::NavButtonClick(const ui::Control& sender) {
   } else if (page == kFinishPage) {
     CreateLeafbook();  // an error leaves here too: the buttons below stay as they are
   } else {
-    if (page == kProjectPage &&
-        (ProductNameComboBox->Text().empty() || VersionEdit->Text().empty())) {
+    if (page == kProjectPage && (ProductNameComboBox->Text().empty() || VersionEdit->Text().empty())) {
       app_.DefaultBeep();
       app_.ShowMessage(kProjectPageMessage);
       return;
@@ -391,8 +360,7 @@ bool TMainForm::ListsPath(const std::string& path) const {
 
 void TMainForm::AddFiles() {
   ui::FileDialogSettings& settings = openDialog_->settings;
-  if (settings.initialDir.empty())
-    settings.initialDir = platform::FolderPart(platform::ProgramPath());
+  if (settings.initialDir.empty()) settings.initialDir = platform::FolderPart(platform::ProgramPath());
   if (!openDialog_->Execute()) return;
   const std::vector<std::string>& chosen = openDialog_->Files();
   for (const std::string& path : chosen) {
@@ -452,9 +420,7 @@ void TMainForm::FormShow() {
   for (const std::string& name : ListProjects(dataRoot_)) ProductNameComboBox->AddItem(name);
 }
 
-void TMainForm::ProductNameComboBoxChange() {
-  LoadProject(*this, ProductNameComboBox->Text(), dataRoot_);
-}
+void TMainForm::ProductNameComboBoxChange() { LoadProject(*this, ProductNameComboBox->Text(), dataRoot_); }
 
 void TMainForm::FormClose() {
   SaveProject(*this, "", dataRoot_);
@@ -464,8 +430,7 @@ void TMainForm::FormClose() {
 void TMainForm::ExitButtonClick() { form_->Close(); }
 
 void TMainForm::HelpButtonClick() {
-  app_.SetHelpFile(platform::FolderPart(platform::ProgramPath()) + "Help" +
-                   platform::PathSeparator() + "Draftory.hlp");
+  app_.SetHelpFile(platform::FolderPart(platform::ProgramPath()) + "Help" + platform::PathSeparator() + "Draftory.hlp");
   app_.HelpCommand(ui::kHelpFinder, 0);
 }
 
@@ -477,30 +442,48 @@ void TMainForm::OpenDocument(const std::string& address) { app_.ShellOpen(addres
 
 std::string TMainForm::Get(ProjectField field) const {
   switch (field) {
-    case ProjectField::ProductName: return ProductNameComboBox->Text();
-    case ProjectField::Version: return VersionEdit->Text();
-    case ProjectField::HomepageURL: return HomepageEdit->Text();
-    case ProjectField::OrderingURL: return OrderingURLEdit->Text();
-    case ProjectField::OutputFile: return OutputEdit->Text();
-    case ProjectField::IntroPage: return IntroComboBox->Text();
-    case ProjectField::HomePage: return HomeComboBox->Text();
-    case ProjectField::SplashScreen: return SplashScreenComboBox->Text();
-    case ProjectField::AboutText: return AboutMemo->Text();
+    case ProjectField::ProductName:
+      return ProductNameComboBox->Text();
+    case ProjectField::Version:
+      return VersionEdit->Text();
+    case ProjectField::HomepageURL:
+      return HomepageEdit->Text();
+    case ProjectField::OrderingURL:
+      return OrderingURLEdit->Text();
+    case ProjectField::OutputFile:
+      return OutputEdit->Text();
+    case ProjectField::IntroPage:
+      return IntroComboBox->Text();
+    case ProjectField::HomePage:
+      return HomeComboBox->Text();
+    case ProjectField::SplashScreen:
+      return SplashScreenComboBox->Text();
+    case ProjectField::AboutText:
+      return AboutMemo->Text();
   }
   throw std::invalid_argument("unknown project field");
 }
 
 void TMainForm::Set(ProjectField field, const std::string& value) {
   switch (field) {
-    case ProjectField::ProductName: return ProductNameComboBox->SetText(value);
-    case ProjectField::Version: return VersionEdit->SetText(value);
-    case ProjectField::HomepageURL: return HomepageEdit->SetText(value);
-    case ProjectField::OrderingURL: return OrderingURLEdit->SetText(value);
-    case ProjectField::OutputFile: return OutputEdit->SetText(value);
-    case ProjectField::IntroPage: return IntroComboBox->SetText(value);
-    case ProjectField::HomePage: return HomeComboBox->SetText(value);
-    case ProjectField::SplashScreen: return SplashScreenComboBox->SetText(value);
-    case ProjectField::AboutText: return AboutMemo->SetText(value);
+    case ProjectField::ProductName:
+      return ProductNameComboBox->SetText(value);
+    case ProjectField::Version:
+      return VersionEdit->SetText(value);
+    case ProjectField::HomepageURL:
+      return HomepageEdit->SetText(value);
+    case ProjectField::OrderingURL:
+      return OrderingURLEdit->SetText(value);
+    case ProjectField::OutputFile:
+      return OutputEdit->SetText(value);
+    case ProjectField::IntroPage:
+      return IntroComboBox->SetText(value);
+    case ProjectField::HomePage:
+      return HomeComboBox->SetText(value);
+    case ProjectField::SplashScreen:
+      return SplashScreenComboBox->SetText(value);
+    case ProjectField::AboutText:
+      return AboutMemo->SetText(value);
   }
   throw std::invalid_argument("unknown project field");
 }
@@ -518,9 +501,7 @@ std::vector<ProjectFile> TMainForm::Files() const {
 
 void TMainForm::ClearFiles() { ListView->ClearRows(); }
 
-void TMainForm::AppendFile(const ProjectFile& file) {
-  ListView->AddRow({file.Name, {file.Folder, file.Path}});
-}
+void TMainForm::AppendFile(const ProjectFile& file) { ListView->AddRow({file.Name, {file.Folder, file.Path}}); }
 
 void TMainForm::ClearNavigationChoices() {
   IntroComboBox->ClearItems();

@@ -30,8 +30,7 @@ class TMainForm : public IProjectSettings, public IMakerHost {
 
   // Creates the window and its controls, as designed: every value empty, the Intro page
   // active, RunCheckBox checked. `brand` and `dataRoot` must outlive the window.
-  TMainForm(ui::Toolkit& toolkit, const branding::IBrandStrings& brand,
-            const IDataRoot& dataRoot = SystemDataRoot());
+  TMainForm(ui::Toolkit& toolkit, const branding::IBrandStrings& brand, const IDataRoot& dataRoot = SystemDataRoot());
   ~TMainForm() override;
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
@@ -113,11 +112,9 @@ class TMainForm : public IProjectSettings, public IMakerHost {
   void CreateNavigationPage(ui::Container& page);
   void CreateFinishPage(ui::Container& page);
   // The bold title line and the rule below it, at the top of a page; returns the title.
-  ui::Label& CreatePageTitle(ui::Container& page, const std::string& name, const std::string& text,
-                             int id = 0);
+  ui::Label& CreatePageTitle(ui::Container& page, const std::string& name, const std::string& text, int id = 0);
   // The one-line label above a field.
-  void CreateFieldLabel(ui::Container& page, const std::string& name, int top,
-                        const std::string& text);
+  void CreateFieldLabel(ui::Container& page, const std::string& name, int top, const std::string& text);
   void CreateDialogs();
   void BindHandlers();
 

@@ -87,7 +87,8 @@ TEST_F(LeafbookToolTest, BuildVerifyListAndExtractTheSample) {
 
   const ToolRun list = Leafbook({"list", output});
   ASSERT_EQ(list.code, kExitSuccess) << list.err;
-  for (const std::string& expected : {std::string("Guide"), std::string("1.0"), std::string("About the guide"), files_[1]})
+  for (const std::string& expected :
+       {std::string("Guide"), std::string("1.0"), std::string("About the guide"), files_[1]})
     EXPECT_NE(list.out.find(expected), std::string::npos) << expected;
 
   const std::string target = dir_ / "out";
@@ -117,7 +118,8 @@ TEST_F(LeafbookToolTest, OutputAndStubCanBeReplaced) {
 
 // Whatever value is missing, the one message of the wizard's check, and nothing written.
 TEST_F(LeafbookToolTest, AProductWithAMissingValueFailsWithTheChecksMessage) {
-  WriteProduct("NoAbout", Lines({"NoAbout", "1.0", "", "", ""}), Lines({files_[0]}), Lines({"", files_[0], "", ""}), "");
+  WriteProduct("NoAbout", Lines({"NoAbout", "1.0", "", "", ""}), Lines({files_[0]}), Lines({"", files_[0], "", ""}),
+               "");
   WriteProduct("NoHome", Lines({"NoHome", "1.0", "", "", ""}), Lines({files_[0]}), Lines({"", "", "", ""}), "x");
   WriteProduct("Short", Lines({"Short", "1.0", "", ""}), Lines({files_[0]}), Lines({"", files_[0], "", ""}), "x");
   for (const std::string name : {"NoAbout", "NoHome", "Short", "NoSuchProduct"}) {
@@ -136,9 +138,15 @@ TEST_F(LeafbookToolTest, FailuresOfTheWorkAndOfUsageHaveTheirExitCodes) {
   EXPECT_EQ(noStub.code, kExitFailure);
   EXPECT_EQ(noStub.err, "leafbook: Cannot open file " + At(root_, "extractor.sys") + "\n");
 
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {}, {"frobnicate"}, {"build"}, {"build", "a", "b"}, {"list"}, {"extract", "x.exe"}, {"build", "--bogus", "x"},
-           {"build", "--jobs", "0", "Guide"}, {"build", "--jobs", "2x", "Guide"}}) {
+  for (const auto& args : std::vector<std::vector<std::string>>{{},
+                                                                {"frobnicate"},
+                                                                {"build"},
+                                                                {"build", "a", "b"},
+                                                                {"list"},
+                                                                {"extract", "x.exe"},
+                                                                {"build", "--bogus", "x"},
+                                                                {"build", "--jobs", "0", "Guide"},
+                                                                {"build", "--jobs", "2x", "Guide"}}) {
     EXPECT_EQ(Leafbook(args).code, kExitUsage) << (args.empty() ? "(none)" : args[0]);
   }
   const ToolRun none = Leafbook({});

@@ -17,9 +17,7 @@ void Fill(MemoryStream& stream, const Bytes& bytes) {
   stream.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
 
-Bytes Contents(const MemoryStream& stream) {
-  return Bytes(stream.Memory(), stream.Memory() + stream.Size());
-}
+Bytes Contents(const MemoryStream& stream) { return Bytes(stream.Memory(), stream.Memory() + stream.Size()); }
 
 Bytes CompressBytes(const Bytes& input) {
   MemoryStream source, destination;
@@ -105,7 +103,9 @@ TEST(SECompress, ProgressIsToldTheBytesLeftAfterEveryRead) {
   lzh.InputSize = 8;
   lzh.OutputStream = &output;
   lzh.ProgressData = &seen;
-  lzh.ProgressProc = [](std::int32_t remaining, void* data) { static_cast<Seen*>(data)->remaining.push_back(remaining); };
+  lzh.ProgressProc = [](std::int32_t remaining, void* data) {
+    static_cast<Seen*>(data)->remaining.push_back(remaining);
+  };
   ASSERT_TRUE(lzh.Compress());
   ASSERT_GE(seen.remaining.size(), 9u);  // eight bytes, then the end reported at least once
   for (std::size_t i = 0; i < 8; ++i) EXPECT_EQ(seen.remaining[i], static_cast<std::int32_t>(7 - i));

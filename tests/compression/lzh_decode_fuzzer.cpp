@@ -10,7 +10,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Bytes input(data, data + size);
   const std::int32_t length = size >= 2 ? ((data[0] | (data[1] << 8)) & 0x1FFF) : 0;
   const Bytes output = Decode(input, length);
-  if (output.size() < static_cast<std::size_t>(length) || output.size() > static_cast<std::size_t>(length) + 59) std::abort();
+  if (output.size() < static_cast<std::size_t>(length) || output.size() > static_cast<std::size_t>(length) + 59)
+    std::abort();
 
   std::int32_t count = -1;
   const Bytes stream = Encode(input, &count);

@@ -37,7 +37,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   reference::LzhDecode(length, referenceSource.Proc(), referenceOutput.Proc());
   Require(Decode(input, length) == referenceOutput.data);
   platform::MemoryStream decoded;
-  Require(static_cast<std::size_t>(LzhDecodeBlock(length, input.data(), inputSize, decoded)) == referenceSource.position);
+  Require(static_cast<std::size_t>(LzhDecodeBlock(length, input.data(), inputSize, decoded)) ==
+          referenceSource.position);
   Require(Contents(decoded) == referenceOutput.data);
   return 0;
 }

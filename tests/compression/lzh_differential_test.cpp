@@ -47,7 +47,8 @@ void ExpectSameAsReference(const Bytes& input, const std::string& what) {
   ASSERT_EQ(reference.output, input) << what;
   ASSERT_EQ(Decode(payload, count), input) << what << ": callbacks";
   platform::MemoryStream decoded;
-  ASSERT_EQ(static_cast<std::size_t>(LzhDecodeBlock(count, payload.data(), static_cast<std::int32_t>(payload.size()), decoded)),
+  ASSERT_EQ(static_cast<std::size_t>(
+                LzhDecodeBlock(count, payload.data(), static_cast<std::int32_t>(payload.size()), decoded)),
             reference.bytesRead)
       << what;
   ASSERT_EQ(Contents(decoded), input) << what << ": block";
@@ -55,7 +56,8 @@ void ExpectSameAsReference(const Bytes& input, const std::string& what) {
 
 TEST(LzhDifferential, StreamsEqualTheReferenceForEveryClassAndSize) {
   corpus::Random sizes(11);
-  std::vector<std::size_t> lengths = {0, 1, 2, 3, 4, 59, 60, 61, 62, 118, 119, 120, 4095, 4096, 4097, 4155, 8191, 32455, 70000};
+  std::vector<std::size_t> lengths = {0,   1,   2,    3,    4,    59,   60,   61,    62,   118,
+                                      119, 120, 4095, 4096, 4097, 4155, 8191, 32455, 70000};
   for (int i = 0; i < 12; ++i) lengths.push_back(sizes.Below(20000));
   for (std::size_t size : lengths) {
     const auto seed = static_cast<std::uint64_t>(size) * 31 + 5;
@@ -78,7 +80,8 @@ TEST(LzhDifferential, StreamsEqualTheReferenceOnMatchTreeStress) {
   }
   for (int period = 1; period <= 70; period += 3) {
     Bytes input(5000);
-    for (std::size_t i = 0; i < input.size(); ++i) input[i] = static_cast<std::uint8_t>(i % static_cast<std::size_t>(period));
+    for (std::size_t i = 0; i < input.size(); ++i)
+      input[i] = static_cast<std::uint8_t>(i % static_cast<std::size_t>(period));
     ExpectSameAsReference(input, "period " + std::to_string(period));
   }
   Bytes farDifferences;
@@ -104,7 +107,8 @@ TEST(LzhDifferential, DamagedStreamsDecodeAsTheReferenceDoes) {
     const Decoded reference = ReferenceDecode(stream, length);
     EXPECT_EQ(Decode(stream, length), reference.output) << trial;
     platform::MemoryStream decoded;
-    EXPECT_EQ(static_cast<std::size_t>(LzhDecodeBlock(length, stream.data(), static_cast<std::int32_t>(stream.size()), decoded)),
+    EXPECT_EQ(static_cast<std::size_t>(
+                  LzhDecodeBlock(length, stream.data(), static_cast<std::int32_t>(stream.size()), decoded)),
               reference.bytesRead)
         << trial;
     EXPECT_EQ(Contents(decoded), reference.output) << trial;

@@ -68,7 +68,8 @@ std::string FindLha() {
 TEST(LzhIndependentDecoder, LhasaExtractsOurStreams) {
   const std::string lha = FindLha();
   if (lha.empty()) GTEST_SKIP() << "lhasa is not installed";
-  const fs::path work = fs::temp_directory_path() / ("vellora-lha-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const fs::path work =
+      fs::temp_directory_path() / ("vellora-lha-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   fs::remove_all(work);
   fs::create_directories(work);
 

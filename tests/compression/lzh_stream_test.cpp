@@ -11,7 +11,8 @@ namespace {
 // Sizes around the first read (60), the point from which the fill no longer matters (119),
 // the ring (4096), and far enough for the code tree's first rebuild (random bytes code as
 // literals, about one symbol a byte; the rebuild comes with the 32455th symbol).
-const std::size_t kSizes[] = {0, 1, 2, 3, 59, 60, 61, 118, 119, 120, 4095, 4096, 4097, 8192, 32454, 32455, 32456, 100000};
+const std::size_t kSizes[] = {0,   1,    2,    3,    59,   60,    61,    118,   119,
+                              120, 4095, 4096, 4097, 8192, 32454, 32455, 32456, 100000};
 
 TEST(LzhRoundTrip, BoundarySizesOfEveryDataClass) {
   for (std::size_t size : kSizes) {
@@ -27,7 +28,8 @@ TEST(LzhRoundTrip, BoundarySizesOfEveryDataClass) {
 
 TEST(LzhRoundTrip, SeveralMegabytesOfMixedData) {
   Bytes input;
-  for (const auto& sample : corpus::MixedCorpus(700000)) input.insert(input.end(), sample.data.begin(), sample.data.end());
+  for (const auto& sample : corpus::MixedCorpus(700000))
+    input.insert(input.end(), sample.data.begin(), sample.data.end());
   std::int32_t count = -1;
   const Bytes stream = Encode(input, &count);
   ASSERT_EQ(count, static_cast<std::int32_t>(input.size()));
@@ -66,9 +68,11 @@ TEST(LzhDecoder, DamagedStreamsStillYieldTheLength) {
   const Bytes input = corpus::HtmlText(20000);
   const Bytes stream = Encode(input);
   corpus::Random random(7);
-  std::vector<Bytes> damaged = {{}, Bytes(stream.begin(), stream.begin() + 1),
+  std::vector<Bytes> damaged = {{},
+                                Bytes(stream.begin(), stream.begin() + 1),
                                 Bytes(stream.begin(), stream.begin() + static_cast<long>(stream.size() / 2)),
-                                corpus::RandomBytes(3000, 9), Bytes(500, 0xFF)};
+                                corpus::RandomBytes(3000, 9),
+                                Bytes(500, 0xFF)};
   for (int flips = 0; flips < 20; ++flips) {
     Bytes copy = stream;
     copy[random.Below(static_cast<std::uint32_t>(copy.size()))] ^= static_cast<std::uint8_t>(1u << random.Below(8));

@@ -42,9 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(LzhCoder, StartingTreeGivesEveryLiteralItsCanonicalCode) {
   for (int b = 0; b < 256; ++b) {
     const Bytes stream = Encode(Bytes{static_cast<std::uint8_t>(b)});
-    const Bytes expected = b >= 116 ? Bytes{static_cast<std::uint8_t>(b - 116)}
-                                    : Bytes{static_cast<std::uint8_t>((396 + b) >> 1),
-                                            static_cast<std::uint8_t>(((396 + b) & 1) << 7)};
+    const Bytes expected =
+        b >= 116 ? Bytes{static_cast<std::uint8_t>(b - 116)}
+                 : Bytes{static_cast<std::uint8_t>((396 + b) >> 1), static_cast<std::uint8_t>(((396 + b) & 1) << 7)};
     EXPECT_EQ(stream, expected) << "byte " << b;
   }
 }

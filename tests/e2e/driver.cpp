@@ -80,24 +80,21 @@ const std::map<std::string, int> kControls = {
 };
 
 // A control on each page that only that page shows: which one is visible tells the page.
-const int kPageMarkers[] = {kLabel7Id, kProductNameComboBoxId, kAddButtonId, kAboutMemoId,
-                            kOutputEditId};
+const int kPageMarkers[] = {kLabel7Id, kProductNameComboBoxId, kAddButtonId, kAboutMemoId, kOutputEditId};
 
 // Text across processes goes the wide way: Wine hands some ANSI replies over as UTF-16.
 std::string Narrow(const std::wstring& wide) {
   if (wide.empty()) return {};
-  const int size = WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                       nullptr, 0, nullptr, nullptr);
+  const int size =
+      WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), nullptr, 0, nullptr, nullptr);
   std::string text(static_cast<std::size_t>(size), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size,
-                      nullptr, nullptr);
+  WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()), text.data(), size, nullptr, nullptr);
   return text;
 }
 
 std::wstring Widen(const std::string& text) {
   if (text.empty()) return {};
-  const int size =
-      MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
+  const int size = MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), nullptr, 0);
   std::wstring wide(static_cast<std::size_t>(size), L'\0');
   MultiByteToWideChar(CP_ACP, 0, text.data(), static_cast<int>(text.size()), wide.data(), size);
   return wide;
@@ -106,8 +103,7 @@ std::wstring Widen(const std::string& text) {
 std::string TextOf(HWND window) {
   const LRESULT length = SendMessageW(window, WM_GETTEXTLENGTH, 0, 0);
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  const LRESULT copied =
-      SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+  const LRESULT copied = SendMessageW(window, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(copied));
   return Narrow(text);
 }
@@ -162,8 +158,7 @@ HWND WizardBox() {
 
 std::string AnswerBox(HWND box) {
   const std::string text = TextOf(GetDlgItem(box, 0xFFFF));
-  PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
   return text;
 }
 
@@ -212,8 +207,7 @@ std::string AnswerUnexpected(HWND dialog) {
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&texts));
-  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
   return texts;
 }
 
@@ -271,8 +265,7 @@ class RemoteListReader {
   explicit RemoteListReader(HWND list) : list_(list) {
     DWORD processId = 0;
     GetWindowThreadProcessId(list, &processId);
-    process_ =
-        OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
+    process_ = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ | PROCESS_VM_WRITE, FALSE, processId);
     if (process_ == nullptr) throw StepFailed("cannot open the wizard's process");
     memory_ = VirtualAllocEx(process_, nullptr, kSize, MEM_COMMIT, PAGE_READWRITE);
     if (memory_ == nullptr) {
@@ -295,8 +288,7 @@ class RemoteListReader {
     item.pszText = remoteText;
     item.cchTextMax = static_cast<int>(kSize - sizeof(LVITEMA));
     WriteProcessMemory(process_, remoteItem, &item, sizeof item, nullptr);
-    const LRESULT length =
-        SendMessageA(list_, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remoteItem));
+    const LRESULT length = SendMessageA(list_, LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(remoteItem));
     std::string text(static_cast<std::size_t>(length), '\0');
     ReadProcessMemory(process_, remoteText, text.data(), text.size(), nullptr);
     return text;
@@ -336,8 +328,7 @@ void Type(const std::string& name, const std::string& text) {
   HWND target = TypingTarget(Control(name));
   for (char character : text) {
     SendMessageA(target, WM_CHAR, static_cast<unsigned char>(character), 1);
-    if (HWND box = UnexpectedDialog())
-      throw StepFailed("unexpected dialog while typing: " + AnswerUnexpected(box));
+    if (HWND box = UnexpectedDialog()) throw StepFailed("unexpected dialog while typing: " + AnswerUnexpected(box));
   }
 }
 
@@ -399,20 +390,17 @@ void OpenAddDialog(const std::string& fileNameText) {
     return dialog != nullptr && OpenDialogFileBox(dialog) != nullptr;
   });
   const std::wstring text = Widen(fileNameText);
-  SendMessageW(OpenDialogFileBox(OpenDialog()), WM_SETTEXT, 0,
-               reinterpret_cast<LPARAM>(text.c_str()));
+  SendMessageW(OpenDialogFileBox(OpenDialog()), WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
 }
 
 // Presses OK in the open dialog and waits for the file list to hold `expectedRows` rows.
 void ConfirmAddDialog(int expectedRows) {
   HWND dialog = OpenDialog();
   Expect(dialog != nullptr, "the open dialog is not up");
-  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-               reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
+  PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
   WaitFor("the open dialog to close", [] { return OpenDialog() == nullptr; });
-  WaitFor(std::to_string(expectedRows) + " rows", [&] {
-    return SendMessageA(Control("ListView"), LVM_GETITEMCOUNT, 0, 0) == expectedRows;
-  });
+  WaitFor(std::to_string(expectedRows) + " rows",
+          [&] { return SendMessageA(Control("ListView"), LVM_GETITEMCOUNT, 0, 0) == expectedRows; });
 }
 
 void Create() {
@@ -433,8 +421,7 @@ void Close() {
   PostMessageA(main, WM_CLOSE, 0, 0);
   const auto deadline = std::chrono::steady_clock::now() + kStepTimeout;
   DWORD waited = WAIT_TIMEOUT;
-  while ((waited = WaitForSingleObject(process, 20)) == WAIT_TIMEOUT &&
-         std::chrono::steady_clock::now() < deadline) {
+  while ((waited = WaitForSingleObject(process, 20)) == WAIT_TIMEOUT && std::chrono::steady_clock::now() < deadline) {
     if (HWND box = UnexpectedDialog()) {
       CloseHandle(process);
       throw StepFailed("unexpected dialog while closing: " + AnswerUnexpected(box));
@@ -447,8 +434,7 @@ void Close() {
   Expect(exitCode == 0, "the wizard ended with " + std::to_string(exitCode));
 }
 
-void VerifyLeafbook(const std::string& path, const std::string& product,
-                    const std::vector<std::string>& entries) {
+void VerifyLeafbook(const std::string& path, const std::string& product, const std::vector<std::string>& entries) {
   leafbook::FileSource source(path);
   leafbook::LeafbookReader reader(source, path);
   ExpectEqual(reader.Header().Text(leafbook::HeaderText::ProductName), product, "ProductName");
@@ -468,8 +454,8 @@ int Run(const std::vector<std::string>& args) {
     return args[index];
   };
   auto rest = [&](std::size_t from) {
-    return std::vector<std::string>(
-        args.begin() + static_cast<std::ptrdiff_t>(std::min(from, args.size())), args.end());
+    return std::vector<std::string>(args.begin() + static_cast<std::ptrdiff_t>(std::min(from, args.size())),
+                                    args.end());
   };
 
   if (step == "wait-shown") {
@@ -491,8 +477,7 @@ int Run(const std::vector<std::string>& args) {
   } else if (step == "expect-text") {
     ExpectEqual(TextOf(Control(arg(1))), arg(2), arg(1));
   } else if (step == "expect-enabled") {
-    Expect((IsWindowEnabled(Control(arg(1))) != FALSE) == (arg(2) == "1"),
-           arg(1) + " enabled is not " + arg(2));
+    Expect((IsWindowEnabled(Control(arg(1))) != FALSE) == (arg(2) == "1"), arg(1) + " enabled is not " + arg(2));
   } else if (step == "expect-items") {
     ExpectEqual(Join(ComboItems(Control(arg(1)))), Join(rest(2)), arg(1) + " entries");
   } else if (step == "expect-item-set") {
@@ -520,8 +505,7 @@ int Run(const std::vector<std::string>& args) {
   } else {
     throw StepFailed("unknown step " + step);
   }
-  if (HWND box = UnexpectedDialog())
-    throw StepFailed("unexpected dialog after " + step + ": " + AnswerUnexpected(box));
+  if (HWND box = UnexpectedDialog()) throw StepFailed("unexpected dialog after " + step + ": " + AnswerUnexpected(box));
   return 0;
 }
 
@@ -532,8 +516,7 @@ int main(int argc, char** argv) {
   try {
     return Run(args);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "driver %s: FAILED: %s\n", args.empty() ? "" : args[0].c_str(),
-                 error.what());
+    std::fprintf(stderr, "driver %s: FAILED: %s\n", args.empty() ? "" : args[0].c_str(), error.what());
     return 1;
   }
 }

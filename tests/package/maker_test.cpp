@@ -57,12 +57,12 @@ TEST_F(MakerTest, WorkedLayoutToTheByte) {
   ASSERT_EQ(BytesAt(file, 0, stubSize), stub_);
   const Bytes book(file.begin() + static_cast<std::ptrdiff_t>(stubSize), file.end());
 
-  EXPECT_EQ(Int32At(book, 0), 2);                                  // FileCount
-  EXPECT_EQ(TextAt(book, 4, 8), std::string("Vellora\0", 8));      // BrandName
-  EXPECT_EQ(TextAt(book, 769, 12), std::string("Field Guide\0", 12));  // ProductName
+  EXPECT_EQ(Int32At(book, 0), 2);                                             // FileCount
+  EXPECT_EQ(TextAt(book, 4, 8), std::string("Vellora\0", 8));                 // BrandName
+  EXPECT_EQ(TextAt(book, 769, 12), std::string("Field Guide\0", 12));         // ProductName
   EXPECT_EQ(TextAt(book, 7423, 18), std::string("Pages/index.shtml\0", 18));  // HomePage
-  EXPECT_EQ(book[13567], 1);                                       // HeaderFlag
-  EXPECT_EQ(Int32At(book, 13568), 5);                              // AboutLength
+  EXPECT_EQ(book[13567], 1);                                                  // HeaderFlag
+  EXPECT_EQ(Int32At(book, 13568), 5);                                         // AboutLength
   EXPECT_EQ(TextAt(book, 13572, 5), "Hello");
 
   const Bytes pagePayload = PayloadOf(page);
@@ -116,17 +116,38 @@ class FixedFields : public PackageTest, public testing::WithParamInterface<Fixed
 
 void SetHeaderValue(RecordingHost& host, HeaderText field, const std::string& value) {
   switch (field) {
-    case HeaderText::BrandName: host.brandName = value; break;
-    case HeaderText::BrandHomepage: host.brandHomepage = value; break;
-    case HeaderText::BrandInfo: host.brandInfo = value; break;
-    case HeaderText::ProductName: host.settings.Set(ProjectField::ProductName, value); break;
-    case HeaderText::Version: host.settings.Set(ProjectField::Version, value); break;
-    case HeaderText::HomepageURL: host.settings.Set(ProjectField::HomepageURL, value); break;
-    case HeaderText::OrderingURL: host.settings.Set(ProjectField::OrderingURL, value); break;
-    case HeaderText::IntroPage: host.settings.Set(ProjectField::IntroPage, value); break;
-    case HeaderText::HomePage: host.settings.Set(ProjectField::HomePage, value); break;
-    case HeaderText::ReservedField: break;
-    case HeaderText::SplashScreen: host.settings.Set(ProjectField::SplashScreen, value); break;
+    case HeaderText::BrandName:
+      host.brandName = value;
+      break;
+    case HeaderText::BrandHomepage:
+      host.brandHomepage = value;
+      break;
+    case HeaderText::BrandInfo:
+      host.brandInfo = value;
+      break;
+    case HeaderText::ProductName:
+      host.settings.Set(ProjectField::ProductName, value);
+      break;
+    case HeaderText::Version:
+      host.settings.Set(ProjectField::Version, value);
+      break;
+    case HeaderText::HomepageURL:
+      host.settings.Set(ProjectField::HomepageURL, value);
+      break;
+    case HeaderText::OrderingURL:
+      host.settings.Set(ProjectField::OrderingURL, value);
+      break;
+    case HeaderText::IntroPage:
+      host.settings.Set(ProjectField::IntroPage, value);
+      break;
+    case HeaderText::HomePage:
+      host.settings.Set(ProjectField::HomePage, value);
+      break;
+    case HeaderText::ReservedField:
+      break;
+    case HeaderText::SplashScreen:
+      host.settings.Set(ProjectField::SplashScreen, value);
+      break;
   }
 }
 
@@ -228,7 +249,8 @@ TEST_F(MakerTest, BuildingAgainReplacesTheFirstLeafbookCompletely) {
   host_.settings.Set(ProjectField::AboutText, "short");
   const Bytes second = Build({small});
   EXPECT_EQ(second, Build({small}, "fresh.exe"));
-  EXPECT_EQ(FolderListing(), (std::vector<std::string>{"big.bin", "book.exe", "extractor.sys", "fresh.exe", "small.htm"}));
+  EXPECT_EQ(FolderListing(),
+            (std::vector<std::string>{"big.bin", "book.exe", "extractor.sys", "fresh.exe", "small.htm"}));
 }
 
 // Workers compressing ahead change nothing in the Leafbook, nor in what the host is told.
@@ -237,7 +259,8 @@ TEST_F(MakerTest, SeveralJobsBuildTheSameLeafbook) {
   for (int i = 0; i < 23; ++i) {
     const auto size = static_cast<std::size_t>(i * 997 % 20000);
     files.push_back(AddFile("file" + std::to_string(i) + ".bin",
-                            i % 3 == 0 ? corpus::RandomBytes(size, static_cast<std::uint64_t>(i)) : corpus::HtmlText(size, static_cast<std::uint64_t>(i))));
+                            i % 3 == 0 ? corpus::RandomBytes(size, static_cast<std::uint64_t>(i))
+                                       : corpus::HtmlText(size, static_cast<std::uint64_t>(i))));
   }
   files.push_back(files[4]);
   const Bytes oneJob = Build(files, "one.exe");
@@ -255,7 +278,8 @@ TEST_F(MakerTest, SeveralJobsBuildTheSameLeafbook) {
 TEST_F(MakerTest, PayloadsMadeAheadWithinAByteBudgetAreThoseOfOneThread) {
   std::vector<std::string> files;
   for (int i = 0; i < 9; ++i)
-    files.push_back(AddFile("p" + std::to_string(i) + ".htm", corpus::HtmlText(1000 + 700 * static_cast<std::size_t>(i))));
+    files.push_back(
+        AddFile("p" + std::to_string(i) + ".htm", corpus::HtmlText(1000 + 700 * static_cast<std::size_t>(i))));
   for (const std::int64_t budget : {std::int64_t{1}, std::int64_t{4000}, std::int64_t{1} << 30}) {
     ParallelPayloads ahead(files, 3, 6, budget);
     for (std::size_t i = 0; i < files.size(); ++i) {
@@ -270,7 +294,8 @@ TEST_F(MakerTest, PayloadsMadeAheadWithinAByteBudgetAreThoseOfOneThread) {
 // An error of a file compressed ahead is raised when the builder reaches that file.
 TEST_F(MakerTest, SeveralJobsReportAFailingFileAsOneJobDoes) {
   std::vector<std::string> files;
-  for (int i = 0; i < 10; ++i) files.push_back(AddFile("f" + std::to_string(i) + ".htm", corpus::HtmlText(3000, static_cast<std::uint64_t>(i))));
+  for (int i = 0; i < 10; ++i)
+    files.push_back(AddFile("f" + std::to_string(i) + ".htm", corpus::HtmlText(3000, static_cast<std::uint64_t>(i))));
   const std::string missing = dir_ / "missing.htm";
   files.insert(files.begin() + 6, missing);
   WriteFileBytes(OutputPath(), "previous");
@@ -336,67 +361,68 @@ const std::string kTooLarge = " is too large: a Leafbook holds files below 2 GB"
 
 INSTANTIATE_TEST_SUITE_P(
     Table, MakerFailures,
-    testing::Values(
-        FailureCase{"OutputFolderMissing",
-                    [](MakerFailures& test) { return Arranged{{}, "Cannot create file " + test.In("missing/book.exe")}; },
-                    "missing/book.exe"},
-        FailureCase{"OutputIsAFolder",
-                    [](MakerFailures& test) {
-                      fs::create_directory(test.In("folder.exe"));
-                      return Arranged{{}, "Cannot create file " + test.In("folder.exe")};
-                    },
-                    "folder.exe"},
-        FailureCase{"StubMissing",
-                    [](MakerFailures& test) {
-                      test.UseStub(test.In("no-extractor.sys"));
-                      return Arranged{{}, "Cannot open file " + test.In("no-extractor.sys")};
-                    }},
-        FailureCase{"StubUnreadable",
-                    [](MakerFailures&) {
-                      platform::testing::SetReadFault(700);
-                      return Arranged{{}, "Stream read error"};
-                    }},
-        FailureCase{"FileRemovedAfterListing",
-                    [](MakerFailures& test) {
-                      const std::string first = test.Add("a.htm", ToBytes("first"));
-                      const std::string second = test.Add("b.htm", ToBytes("second"));
-                      test.Host().beforeFile = [second](std::size_t index) {
-                        if (index == 1) fs::remove(second);
-                      };
-                      return Arranged{{first, second}, "Cannot open file " + second};
-                    }},
-        FailureCase{"FileUnreadable",
-                    [](MakerFailures& test) {
-                      const std::string first = test.Add("a.htm", ToBytes("first"));
-                      const std::string second = test.Add("b.bin", corpus::RandomBytes(10000));
-                      test.Host().beforeFile = [](std::size_t index) {
-                        if (index == 1) platform::testing::SetReadFault(100);
-                      };
-                      return Arranged{{first, second}, "Stream read error"};
-                    }},
-        FailureCase{"DiskFull",
-                    [](MakerFailures& test) {
-                      const std::string page = test.Add("a.htm", corpus::HtmlText(20000));
-                      platform::testing::SetWriteFault(15000);
-                      return Arranged{{page}, "Stream write error"};
-                    }},
-        FailureCase{"FileOf2GiB",
-                    [](MakerFailures& test) {
-                      const std::string page = test.Add("a.htm", ToBytes("first"));
-                      const std::string huge = test.AddHuge("huge.bin", std::uintmax_t{1} << 31);
-                      return Arranged{{page, huge}, "File " + huge + kTooLarge};
-                    }},
-        FailureCase{"FileOf4GiBAndABit",
-                    [](MakerFailures& test) {
-                      const std::string huge = test.AddHuge("huge.bin", (std::uintmax_t{1} << 32) + 5);
-                      return Arranged{{huge}, "File " + huge + kTooLarge};
-                    }},
-        FailureCase{"StubOf2GiB",
-                    [](MakerFailures& test) {
-                      const std::string huge = test.AddHuge("huge.sys", std::uintmax_t{1} << 31);
-                      test.UseStub(huge);
-                      return Arranged{{}, "File " + huge + kTooLarge};
-                    }}),
+    testing::Values(FailureCase{"OutputFolderMissing",
+                                [](MakerFailures& test) {
+                                  return Arranged{{}, "Cannot create file " + test.In("missing/book.exe")};
+                                },
+                                "missing/book.exe"},
+                    FailureCase{"OutputIsAFolder",
+                                [](MakerFailures& test) {
+                                  fs::create_directory(test.In("folder.exe"));
+                                  return Arranged{{}, "Cannot create file " + test.In("folder.exe")};
+                                },
+                                "folder.exe"},
+                    FailureCase{"StubMissing",
+                                [](MakerFailures& test) {
+                                  test.UseStub(test.In("no-extractor.sys"));
+                                  return Arranged{{}, "Cannot open file " + test.In("no-extractor.sys")};
+                                }},
+                    FailureCase{"StubUnreadable",
+                                [](MakerFailures&) {
+                                  platform::testing::SetReadFault(700);
+                                  return Arranged{{}, "Stream read error"};
+                                }},
+                    FailureCase{"FileRemovedAfterListing",
+                                [](MakerFailures& test) {
+                                  const std::string first = test.Add("a.htm", ToBytes("first"));
+                                  const std::string second = test.Add("b.htm", ToBytes("second"));
+                                  test.Host().beforeFile = [second](std::size_t index) {
+                                    if (index == 1) fs::remove(second);
+                                  };
+                                  return Arranged{{first, second}, "Cannot open file " + second};
+                                }},
+                    FailureCase{"FileUnreadable",
+                                [](MakerFailures& test) {
+                                  const std::string first = test.Add("a.htm", ToBytes("first"));
+                                  const std::string second = test.Add("b.bin", corpus::RandomBytes(10000));
+                                  test.Host().beforeFile = [](std::size_t index) {
+                                    if (index == 1) platform::testing::SetReadFault(100);
+                                  };
+                                  return Arranged{{first, second}, "Stream read error"};
+                                }},
+                    FailureCase{"DiskFull",
+                                [](MakerFailures& test) {
+                                  const std::string page = test.Add("a.htm", corpus::HtmlText(20000));
+                                  platform::testing::SetWriteFault(15000);
+                                  return Arranged{{page}, "Stream write error"};
+                                }},
+                    FailureCase{"FileOf2GiB",
+                                [](MakerFailures& test) {
+                                  const std::string page = test.Add("a.htm", ToBytes("first"));
+                                  const std::string huge = test.AddHuge("huge.bin", std::uintmax_t{1} << 31);
+                                  return Arranged{{page, huge}, "File " + huge + kTooLarge};
+                                }},
+                    FailureCase{"FileOf4GiBAndABit",
+                                [](MakerFailures& test) {
+                                  const std::string huge = test.AddHuge("huge.bin", (std::uintmax_t{1} << 32) + 5);
+                                  return Arranged{{huge}, "File " + huge + kTooLarge};
+                                }},
+                    FailureCase{"StubOf2GiB",
+                                [](MakerFailures& test) {
+                                  const std::string huge = test.AddHuge("huge.sys", std::uintmax_t{1} << 31);
+                                  test.UseStub(huge);
+                                  return Arranged{{}, "File " + huge + kTooLarge};
+                                }}),
     [](const testing::TestParamInfo<FailureCase>& param) { return std::string(param.param.label); });
 
 }  // namespace

@@ -44,7 +44,8 @@ Bytes PackageTest::Build(const std::vector<std::string>& files, const std::strin
 
 std::vector<std::string> PackageTest::FolderListing() const {
   std::vector<std::string> names;
-  for (const auto& item : std::filesystem::directory_iterator(dir_.Path())) names.push_back(item.path().filename().string());
+  for (const auto& item : std::filesystem::directory_iterator(dir_.Path()))
+    names.push_back(item.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }

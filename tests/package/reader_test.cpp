@@ -65,29 +65,32 @@ RoundTripCase BoundarySizes() {
   return test;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, ReaderRoundTrip,
-    testing::Values(RoundTripCase{"NoFiles", {}},
-                    RoundTripCase{"OneEmptyFile", {{"empty.htm", {}}}},
-                    RoundTripCase{"MixedSite",
-                                  {{"index.htm", corpus::HtmlText(20000)},
-                                   {"photo.bmp", corpus::Bitmap24(64, 48)},
-                                   {"noise.bin", corpus::RandomBytes(5000)},
-                                   {"run.txt", corpus::Run(200)},
-                                   {"tool.dll", corpus::ExecutableLike(70000)}}},
-                    BoundarySizes()),
-    [](const testing::TestParamInfo<RoundTripCase>& param) { return std::string(param.param.label); });
+INSTANTIATE_TEST_SUITE_P(Fixtures, ReaderRoundTrip,
+                         testing::Values(RoundTripCase{"NoFiles", {}},
+                                         RoundTripCase{"OneEmptyFile", {{"empty.htm", {}}}},
+                                         RoundTripCase{"MixedSite",
+                                                       {{"index.htm", corpus::HtmlText(20000)},
+                                                        {"photo.bmp", corpus::Bitmap24(64, 48)},
+                                                        {"noise.bin", corpus::RandomBytes(5000)},
+                                                        {"run.txt", corpus::Run(200)},
+                                                        {"tool.dll", corpus::ExecutableLike(70000)}}},
+                                         BoundarySizes()),
+                         [](const testing::TestParamInfo<RoundTripCase>& param) {
+                           return std::string(param.param.label);
+                         });
 
 // Where things are in the pristine Leafbook that the damage cases start from.
 struct Layout {
-  std::size_t stub = 0;              // stub size: the header's first byte
-  std::size_t entries[2] = {};       // file offsets of the two entries
-  std::size_t payloads[2] = {};      // file offsets of their payloads
+  std::size_t stub = 0;          // stub size: the header's first byte
+  std::size_t entries[2] = {};   // file offsets of the two entries
+  std::size_t payloads[2] = {};  // file offsets of their payloads
   std::size_t payloadLengths[2] = {};
-  std::size_t trailer = 0;           // file offset of AppendedLength
+  std::size_t trailer = 0;  // file offset of AppendedLength
 };
 
-void PutInt32(Bytes& file, std::size_t offset, std::int32_t value) { leafbook::StoreInt32(file.data() + offset, value); }
+void PutInt32(Bytes& file, std::size_t offset, std::int32_t value) {
+  leafbook::StoreInt32(file.data() + offset, value);
+}
 
 struct DamageCase {
   const char* label;
@@ -134,9 +137,7 @@ void Cut(Bytes& file, std::size_t from, std::size_t to) {
 }
 
 // Removes a piece before the trailer but keeps the trailer, as a careless tool might.
-void CutKeepingTrailer(Bytes& file, std::size_t from, std::size_t count) {
-  Cut(file, from, from + count);
-}
+void CutKeepingTrailer(Bytes& file, std::size_t from, std::size_t count) { Cut(file, from, from + count); }
 
 INSTANTIATE_TEST_SUITE_P(
     Table, ReaderDamage,
@@ -231,15 +232,15 @@ TEST_F(PackageTest, DamageMessagesSayWhatAndWhere) {
 
   Bytes badFlag = file;
   badFlag[entry + 8 + path.size()] = 7;
-  EXPECT_EQ(messageFor(badFlag), "book.exe has a damaged entry 0 at offset " + std::to_string(entry) +
-                                     ": EntryFlag is 7, not 0");
+  EXPECT_EQ(messageFor(badFlag),
+            "book.exe has a damaged entry 0 at offset " + std::to_string(entry) + ": EntryFlag is 7, not 0");
   EXPECT_EQ(messageFor(Bytes(file.begin(), file.end() - 1)),
             "book.exe is not a Leafbook: it does not end with the Leafbook magic");
   Bytes badCount = file;
   PutInt32(badCount, stub_.size(), INT32_MAX);
-  EXPECT_EQ(messageFor(badCount),
-            "book.exe has a damaged header: FileCount 2147483647 entries cannot fit in the " +
-                std::to_string(file.size() - 8 - stub_.size() - 13572) + " bytes after the header");
+  EXPECT_EQ(messageFor(badCount), "book.exe has a damaged header: FileCount 2147483647 entries cannot fit in the " +
+                                      std::to_string(file.size() - 8 - stub_.size() - 13572) +
+                                      " bytes after the header");
 }
 
 TEST_F(PackageTest, AFileThatCannotBeOpenedIsThePlatformsError) {

@@ -24,8 +24,7 @@ TEST(AsciiCase, SameTextComparesFoldedBytesOfEqualLength) {
       {"", "", true},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(platform::SameTextIgnoringAsciiCase(c.left, c.right), c.same)
-        << c.left << " / " << c.right;
+    EXPECT_EQ(platform::SameTextIgnoringAsciiCase(c.left, c.right), c.same) << c.left << " / " << c.right;
   }
 }
 

@@ -1,6 +1,6 @@
 // The Windows search returns hidden and system entries too; our listing passes over them.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <filesystem>

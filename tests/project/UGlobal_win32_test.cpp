@@ -1,6 +1,6 @@
 // The store against the real Windows file system: attributes, letter case and sharing.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 

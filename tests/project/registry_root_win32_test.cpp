@@ -1,7 +1,7 @@
 // The data root against the real registry. The values are put there with the system's own
 // "reg" tool, as an administrator would, and removed again after every test.
-#include <gtest/gtest.h>
 #include <windows.h>
+#include <gtest/gtest.h>
 
 #include <filesystem>
 

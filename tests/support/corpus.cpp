@@ -24,15 +24,16 @@ void AppendLe(Bytes& out, std::uint32_t value, int bytes) {
 
 Bytes HtmlText(std::size_t size, std::uint64_t seed) {
   static const char* const kWords[] = {
-      "the", "chapter", "reader", "publication", "page", "picture", "index", "guide", "of", "and",
-      "a", "to", "with", "contents", "section", "figure", "table", "notes", "history", "garden",
-      "river", "mountain", "light", "window", "letter", "season", "harbour", "village", "winter", "summer"};
+      "the",   "chapter",  "reader", "publication", "page",    "picture", "index",   "guide",   "of",      "and",
+      "a",     "to",       "with",   "contents",    "section", "figure",  "table",   "notes",   "history", "garden",
+      "river", "mountain", "light",  "window",      "letter",  "season",  "harbour", "village", "winter",  "summer"};
   static const char* const kTags[] = {"p", "li", "td", "h2", "em", "strong", "span"};
   Random random(seed);
   Bytes out;
   out.reserve(size + 256);
-  Append(out, "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Sample</title>\r\n"
-              "<link rel=\"stylesheet\" href=\"style.css\">\r\n</head>\r\n<body>\r\n");
+  Append(out,
+         "<!DOCTYPE html>\r\n<html>\r\n<head>\r\n<title>Sample</title>\r\n"
+         "<link rel=\"stylesheet\" href=\"style.css\">\r\n</head>\r\n<body>\r\n");
   while (out.size() < size) {
     const char* tag = kTags[random.Below(7)];
     Append(out, std::string("<") + tag + " class=\"c" + std::to_string(random.Below(12)) + "\">");
@@ -80,7 +81,8 @@ Bytes Bitmap24(int width, int height, std::uint64_t seed) {
       const int blue = 255 * x / std::max(1, width - 1);
       const int green = 255 * y / std::max(1, height - 1);
       const int red = (blue + green) / 2;
-      for (int channel : {blue, green, red}) out.push_back(static_cast<std::uint8_t>(std::clamp(channel + noise, 0, 255)));
+      for (int channel : {blue, green, red})
+        out.push_back(static_cast<std::uint8_t>(std::clamp(channel + noise, 0, 255)));
     }
     for (int pad = width * 3; pad < rowBytes; ++pad) out.push_back(0);
   }
@@ -95,9 +97,11 @@ Bytes ExecutableLike(std::size_t size, std::uint64_t seed) {
   // nearby addresses, some zero padding, string tables and import-like names.
   Append(out, "MZ");
   out.resize(0x80, 0);
-  static const std::uint8_t kOpcodes[] = {0x55, 0x8B, 0x89, 0xE8, 0xFF, 0x83, 0xC3, 0x50, 0x53, 0x56, 0x57, 0x5D, 0x74, 0x75, 0x33, 0x85};
-  static const char* const kNames[] = {"GetProcAddress", "LoadLibraryA", "CreateFileA", "ReadFile", "WriteFile",
-                                       "CloseHandle", "MessageBoxA", "RegOpenKeyExA", "GetModuleFileNameA"};
+  static const std::uint8_t kOpcodes[] = {0x55, 0x8B, 0x89, 0xE8, 0xFF, 0x83, 0xC3, 0x50,
+                                          0x53, 0x56, 0x57, 0x5D, 0x74, 0x75, 0x33, 0x85};
+  static const char* const kNames[] = {"GetProcAddress", "LoadLibraryA",  "CreateFileA",
+                                       "ReadFile",       "WriteFile",     "CloseHandle",
+                                       "MessageBoxA",    "RegOpenKeyExA", "GetModuleFileNameA"};
   std::uint32_t address = 0x401000;
   while (out.size() < size) {
     const std::uint32_t kind = random.Below(100);

@@ -22,11 +22,11 @@ class Random {
   std::uint64_t state_;
 };
 
-Bytes HtmlText(std::size_t size, std::uint64_t seed = 1);         // pages of tags and prose
-Bytes Bitmap24(int width, int height, std::uint64_t seed = 2);    // a BMP file: gradient and noise
-Bytes ExecutableLike(std::size_t size, std::uint64_t seed = 3);   // code-like records, tables, strings
-Bytes RandomBytes(std::size_t size, std::uint64_t seed = 4);      // incompressible
-Bytes Run(std::size_t size, std::uint8_t value = 'a');            // one byte value repeated
+Bytes HtmlText(std::size_t size, std::uint64_t seed = 1);        // pages of tags and prose
+Bytes Bitmap24(int width, int height, std::uint64_t seed = 2);   // a BMP file: gradient and noise
+Bytes ExecutableLike(std::size_t size, std::uint64_t seed = 3);  // code-like records, tables, strings
+Bytes RandomBytes(std::size_t size, std::uint64_t seed = 4);     // incompressible
+Bytes Run(std::size_t size, std::uint8_t value = 'a');           // one byte value repeated
 
 struct Sample {
   std::string name;

@@ -8,16 +8,16 @@
 namespace {
 
 // Ring and match parameters.
-constexpr int kRingSize = 4096;                     // bytes in the sliding window ring
-constexpr int kRingMask = kRingSize - 1;            // positions are taken modulo 4096
-constexpr int kLookahead = 60;                      // lookahead bytes, and the longest match
-constexpr int kMatchThreshold = 2;                  // matches of this length or shorter are not used
-constexpr int kLookaheadStart = kRingSize - kLookahead;  // 4036: first lookahead slot
-constexpr int kNil = kRingSize;                     // "no node" in the match tree
-constexpr int kMirrorSlots = kLookahead - 1;        // 59 slots after the ring mirror slots 0..58
+constexpr int kRingSize = 4096;                             // bytes in the sliding window ring
+constexpr int kRingMask = kRingSize - 1;                    // positions are taken modulo 4096
+constexpr int kLookahead = 60;                              // lookahead bytes, and the longest match
+constexpr int kMatchThreshold = 2;                          // matches of this length or shorter are not used
+constexpr int kLookaheadStart = kRingSize - kLookahead;     // 4036: first lookahead slot
+constexpr int kNil = kRingSize;                             // "no node" in the match tree
+constexpr int kMirrorSlots = kLookahead - 1;                // 59 slots after the ring mirror slots 0..58
 constexpr int kRingBufferSlots = kRingSize + kMirrorSlots;  // 4155
-constexpr int kRootBase = kRingSize + 1;            // 4097 + b is the match-tree root of first byte b
-constexpr int kMatchRightSlots = kRootBase + 256;   // 4353
+constexpr int kRootBase = kRingSize + 1;                    // 4097 + b is the match-tree root of first byte b
+constexpr int kMatchRightSlots = kRootBase + 256;           // 4353
 
 // Adaptive Huffman code parameters.
 constexpr int kSymbols = 256 + kLookahead - kMatchThreshold;  // 314: 256 literals, 58 match lengths

@@ -41,8 +41,8 @@ TEST(Dispatch, ShowsAnEscapingErrorAndReportsIt) {
   EXPECT_FALSE(Dispatch(app, [] { throw platform::EFOpenError("C:\\x.dat"); }));
   EXPECT_FALSE(Dispatch(app, [] { throw std::runtime_error("Plain failure."); }));
   EXPECT_FALSE(Dispatch(app, [] { throw 42; }));
-  EXPECT_EQ(app.Errors(), (std::vector<std::string>{"Cannot open file C:\\x.dat.", "Plain failure.",
-                                                    "Unknown error."}));
+  EXPECT_EQ(app.Errors(),
+            (std::vector<std::string>{"Cannot open file C:\\x.dat.", "Plain failure.", "Unknown error."}));
 }
 
 // A small form: a page control with two pages and a few controls, enough to exercise the
@@ -85,16 +85,16 @@ TEST_F(HeadlessForm, AuthorEditsFireOneChangeEach) {
   toolkit.App().Run(*form);
   TypeText(*name, "abcdefg");  // the limit is 5: the last two keystrokes are refused
   PasteOver(*name, "123456789");
-  EXPECT_EQ(changes, (std::vector<std::string>{"name:a", "name:ab", "name:abc", "name:abcd",
-                                               "name:abcde", "name:12345"}));
+  EXPECT_EQ(changes,
+            (std::vector<std::string>{"name:a", "name:ab", "name:abc", "name:abcd", "name:abcde", "name:12345"}));
 
   changes.clear();
   pages->SetActivePageIndex(1);
   combo->AddItem("picked entry beyond the limit");
   Pick(*combo, 0);
   Backspace(*combo);
-  EXPECT_EQ(changes, (std::vector<std::string>{"combo:picked entry beyond the limit",
-                                               "combo:picked entry beyond the limi"}));
+  EXPECT_EQ(changes,
+            (std::vector<std::string>{"combo:picked entry beyond the limit", "combo:picked entry beyond the limi"}));
 }
 
 TEST_F(HeadlessForm, TheAuthorReachesOnlyVisibleEnabledControls) {

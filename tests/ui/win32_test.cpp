@@ -32,8 +32,7 @@ struct SeenBox {
 
 class BoxAnswerer {
  public:
-  explicit BoxAnswerer(std::string caption)
-      : caption_(std::move(caption)), thread_([this] { Watch(); }) {}
+  explicit BoxAnswerer(std::string caption) : caption_(std::move(caption)), thread_([this] { Watch(); }) {}
   ~BoxAnswerer() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
@@ -48,8 +47,7 @@ class BoxAnswerer {
     char className[16] = {};
     GetClassNameA(child, className, sizeof className);
     if (lstrcmpiA(className, "Static") == 0 && IsWindowVisible(child) &&
-        (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON &&
-        SendMessageA(child, STM_GETICON, 0, 0) != 0) {
+        (GetWindowLongA(child, GWL_STYLE) & SS_TYPEMASK) == SS_ICON && SendMessageA(child, STM_GETICON, 0, 0) != 0) {
       reinterpret_cast<SeenBox*>(seen)->hasIcon = true;
     }
     return TRUE;
@@ -90,24 +88,19 @@ class Win32Form : public ::testing::Test {
                                 .clientHeight = 200,
                                 .fontName = "MS Sans Serif",
                                 .fontPoints = 8});
-    next = &toolkit->CreateButton(
-        *form, {.name = "Next", .id = kNext, .bounds = {200, 170, 75, 25}, .tabStop = true},
-        "&Next >", {.isDefault = true});
+    next = &toolkit->CreateButton(*form, {.name = "Next", .id = kNext, .bounds = {200, 170, 75, 25}, .tabStop = true},
+                                  "&Next >", {.isDefault = true});
     other = &toolkit->CreateButton(
-        *form, {.name = "Other", .id = kOther, .bounds = {120, 170, 75, 25}, .tabStop = true},
-        "Other", {});
+        *form, {.name = "Other", .id = kOther, .bounds = {120, 170, 75, 25}, .tabStop = true}, "Other", {});
     pages = &toolkit->CreatePageControl(*form, {.name = "Pages", .bounds = {0, 0, 300, 160}});
     Container& first = pages->AddPage("First");
     Container& second = pages->AddPage("Second");
-    name = &toolkit->CreateEdit(
-        first, {.name = "Name", .id = kName, .bounds = {8, 8, 200, 21}, .tabStop = true}, 5);
-    list =
-        &toolkit->CreateListView(first, {.name = "List", .id = kList, .bounds = {8, 40, 280, 100}},
-                                 {{"Name", 100}, {"Folder", ListColumn::kFill}});
-    combo = &toolkit->CreateComboBox(
-        second, {.name = "Combo", .id = kCombo, .bounds = {8, 8, 200, 21}, .tabStop = true}, 4);
-    memo = &toolkit->CreateMemo(
-        second, {.name = "Memo", .id = kMemo, .bounds = {8, 40, 200, 60}, .tabStop = true});
+    name = &toolkit->CreateEdit(first, {.name = "Name", .id = kName, .bounds = {8, 8, 200, 21}, .tabStop = true}, 5);
+    list = &toolkit->CreateListView(first, {.name = "List", .id = kList, .bounds = {8, 40, 280, 100}},
+                                    {{"Name", 100}, {"Folder", ListColumn::kFill}});
+    combo = &toolkit->CreateComboBox(second,
+                                     {.name = "Combo", .id = kCombo, .bounds = {8, 8, 200, 21}, .tabStop = true}, 4);
+    memo = &toolkit->CreateMemo(second, {.name = "Memo", .id = kMemo, .bounds = {8, 40, 200, 60}, .tabStop = true});
     name->OnChange = [this] { changes.push_back("name:" + name->Text()); };
     combo->OnChange = [this] { changes.push_back("combo:" + combo->Text()); };
     form->SetVisible(true);
@@ -155,8 +148,7 @@ TEST_F(Win32Form, SystemWritesFireNoChangeHandler) {
 TEST_F(Win32Form, TypingFiresOneChangePerKeystrokeUpToTheLimit) {
   TypeInto(HandleOf(*name), "abcdefg");
   EXPECT_EQ(name->Text(), "abcde");
-  EXPECT_EQ(changes,
-            (std::vector<std::string>{"name:a", "name:ab", "name:abc", "name:abcd", "name:abcde"}));
+  EXPECT_EQ(changes, (std::vector<std::string>{"name:a", "name:ab", "name:abc", "name:abcd", "name:abcde"}));
   changes.clear();
   pages->SetActivePageIndex(1);
   TypeInto(ComboEdit(), "xyz");
@@ -184,11 +176,9 @@ TEST_F(Win32Form, PickingAnEntryShowsItToTheHandler) {
   };
   pick(1);
   pick(0);  // a picked entry is not bound by the typing limit
-  EXPECT_EQ(changes, (std::vector<std::string>{"combo:second",
-                                                "combo:first entry, longer than the limit"}));
+  EXPECT_EQ(changes, (std::vector<std::string>{"combo:second", "combo:first entry, longer than the limit"}));
   EXPECT_EQ(combo->Text(), "first entry, longer than the limit");
-  EXPECT_EQ(combo->Items(),
-            (std::vector<std::string>{"first entry, longer than the limit", "second"}));
+  EXPECT_EQ(combo->Items(), (std::vector<std::string>{"first entry, longer than the limit", "second"}));
 }
 
 // As a reload does when the author picks a product: the handler puts the name stored in it
@@ -416,9 +406,8 @@ TEST(Win32Dialogs, OptionsBecomeTheSystemFlags) {
                                 .createPrompt = true,
                                 .hideReadOnly = true,
                                 .enableSizing = true}),
-            static_cast<DWORD>(OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST |
-                               OFN_FILEMUSTEXIST | OFN_CREATEPROMPT | OFN_HIDEREADONLY |
-                               OFN_ENABLESIZING));
+            static_cast<DWORD>(OFN_EXPLORER | OFN_ALLOWMULTISELECT | OFN_PATHMUSTEXIST | OFN_FILEMUSTEXIST |
+                               OFN_CREATEPROMPT | OFN_HIDEREADONLY | OFN_ENABLESIZING));
 }
 
 TEST(Win32Dialogs, ChosenPathsJoinTheFolderAndEachName) {

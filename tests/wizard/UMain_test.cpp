@@ -22,8 +22,7 @@ using ui::headless::DialogAnswer;
 using ui::headless::LogEntry;
 using ui::headless::TypeText;
 
-const char kProjectPageMessage[] =
-    "You must enter values for both \"Product name\" and \"Product version\".";
+const char kProjectPageMessage[] = "You must enter values for both \"Product name\" and \"Product version\".";
 const char kMissingValuesMessage[] =
     "You must provide at least the following information:\r\n - Product name\r\n - Product "
     "version\r\n - Some files\r\n - Home page\r\n - About text\r\n - Output file name\r\n\r\n"
@@ -64,8 +63,8 @@ class Wizard : public ::testing::Test {
   }
 
   // Saves a product folder as an earlier run would have.
-  void SaveProduct(const std::string& folder, const std::string& productName,
-                   const std::string& version, const std::vector<std::string>& paths = {}) {
+  void SaveProduct(const std::string& folder, const std::string& productName, const std::string& version,
+                   const std::vector<std::string>& paths = {}) {
     ProjectRecord record;
     record.Set(ProjectField::ProductName, productName);
     record.Set(ProjectField::Version, version);
@@ -107,8 +106,7 @@ TEST_F(Wizard, IsLaidOutAsDesigned) {
   TMainForm& f = Form();
   const ui::FormSpec& spec = ui::headless::SpecOf(f.Form());
   EXPECT_EQ(spec.caption, "Vellora Wizard - Version 1.3");
-  EXPECT_EQ(std::tie(spec.clientWidth, spec.clientHeight, spec.left, spec.top),
-            std::make_tuple(471, 348, 192, 110));
+  EXPECT_EQ(std::tie(spec.clientWidth, spec.clientHeight, spec.left, spec.top), std::make_tuple(471, 348, 192, 110));
   EXPECT_EQ(spec.fontName, "MS Sans Serif");
   EXPECT_EQ(spec.fontPoints, 8);
   EXPECT_EQ(f.PageControl->Spec().bounds, (ui::Bounds{145, 0, 326, 299}));
@@ -176,22 +174,20 @@ TEST_F(Wizard, KeyboardOrderIsTheButtonsThenTheActivePage) {
   TMainForm& f = Show();
   auto names = [&] {
     std::vector<std::string> order;
-    for (const ui::Control* control : ui::headless::TabOrder(f.Form()))
-      order.push_back(control->Name());
+    for (const ui::Control* control : ui::headless::TabOrder(f.Form())) order.push_back(control->Name());
     return order;
   };
   WalkTo(TMainForm::kProjectPage);
-  EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton",
-                                               "HelpButton", "ProductNameComboBox", "VersionEdit",
-                                               "HomepageEdit", "OrderingURLEdit"}));
+  EXPECT_EQ(names(),
+            (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton", "ProductNameComboBox",
+                                      "VersionEdit", "HomepageEdit", "OrderingURLEdit"}));
   WalkTo(TMainForm::kFilesPage);
-  EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton",
-                                               "HelpButton", "AddButton", "RemoveButton"}))
+  EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton", "AddButton",
+                                               "RemoveButton"}))
       << "the file list is left out";
   WalkTo(TMainForm::kFinishPage);
-  EXPECT_EQ(names(),
-            (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton",
-                                      "OutputEdit", "BrowseButton", "RunCheckBox"}));
+  EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton", "OutputEdit",
+                                               "BrowseButton", "RunCheckBox"}));
 }
 
 // ---- Back and Next ----
@@ -203,8 +199,7 @@ TEST_F(Wizard, TheProjectPageNeedsANameAndAVersionAndBlanksCount) {
     const char* version;
     bool movesOn;
   } cases[] = {
-      {"", "", false},       {"", "1.0", false},  {"Guide", "", false},
-      {"Guide", "  ", true}, {"  ", "1.0", true},
+      {"", "", false}, {"", "1.0", false}, {"Guide", "", false}, {"Guide", "  ", true}, {"  ", "1.0", true},
   };
   for (const auto& c : cases) {
     WalkTo(TMainForm::kProjectPage);
@@ -219,8 +214,7 @@ TEST_F(Wizard, TheProjectPageNeedsANameAndAVersionAndBlanksCount) {
     } else {
       EXPECT_EQ(Page(), TMainForm::kProjectPage) << c.name << "/" << c.version;
       EXPECT_EQ(App().Log(),
-                (std::vector<LogEntry>{{LogEntry::Kind::Beep, ""},
-                                       {LogEntry::Kind::Message, kProjectPageMessage}}));
+                (std::vector<LogEntry>{{LogEntry::Kind::Beep, ""}, {LogEntry::Kind::Message, kProjectPageMessage}}));
     }
   }
 }
@@ -245,8 +239,7 @@ TEST_F(Wizard, BackNeverChecksAndButtonsFollowThePage) {
 TEST_F(Wizard, TheNavigationListsOfferPagesAndBitmapsByExtension) {
   TMainForm& f = Show();
   std::vector<std::string> paths;
-  for (const char* name :
-       {"Index.HTM", "news.shtml", "logo.BMP", "notes.txt", "page.htm.bak", "README"}) {
+  for (const char* name : {"Index.HTM", "news.shtml", "logo.BMP", "notes.txt", "page.htm.bak", "README"}) {
     paths.push_back(SiteFile(name));
     f.AppendFile({name, platform::FolderPart(paths.back()), paths.back()});
   }
@@ -282,8 +275,7 @@ TEST_F(Wizard, TheOutputPathIsProposedOnlyOnArrivalByNextWhenEmpty) {
   WalkTo(TMainForm::kFinishPage);
   const std::string proposed = RootPath("Guide.exe");
   EXPECT_EQ(f.OutputEdit->Text(), proposed);
-  EXPECT_EQ(std::filesystem::path(proposed).parent_path(), root.Path())
-      << "in the data root itself";
+  EXPECT_EQ(std::filesystem::path(proposed).parent_path(), root.Path()) << "in the data root itself";
 
   Back();
   f.ProductNameComboBox->SetText("Other");
@@ -321,9 +313,9 @@ TEST_F(Wizard, AddSkipsMissingFilesAndDuplicatesAndRemembersTheFolder) {
   EXPECT_TRUE(App().Errors().empty());
 
   const std::string site = platform::FolderPart(page);
-  EXPECT_EQ(f.Files(), (std::vector<ProjectFile>{{"page.htm", site, page},
-                                                 {"logo.bmp", site, logo},
-                                                 {"x.htm", platform::FolderPart(other), other}}));
+  EXPECT_EQ(f.Files(),
+            (std::vector<ProjectFile>{
+                {"page.htm", site, page}, {"logo.bmp", site, logo}, {"x.htm", platform::FolderPart(other), other}}));
   const auto& shown = toolkit.ShownDialogs();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].initialDir, platform::FolderPart(platform::ProgramPath()));
@@ -388,9 +380,8 @@ class Build : public Wizard {
   }
   void Create() { ASSERT_TRUE(Click(*form->NextButton)); }
   bool Idle() const {
-    return form->HelpButton->Enabled() && form->BackButton->Enabled() &&
-           form->NextButton->Enabled() && form->ExitButton->Enabled() &&
-           !form->ProgressPanel->Visible();
+    return form->HelpButton->Enabled() && form->BackButton->Enabled() && form->NextButton->Enabled() &&
+           form->ExitButton->Enabled() && !form->ProgressPanel->Visible();
   }
 
   std::string index;
@@ -409,23 +400,20 @@ TEST_F(Build, EachMissingValueGivesTheOneMessageAndNoBuild) {
       [](TMainForm& f) { f.OutputEdit->SetText(""); },
   };
   ProjectRecord saved;
-  for (ProjectField field :
-       {ProjectField::ProductName, ProjectField::Version, ProjectField::HomePage,
-        ProjectField::AboutText, ProjectField::OutputFile}) {
+  for (ProjectField field : {ProjectField::ProductName, ProjectField::Version, ProjectField::HomePage,
+                             ProjectField::AboutText, ProjectField::OutputFile}) {
     saved.Set(field, form->Get(field));
   }
   for (std::size_t missing = 0; missing < clearers.size(); ++missing) {
     clearers[missing](*form);
     App().ClearLog();
     Create();
-    EXPECT_EQ(App().Log(),
-              (std::vector<LogEntry>{{LogEntry::Kind::Message, kMissingValuesMessage}}))
+    EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Message, kMissingValuesMessage}}))
         << "value " << missing;
     EXPECT_FALSE(std::filesystem::exists(output)) << "value " << missing;
     EXPECT_TRUE(Idle());
-    for (ProjectField field :
-         {ProjectField::ProductName, ProjectField::Version, ProjectField::HomePage,
-          ProjectField::AboutText, ProjectField::OutputFile}) {
+    for (ProjectField field : {ProjectField::ProductName, ProjectField::Version, ProjectField::HomePage,
+                               ProjectField::AboutText, ProjectField::OutputFile}) {
       form->Set(field, saved.Get(field));
     }
     form->ClearFiles();
@@ -444,9 +432,8 @@ TEST_F(Build, ASuccessfulBuildWritesTheLeafbookAndStartsItOnlyWhenAsked) {
   Prepare();
   bool frozenDuringBuild = false;
   App().onProcessMessages = [&] {
-    frozenDuringBuild = !form->HelpButton->Enabled() && !form->BackButton->Enabled() &&
-                        !form->NextButton->Enabled() && !form->ExitButton->Enabled() &&
-                        form->ProgressPanel->Visible();
+    frozenDuringBuild = !form->HelpButton->Enabled() && !form->BackButton->Enabled() && !form->NextButton->Enabled() &&
+                        !form->ExitButton->Enabled() && form->ProgressPanel->Visible();
   };
   Create();
   EXPECT_TRUE(frozenDuringBuild);
@@ -505,8 +492,7 @@ TEST_F(Build, AFailedBuildReleasesTheWizardFirstAndStartsNothing) {
   bool idleWhileErrorShown = false;
   App().whileBoxShown = [&] { idleWhileErrorShown = Idle(); };
   Create();
-  EXPECT_EQ(App().Errors(),
-            std::vector<std::string>{"Cannot open file " + RootPath("extractor.sys") + "."});
+  EXPECT_EQ(App().Errors(), std::vector<std::string>{"Cannot open file " + RootPath("extractor.sys") + "."});
   EXPECT_TRUE(idleWhileErrorShown);
   EXPECT_TRUE(App().StartedPrograms().empty());
   EXPECT_EQ(Page(), TMainForm::kFinishPage);
@@ -523,8 +509,7 @@ TEST_F(Build, BrowseProposesTheBoxAndTakesTheChoice) {
   EXPECT_EQ(shown.title, "Select an output file:");
   EXPECT_EQ(shown.filters, (std::vector<ui::FileFilter>{{"Executables", "*.exe"}}));
   EXPECT_EQ(shown.defaultExt, "exe");
-  EXPECT_EQ(shown.options, (ui::FileDialogOptions{
-                               .pathMustExist = true, .hideReadOnly = true, .enableSizing = true}));
+  EXPECT_EQ(shown.options, (ui::FileDialogOptions{.pathMustExist = true, .hideReadOnly = true, .enableSizing = true}));
   EXPECT_EQ(form->OutputEdit->Text(), RootPath("book.exe"));
 
   form->OutputEdit->SetText("");
@@ -540,8 +525,8 @@ TEST_F(Build, BrowseProposesTheBoxAndTakesTheChoice) {
 TEST_F(Wizard, AFirstRunShowsEmptyValuesAndClosingCreatesDefaultOnly) {
   TMainForm& f = Show();
   EXPECT_EQ(Page(), TMainForm::kIntroPage);
-  for (ProjectField field : {ProjectField::ProductName, ProjectField::Version,
-                             ProjectField::OutputFile, ProjectField::AboutText}) {
+  for (ProjectField field :
+       {ProjectField::ProductName, ProjectField::Version, ProjectField::OutputFile, ProjectField::AboutText}) {
     EXPECT_EQ(f.Get(field), "");
   }
   EXPECT_TRUE(f.ProductNameComboBox->Items().empty());
@@ -621,9 +606,8 @@ TEST_F(Wizard, EveryChangeOfTheProductNameReloads) {
 
   TypeText(*f.ProductNameComboBox, "Gui");
   EXPECT_EQ(f.ProductNameComboBox->Text(), "Gui");
-  for (ProjectField field :
-       {ProjectField::Version, ProjectField::HomepageURL, ProjectField::OutputFile,
-        ProjectField::HomePage, ProjectField::AboutText}) {
+  for (ProjectField field : {ProjectField::Version, ProjectField::HomepageURL, ProjectField::OutputFile,
+                             ProjectField::HomePage, ProjectField::AboutText}) {
     EXPECT_EQ(f.Get(field), "") << "an unknown name clears every other value";
   }
   TypeText(*f.ProductNameComboBox, "de");
@@ -662,8 +646,7 @@ TEST_F(Wizard, AFailingSecondSaveKeepsTheWindowOpen) {
   f.VersionEdit->SetText("3.1");
   EXPECT_FALSE(f.Form().Close());
   EXPECT_EQ(App().Errors(),
-            std::vector<std::string>{"Cannot create file " +
-                                     RootPath(name + kSeparator + "project.dat") + "."});
+            std::vector<std::string>{"Cannot create file " + RootPath(name + kSeparator + "project.dat") + "."});
   EXPECT_TRUE(f.Form().Visible());
   EXPECT_EQ(f.VersionEdit->Text(), "3.1");
   ProjectRecord saved;
@@ -675,11 +658,9 @@ TEST_F(Wizard, HelpAndThePicturesGoToTheSystem) {
   TMainForm& f = Show();
   Click(*f.HelpButton);
   Click(*f.Image2);
-  const std::string help =
-      platform::FolderPart(platform::ProgramPath()) + "Help" + kSeparator + "Draftory.hlp";
-  EXPECT_EQ(App().Log(), (std::vector<LogEntry>{
-                             {LogEntry::Kind::Help, help, ui::kHelpFinder},
-                             {LogEntry::Kind::ShellOpen, "https://www.example.com/vellora/"}}));
+  const std::string help = platform::FolderPart(platform::ProgramPath()) + "Help" + kSeparator + "Draftory.hlp";
+  EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Help, help, ui::kHelpFinder},
+                                                {LogEntry::Kind::ShellOpen, "https://www.example.com/vellora/"}}));
 }
 
 }  // namespace

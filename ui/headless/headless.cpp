@@ -76,8 +76,7 @@ class HeadlessPageControl : public Widget<PageControl> {
   Container& AddPage(const std::string& name) override {
     const Bounds& outer = Spec().bounds;
     auto page = std::make_unique<HeadlessPanel>(
-        app_, this, ControlSpec{.name = name, .bounds = {0, 0, outer.width, outer.height}},
-        Bevel::None);
+        app_, this, ControlSpec{.name = name, .bounds = {0, 0, outer.width, outer.height}}, Bevel::None);
     page->SetVisible(PageCount() == 0);
     return Adopt(std::move(page));
   }
@@ -91,11 +90,9 @@ class HeadlessPageControl : public Widget<PageControl> {
 
 class HeadlessButton : public Widget<Button> {
  public:
-  HeadlessButton(HeadlessApplication& app, const Control* parent, ControlSpec spec,
-                 std::string caption, ButtonOptions options)
-      : Widget<Button>(app, parent, std::move(spec)),
-        caption_(std::move(caption)),
-        options_(std::move(options)) {}
+  HeadlessButton(HeadlessApplication& app, const Control* parent, ControlSpec spec, std::string caption,
+                 ButtonOptions options)
+      : Widget<Button>(app, parent, std::move(spec)), caption_(std::move(caption)), options_(std::move(options)) {}
   void SetCaption(const std::string& caption) override { caption_ = caption; }
   std::string Caption() const override { return caption_; }
   const ButtonOptions& Options() const { return options_; }
@@ -109,9 +106,7 @@ class HeadlessLabel : public Widget<Label> {
  public:
   HeadlessLabel(HeadlessApplication& app, const Control* parent, ControlSpec spec, std::string text,
                 LabelOptions options)
-      : Widget<Label>(app, parent, std::move(spec)),
-        text_(std::move(text)),
-        options_(std::move(options)) {}
+      : Widget<Label>(app, parent, std::move(spec)), text_(std::move(text)), options_(std::move(options)) {}
   void SetText(const std::string& text) override { text_ = text; }
   std::string Text() const override { return text_; }
   const LabelOptions& Options() const { return options_; }
@@ -181,11 +176,8 @@ class HeadlessMemo : public Widget<Memo> {
 
 class HeadlessCheckBox : public Widget<CheckBox> {
  public:
-  HeadlessCheckBox(HeadlessApplication& app, const Control* parent, ControlSpec spec,
-                   std::string caption, bool checked)
-      : Widget<CheckBox>(app, parent, std::move(spec)),
-        caption_(std::move(caption)),
-        checked_(checked) {}
+  HeadlessCheckBox(HeadlessApplication& app, const Control* parent, ControlSpec spec, std::string caption, bool checked)
+      : Widget<CheckBox>(app, parent, std::move(spec)), caption_(std::move(caption)), checked_(checked) {}
   void SetChecked(bool checked) override { checked_ = checked; }
   bool Checked() const override { return checked_; }
   const std::string& Caption() const { return caption_; }
@@ -207,8 +199,7 @@ class HeadlessProgressBar : public Widget<ProgressBar> {
 
 class HeadlessImage : public Widget<Image> {
  public:
-  HeadlessImage(HeadlessApplication& app, const Control* parent, ControlSpec spec,
-                ImageOptions options)
+  HeadlessImage(HeadlessApplication& app, const Control* parent, ControlSpec spec, ImageOptions options)
       : Widget<Image>(app, parent, std::move(spec)), options_(std::move(options)) {}
   const ImageOptions& Options() const { return options_; }
 
@@ -218,8 +209,7 @@ class HeadlessImage : public Widget<Image> {
 
 class HeadlessListView : public Widget<ListView> {
  public:
-  HeadlessListView(HeadlessApplication& app, const Control* parent, ControlSpec spec,
-                   std::vector<ListColumn> columns)
+  HeadlessListView(HeadlessApplication& app, const Control* parent, ControlSpec spec, std::vector<ListColumn> columns)
       : Widget<ListView>(app, parent, std::move(spec)), columns_(std::move(columns)) {}
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   ListRow Row(int index) const override { return rows_.at(Checked(index)); }
@@ -292,9 +282,7 @@ void HeadlessApplication::Record(LogEntry entry) {
   if (isBox && whileBoxShown) whileBoxShown();
 }
 
-void HeadlessApplication::ShowMessage(const std::string& text) {
-  Record({LogEntry::Kind::Message, text});
-}
+void HeadlessApplication::ShowMessage(const std::string& text) { Record({LogEntry::Kind::Message, text}); }
 
 void HeadlessApplication::ShowError(const std::string& message) {
   Record({LogEntry::Kind::Error, ErrorBoxText(message)});
@@ -307,13 +295,9 @@ void HeadlessApplication::HelpCommand(int command, std::uintptr_t data) {
   Record({LogEntry::Kind::Help, HelpFile(), command});
 }
 
-void HeadlessApplication::ShellOpen(const std::string& address) {
-  Record({LogEntry::Kind::ShellOpen, address});
-}
+void HeadlessApplication::ShellOpen(const std::string& address) { Record({LogEntry::Kind::ShellOpen, address}); }
 
-void HeadlessApplication::StartProgram(const std::string& path) {
-  Record({LogEntry::Kind::StartProgram, path});
-}
+void HeadlessApplication::StartProgram(const std::string& path) { Record({LogEntry::Kind::StartProgram, path}); }
 
 std::vector<std::string> HeadlessApplication::TextsOf(LogEntry::Kind kind) const {
   std::vector<std::string> texts;
@@ -364,13 +348,13 @@ PageControl& HeadlessToolkit::CreatePageControl(Container& parent, const Control
   return parent.Adopt(std::make_unique<HeadlessPageControl>(app_, &parent, spec));
 }
 
-Button& HeadlessToolkit::CreateButton(Container& parent, const ControlSpec& spec,
-                                      const std::string& caption, const ButtonOptions& options) {
+Button& HeadlessToolkit::CreateButton(Container& parent, const ControlSpec& spec, const std::string& caption,
+                                      const ButtonOptions& options) {
   return parent.Adopt(std::make_unique<HeadlessButton>(app_, &parent, spec, caption, options));
 }
 
-Label& HeadlessToolkit::CreateLabel(Container& parent, const ControlSpec& spec,
-                                    const std::string& text, const LabelOptions& options) {
+Label& HeadlessToolkit::CreateLabel(Container& parent, const ControlSpec& spec, const std::string& text,
+                                    const LabelOptions& options) {
   return parent.Adopt(std::make_unique<HeadlessLabel>(app_, &parent, spec, text, options));
 }
 
@@ -386,13 +370,12 @@ Memo& HeadlessToolkit::CreateMemo(Container& parent, const ControlSpec& spec) {
   return parent.Adopt(std::make_unique<HeadlessMemo>(app_, &parent, spec));
 }
 
-ComboBox& HeadlessToolkit::CreateComboBox(Container& parent, const ControlSpec& spec,
-                                          int maxLength) {
+ComboBox& HeadlessToolkit::CreateComboBox(Container& parent, const ControlSpec& spec, int maxLength) {
   return parent.Adopt(std::make_unique<HeadlessComboBox>(app_, &parent, spec, maxLength));
 }
 
-CheckBox& HeadlessToolkit::CreateCheckBox(Container& parent, const ControlSpec& spec,
-                                          const std::string& caption, bool checked) {
+CheckBox& HeadlessToolkit::CreateCheckBox(Container& parent, const ControlSpec& spec, const std::string& caption,
+                                          bool checked) {
   return parent.Adopt(std::make_unique<HeadlessCheckBox>(app_, &parent, spec, caption, checked));
 }
 
@@ -400,8 +383,7 @@ ProgressBar& HeadlessToolkit::CreateProgressBar(Container& parent, const Control
   return parent.Adopt(std::make_unique<HeadlessProgressBar>(app_, &parent, spec));
 }
 
-Image& HeadlessToolkit::CreateImage(Container& parent, const ControlSpec& spec,
-                                    const ImageOptions& options) {
+Image& HeadlessToolkit::CreateImage(Container& parent, const ControlSpec& spec, const ImageOptions& options) {
   return parent.Adopt(std::make_unique<HeadlessImage>(app_, &parent, spec, options));
 }
 
@@ -410,28 +392,18 @@ ListView& HeadlessToolkit::CreateListView(Container& parent, const ControlSpec& 
   return parent.Adopt(std::make_unique<HeadlessListView>(app_, &parent, spec, columns));
 }
 
-std::unique_ptr<FileDialog> HeadlessToolkit::CreateOpenDialog() {
-  return std::make_unique<Dialog>(*this, false);
-}
+std::unique_ptr<FileDialog> HeadlessToolkit::CreateOpenDialog() { return std::make_unique<Dialog>(*this, false); }
 
-std::unique_ptr<FileDialog> HeadlessToolkit::CreateSaveDialog() {
-  return std::make_unique<Dialog>(*this, true);
-}
+std::unique_ptr<FileDialog> HeadlessToolkit::CreateSaveDialog() { return std::make_unique<Dialog>(*this, true); }
 
 // ---- what tests may look at ----
 
-const std::string& CaptionOf(const CheckBox& checkBox) {
-  return As<HeadlessCheckBox>(checkBox).Caption();
-}
-const ButtonOptions& OptionsOf(const Button& button) {
-  return As<HeadlessButton>(button).Options();
-}
+const std::string& CaptionOf(const CheckBox& checkBox) { return As<HeadlessCheckBox>(checkBox).Caption(); }
+const ButtonOptions& OptionsOf(const Button& button) { return As<HeadlessButton>(button).Options(); }
 const LabelOptions& OptionsOf(const Label& label) { return As<HeadlessLabel>(label).Options(); }
 const ImageOptions& OptionsOf(const Image& image) { return As<HeadlessImage>(image).Options(); }
 Bevel BevelOf(const Panel& panel) { return As<HeadlessPanel>(panel).BevelKind(); }
-const std::vector<ListColumn>& ColumnsOf(const ListView& listView) {
-  return As<HeadlessListView>(listView).Columns();
-}
+const std::vector<ListColumn>& ColumnsOf(const ListView& listView) { return As<HeadlessListView>(listView).Columns(); }
 const FormSpec& SpecOf(const Form& form) { return As<HeadlessForm>(form).FullSpec(); }
 
 bool CanReach(const Control& control) {
@@ -500,9 +472,7 @@ bool PasteInto(Interface& control, const std::string& text) {
 }
 }  // namespace
 
-bool TypeText(Edit& edit, const std::string& characters) {
-  return TypeInto<HeadlessEdit>(edit, characters);
-}
+bool TypeText(Edit& edit, const std::string& characters) { return TypeInto<HeadlessEdit>(edit, characters); }
 bool TypeText(ComboBox& comboBox, const std::string& characters) {
   return TypeInto<HeadlessComboBox>(comboBox, characters);
 }
@@ -513,9 +483,7 @@ bool TypeText(Memo& memo, const std::string& characters) {
 }
 
 bool PasteOver(Edit& edit, const std::string& text) { return PasteInto<HeadlessEdit>(edit, text); }
-bool PasteOver(ComboBox& comboBox, const std::string& text) {
-  return PasteInto<HeadlessComboBox>(comboBox, text);
-}
+bool PasteOver(ComboBox& comboBox, const std::string& text) { return PasteInto<HeadlessComboBox>(comboBox, text); }
 bool PasteOver(Memo& memo, const std::string& text) {
   if (!CanReach(memo)) return false;
   memo.SetText(text);

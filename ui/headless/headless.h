@@ -94,10 +94,8 @@ class HeadlessToolkit : public Toolkit {
   CheckBox& CreateCheckBox(Container& parent, const ControlSpec& spec, const std::string& caption,
                            bool checked) override;
   ProgressBar& CreateProgressBar(Container& parent, const ControlSpec& spec) override;
-  Image& CreateImage(Container& parent, const ControlSpec& spec,
-                     const ImageOptions& options) override;
-  ListView& CreateListView(Container& parent, const ControlSpec& spec,
-                           const std::vector<ListColumn>& columns) override;
+  Image& CreateImage(Container& parent, const ControlSpec& spec, const ImageOptions& options) override;
+  ListView& CreateListView(Container& parent, const ControlSpec& spec, const std::vector<ListColumn>& columns) override;
   std::unique_ptr<FileDialog> CreateOpenDialog() override;
   std::unique_ptr<FileDialog> CreateSaveDialog() override;
 

@@ -70,9 +70,7 @@ void Win32Application::HelpCommand(int command, std::uintptr_t data) {
   platform::RunHelpCommand(DialogOwner(), HelpFile(), command, data);
 }
 
-void Win32Application::ShellOpen(const std::string& address) {
-  platform::OpenWithShell(DialogOwner(), address);
-}
+void Win32Application::ShellOpen(const std::string& address) { platform::OpenWithShell(DialogOwner(), address); }
 
 void Win32Application::StartProgram(const std::string& path) { platform::StartProgram(path); }
 

@@ -35,10 +35,9 @@ Win32Form::Win32Form(std::unique_ptr<FormContext> context, const FormSpec& spec)
     : Widget<Form>(*context, spec), ownedContext_(std::move(context)) {
   RECT frame{0, 0, context_.Scale(spec.clientWidth), context_.Scale(spec.clientHeight)};
   AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
-  HWND window =
-      CreateWindowExA(kFormExStyle, FormClassName(), spec.caption.c_str(), kFormStyle, spec.left,
-                      spec.top, frame.right - frame.left, frame.bottom - frame.top, nullptr,
-                      nullptr, Instance(), static_cast<Node*>(this));
+  HWND window = CreateWindowExA(kFormExStyle, FormClassName(), spec.caption.c_str(), kFormStyle, spec.left, spec.top,
+                                frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, Instance(),
+                                static_cast<Node*>(this));
   if (window == nullptr) throw platform::Exception("Error creating window " + spec.name);
   SetHandle(window);
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(context_.Font(false)), FALSE);
@@ -78,7 +77,8 @@ bool Win32Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
         return true;
       }
       break;
-    default: break;
+    default:
+      break;
   }
   return Node::OnMessage(message, wParam, lParam, result);
 }
@@ -87,8 +87,7 @@ bool Win32Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
 
 Win32Panel::Win32Panel(FormContext& context, HWND parent, const ControlSpec& spec, Bevel bevel)
     : Widget<Panel>(context, spec) {
-  SetHandle(CreateContainerWindow(context, parent, bevel == Bevel::Lowered ? WS_EX_STATICEDGE : 0,
-                                  spec, this));
+  SetHandle(CreateContainerWindow(context, parent, bevel == Bevel::Lowered ? WS_EX_STATICEDGE : 0, spec, this));
 }
 
 Win32PageControl::Win32PageControl(FormContext& context, HWND parent, const ControlSpec& spec)
@@ -99,8 +98,7 @@ Win32PageControl::Win32PageControl(FormContext& context, HWND parent, const Cont
 Container& Win32PageControl::AddPage(const std::string& name) {
   const Bounds& outer = Spec().bounds;
   auto page = std::make_unique<Win32Panel>(
-      context_, window_, ControlSpec{.name = name, .bounds = {0, 0, outer.width, outer.height}},
-      Bevel::None);
+      context_, window_, ControlSpec{.name = name, .bounds = {0, 0, outer.width, outer.height}}, Bevel::None);
   page->SetVisible(PageCount() == 0);
   return Adopt(std::move(page));
 }
@@ -124,15 +122,14 @@ void Win32PageControl::SetActivePageIndex(int index) {
     HWND form = context_.FormWindow();
     HWND target = FirstTabStopIn(form, newPage);
     if (target == nullptr) target = GetNextDlgTabItem(form, nullptr, FALSE);
-    if (target != nullptr)
-      SendMessageA(form, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+    if (target != nullptr) SendMessageA(form, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
   }
 }
 
 // ---- buttons ----
 
-Win32Button::Win32Button(FormContext& context, HWND parent, const ControlSpec& spec,
-                         const std::string& caption, const ButtonOptions& options)
+Win32Button::Win32Button(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& caption,
+                         const ButtonOptions& options)
     : Widget<Button>(context, spec) {
   const DWORD kind = options.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   Attach(CreateChildControl(context, parent, "BUTTON", kind, 0, spec, caption));
@@ -141,8 +138,8 @@ Win32Button::Win32Button(FormContext& context, HWND parent, const ControlSpec& s
     context.SetDefaultButton(window_);
   }
   if (!options.glyph.empty()) {
-    glyph_.reset(static_cast<HICON>(LoadImageA(Instance(), options.glyph.c_str(), IMAGE_ICON,
-                                               context.Scale(16), context.Scale(16), 0)));
+    glyph_.reset(static_cast<HICON>(
+        LoadImageA(Instance(), options.glyph.c_str(), IMAGE_ICON, context.Scale(16), context.Scale(16), 0)));
     if (glyph_) {
       SendMessageA(window_, BM_SETIMAGE, IMAGE_ICON, reinterpret_cast<LPARAM>(glyph_.get()));
     }
@@ -157,8 +154,8 @@ void Win32Button::OnCommand(WORD code) {
 
 // ---- labels and rules ----
 
-Win32Label::Win32Label(FormContext& context, HWND parent, const ControlSpec& spec,
-                       const std::string& text, const LabelOptions& options)
+Win32Label::Win32Label(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& text,
+                       const LabelOptions& options)
     : Widget<Label>(context, spec), options_(options) {
   const DWORD wrap = options.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
   Attach(CreateChildControl(context, parent, "STATIC", wrap | SS_NOPREFIX, 0, spec, text));
@@ -176,8 +173,7 @@ HBRUSH Win32Label::OnColor(HDC dc) {
   return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-Win32Rule::Win32Rule(FormContext& context, HWND parent, const ControlSpec& spec)
-    : Widget<Rule>(context, spec) {
+Win32Rule::Win32Rule(FormContext& context, HWND parent, const ControlSpec& spec) : Widget<Rule>(context, spec) {
   Attach(CreateChildControl(context, parent, "STATIC", SS_ETCHEDHORZ, 0, spec, ""));
 }
 
@@ -211,10 +207,8 @@ void Win32Edit::OnCommand(WORD code) {
   Dispatch(context_.App(), OnChange);
 }
 
-Win32Memo::Win32Memo(FormContext& context, HWND parent, const ControlSpec& spec)
-    : Widget<Memo>(context, spec) {
-  Attach(CreateChildControl(context, parent, "EDIT",
-                            ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL,
+Win32Memo::Win32Memo(FormContext& context, HWND parent, const ControlSpec& spec) : Widget<Memo>(context, spec) {
+  Attach(CreateChildControl(context, parent, "EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL,
                             WS_EX_CLIENTEDGE, spec, ""));
   SendMessageA(window_, EM_LIMITTEXT, 0, 0);
 }
@@ -238,11 +232,9 @@ HWND EditPartOf(HWND combo) {
 
 }  // namespace
 
-Win32ComboBox::Win32ComboBox(FormContext& context, HWND parent, const ControlSpec& spec,
-                             int maxLength)
+Win32ComboBox::Win32ComboBox(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength)
     : Widget<ComboBox>(context, spec), maxLength_(maxLength) {
-  Attach(CreateChildControl(context, parent, "COMBOBOX",
-                            CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0, spec, "",
+  Attach(CreateChildControl(context, parent, "COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0, spec, "",
                             kComboDropDownHeight));
   SendMessageA(window_, CB_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
   // The mouse rests on the edit part most of the time: it shows the hint too.
@@ -273,8 +265,7 @@ void Win32ComboBox::ClearItems() {
 }
 
 void Win32ComboBox::AddItem(const std::string& item) {
-  const LRESULT added =
-      SendMessageA(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
+  const LRESULT added = SendMessageA(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   if (added == CB_ERR || added == CB_ERRSPACE) throw platform::Exception("Out of system resources");
 }
 
@@ -282,8 +273,8 @@ std::string Win32ComboBox::Item(int index) const {
   const LRESULT length = SendMessageA(window_, CB_GETLBTEXTLEN, static_cast<WPARAM>(index), 0);
   if (length == CB_ERR) return {};
   std::string text(static_cast<std::size_t>(length) + 1, '\0');
-  const LRESULT copied = SendMessageA(window_, CB_GETLBTEXT, static_cast<WPARAM>(index),
-                                      reinterpret_cast<LPARAM>(text.data()));
+  const LRESULT copied =
+      SendMessageA(window_, CB_GETLBTEXT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(text.data()));
   text.resize(copied == CB_ERR ? 0 : static_cast<std::size_t>(copied));
   return text;
 }
@@ -326,8 +317,8 @@ void Win32ComboBox::OnPosted() {
 
 // ---- check box, progress bar, image ----
 
-Win32CheckBox::Win32CheckBox(FormContext& context, HWND parent, const ControlSpec& spec,
-                             const std::string& caption, bool checked)
+Win32CheckBox::Win32CheckBox(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& caption,
+                             bool checked)
     : Widget<CheckBox>(context, spec) {
   Attach(CreateChildControl(context, parent, "BUTTON", BS_AUTOCHECKBOX, 0, spec, caption));
   SetChecked(checked);
@@ -337,9 +328,7 @@ void Win32CheckBox::SetChecked(bool checked) {
   SendMessageA(window_, BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
-bool Win32CheckBox::Checked() const {
-  return SendMessageA(window_, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
+bool Win32CheckBox::Checked() const { return SendMessageA(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 Win32ProgressBar::Win32ProgressBar(FormContext& context, HWND parent, const ControlSpec& spec)
     : Widget<ProgressBar>(context, spec) {
@@ -352,16 +341,13 @@ void Win32ProgressBar::SetPosition(int position) {
   UpdateWindow(window_);
 }
 
-int Win32ProgressBar::Position() const {
-  return static_cast<int>(SendMessageA(window_, PBM_GETPOS, 0, 0));
-}
+int Win32ProgressBar::Position() const { return static_cast<int>(SendMessageA(window_, PBM_GETPOS, 0, 0)); }
 
-Win32Image::Win32Image(FormContext& context, HWND parent, const ControlSpec& spec,
-                       const ImageOptions& options)
+Win32Image::Win32Image(FormContext& context, HWND parent, const ControlSpec& spec, const ImageOptions& options)
     : Widget<Image>(context, spec), options_(options) {
   Attach(CreateChildControl(context, parent, "STATIC", SS_BITMAP | SS_NOTIFY, 0, spec, ""));
-  bitmap_.reset(static_cast<HBITMAP>(
-      LoadImageA(Instance(), options.bitmap.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+  bitmap_.reset(
+      static_cast<HBITMAP>(LoadImageA(Instance(), options.bitmap.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   if (!bitmap_) throw platform::Exception("Missing picture " + options.bitmap);
   SendMessageA(window_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap_.get()));
 }
@@ -378,8 +364,7 @@ void Win32Image::OnCommand(WORD code) {
 Win32ListView::Win32ListView(FormContext& context, HWND parent, const ControlSpec& spec,
                              const std::vector<ListColumn>& columns)
     : Widget<ListView>(context, spec), shownColumns_(static_cast<int>(columns.size())) {
-  Attach(CreateChildControl(context, parent, WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS,
-                            WS_EX_CLIENTEDGE, spec, ""));
+  Attach(CreateChildControl(context, parent, WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE, spec, ""));
   SendMessageA(window_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   for (int index = 0; index < shownColumns_; ++index) {
     const ListColumn& column = columns[static_cast<std::size_t>(index)];
@@ -389,11 +374,9 @@ Win32ListView::Win32ListView(FormContext& context, HWND parent, const ControlSpe
     info.pszText = caption.data();
     info.cx = column.width == ListColumn::kFill ? 0 : context.Scale(column.width);
     info.iSubItem = index;
-    SendMessageA(window_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(&info));
+    SendMessageA(window_, LVM_INSERTCOLUMNA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&info));
     if (column.width == ListColumn::kFill) {
-      SendMessageA(window_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(index),
-                   LVSCW_AUTOSIZE_USEHEADER);
+      SendMessageA(window_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(index), LVSCW_AUTOSIZE_USEHEADER);
     }
   }
 }
@@ -416,8 +399,7 @@ void Win32ListView::AddRow(const ListRow& row) {
     LVITEMA subItem{};
     subItem.iSubItem = sub;
     subItem.pszText = text.data();
-    SendMessageA(window_, LVM_SETITEMTEXTA, static_cast<WPARAM>(index),
-                 reinterpret_cast<LPARAM>(&subItem));
+    SendMessageA(window_, LVM_SETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&subItem));
   }
   rows_.push_back(row);
 }

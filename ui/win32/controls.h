@@ -59,8 +59,8 @@ class Win32PageControl : public Widget<PageControl> {
 
 class Win32Button : public Widget<Button> {
  public:
-  Win32Button(FormContext& context, HWND parent, const ControlSpec& spec,
-              const std::string& caption, const ButtonOptions& options);
+  Win32Button(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& caption,
+              const ButtonOptions& options);
   ~Win32Button() override;
   void SetCaption(const std::string& caption) override { SetWindowTextA(window_, caption.c_str()); }
   std::string Caption() const override { return WindowText(window_); }
@@ -125,14 +125,13 @@ class Win32ComboBox : public Widget<ComboBox> {
 
   int maxLength_;
   bool systemWrite_ = false;
-  std::string lastText_;  // the text when the handler last saw it, or the program set it
+  std::string lastText_;                      // the text when the handler last saw it, or the program set it
   std::optional<std::string> textAfterPick_;  // what a pick's handler left in the box
 };
 
 class Win32CheckBox : public Widget<CheckBox> {
  public:
-  Win32CheckBox(FormContext& context, HWND parent, const ControlSpec& spec,
-                const std::string& caption, bool checked);
+  Win32CheckBox(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& caption, bool checked);
   void SetChecked(bool checked) override;
   bool Checked() const override;
 };
@@ -146,8 +145,7 @@ class Win32ProgressBar : public Widget<ProgressBar> {
 
 class Win32Image : public Widget<Image> {
  public:
-  Win32Image(FormContext& context, HWND parent, const ControlSpec& spec,
-             const ImageOptions& options);
+  Win32Image(FormContext& context, HWND parent, const ControlSpec& spec, const ImageOptions& options);
   ~Win32Image() override;
   void OnCommand(WORD code) override;
   bool HasHandCursor() const override { return options_.handCursor; }
@@ -159,8 +157,7 @@ class Win32Image : public Widget<Image> {
 
 class Win32ListView : public Widget<ListView> {
  public:
-  Win32ListView(FormContext& context, HWND parent, const ControlSpec& spec,
-                const std::vector<ListColumn>& columns);
+  Win32ListView(FormContext& context, HWND parent, const ControlSpec& spec, const std::vector<ListColumn>& columns);
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   ListRow Row(int index) const override { return rows_.at(CheckedRow(index)); }
   void AddRow(const ListRow& row) override;

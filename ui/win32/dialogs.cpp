@@ -37,8 +37,7 @@ class Win32FileDialog : public FileDialog {
     request.lpstrDefExt = settings.defaultExt.empty() ? nullptr : settings.defaultExt.c_str();
     request.Flags = DialogFlags(settings.options);
 
-    const BOOL ok =
-        kind_ == FileDialogKind::Open ? GetOpenFileNameA(&request) : GetSaveFileNameA(&request);
+    const BOOL ok = kind_ == FileDialogKind::Open ? GetOpenFileNameA(&request) : GetSaveFileNameA(&request);
     if (!ok) {
       // Cancel leaves no error code; anything else is a failure the author must hear of.
       if (const DWORD error = CommDlgExtendedError(); error != 0) {

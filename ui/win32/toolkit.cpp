@@ -12,8 +12,8 @@ class Win32Toolkit : public Toolkit {
   Win32Toolkit() {
     INITCOMMONCONTROLSEX classes{};
     classes.dwSize = sizeof classes;
-    classes.dwICC = ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS |
-                    ICC_BAR_CLASSES | ICC_WIN95_CLASSES;
+    classes.dwICC =
+        ICC_STANDARD_CLASSES | ICC_LISTVIEW_CLASSES | ICC_PROGRESS_CLASS | ICC_BAR_CLASSES | ICC_WIN95_CLASSES;
     InitCommonControlsEx(&classes);
     RegisterWindowClasses();
   }
@@ -21,8 +21,7 @@ class Win32Toolkit : public Toolkit {
   Application& App() override { return app_; }
 
   std::unique_ptr<Form> CreateForm(const FormSpec& spec) override {
-    return std::make_unique<Win32Form>(
-        std::make_unique<FormContext>(app_, spec.fontName, spec.fontPoints), spec);
+    return std::make_unique<Win32Form>(std::make_unique<FormContext>(app_, spec.fontName, spec.fontPoints), spec);
   }
   Panel& CreatePanel(Container& parent, const ControlSpec& spec, Bevel bevel) override {
     return Make<Win32Panel>(parent, spec, bevel);
@@ -38,15 +37,11 @@ class Win32Toolkit : public Toolkit {
                      const LabelOptions& options) override {
     return Make<Win32Label>(parent, spec, text, options);
   }
-  Rule& CreateRule(Container& parent, const ControlSpec& spec) override {
-    return Make<Win32Rule>(parent, spec);
-  }
+  Rule& CreateRule(Container& parent, const ControlSpec& spec) override { return Make<Win32Rule>(parent, spec); }
   Edit& CreateEdit(Container& parent, const ControlSpec& spec, int maxLength) override {
     return Make<Win32Edit>(parent, spec, maxLength);
   }
-  Memo& CreateMemo(Container& parent, const ControlSpec& spec) override {
-    return Make<Win32Memo>(parent, spec);
-  }
+  Memo& CreateMemo(Container& parent, const ControlSpec& spec) override { return Make<Win32Memo>(parent, spec); }
   ComboBox& CreateComboBox(Container& parent, const ControlSpec& spec, int maxLength) override {
     return Make<Win32ComboBox>(parent, spec, maxLength);
   }
@@ -57,20 +52,15 @@ class Win32Toolkit : public Toolkit {
   ProgressBar& CreateProgressBar(Container& parent, const ControlSpec& spec) override {
     return Make<Win32ProgressBar>(parent, spec);
   }
-  Image& CreateImage(Container& parent, const ControlSpec& spec,
-                     const ImageOptions& options) override {
+  Image& CreateImage(Container& parent, const ControlSpec& spec, const ImageOptions& options) override {
     return Make<Win32Image>(parent, spec, options);
   }
   ListView& CreateListView(Container& parent, const ControlSpec& spec,
                            const std::vector<ListColumn>& columns) override {
     return Make<Win32ListView>(parent, spec, columns);
   }
-  std::unique_ptr<FileDialog> CreateOpenDialog() override {
-    return MakeFileDialog(app_, FileDialogKind::Open);
-  }
-  std::unique_ptr<FileDialog> CreateSaveDialog() override {
-    return MakeFileDialog(app_, FileDialogKind::Save);
-  }
+  std::unique_ptr<FileDialog> CreateOpenDialog() override { return MakeFileDialog(app_, FileDialogKind::Open); }
+  std::unique_ptr<FileDialog> CreateSaveDialog() override { return MakeFileDialog(app_, FileDialogKind::Save); }
 
  private:
   // Creates the control inside the parent's window, with the parent's form context; the
@@ -78,8 +68,7 @@ class Win32Toolkit : public Toolkit {
   template <typename T, typename... Args>
   T& Make(Container& parent, Args&&... args) {
     Node& parentNode = NodeOfControl(parent);
-    return parent.Adopt(std::make_unique<T>(parentNode.Context(), parentNode.Handle(),
-                                            std::forward<Args>(args)...));
+    return parent.Adopt(std::make_unique<T>(parentNode.Context(), parentNode.Handle(), std::forward<Args>(args)...));
   }
 
   Win32Application app_;

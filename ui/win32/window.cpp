@@ -25,15 +25,12 @@ int ScreenDpi() {
 }
 
 FontHandle MakeFont(const std::string& name, int points, int dpi, bool bold) {
-  return FontHandle(CreateFontA(-MulDiv(points, dpi, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL,
-                                FALSE, FALSE, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
-                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE,
-                                name.c_str()));
+  return FontHandle(CreateFontA(-MulDiv(points, dpi, 72), 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, FALSE, FALSE, FALSE,
+                                DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                DEFAULT_PITCH | FF_DONTCARE, name.c_str()));
 }
 
-bool IsFormWindow(HWND window) {
-  return static_cast<ATOM>(GetClassWord(window, GCW_ATOM)) == formClassAtom;
-}
+bool IsFormWindow(HWND window) { return static_cast<ATOM>(GetClassWord(window, GCW_ATOM)) == formClassAtom; }
 
 // The one window procedure of our own windows. Every message goes to the bound object through
 // the dispatcher, so no exception ever crosses back into the system: it is shown in the error
@@ -46,8 +43,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
   if (Node* node = NodeOf(window)) {
     bool handled = false;
     LRESULT result = 0;
-    if (!Dispatch(node->Context().App(),
-                  [&] { handled = node->OnMessage(message, wParam, lParam, result); })) {
+    if (!Dispatch(node->Context().App(), [&] { handled = node->OnMessage(message, wParam, lParam, result); })) {
       return 0;
     }
     if (handled) return result;
@@ -60,9 +56,7 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 // ---- binding ----
 
-Node* NodeOf(HWND window) {
-  return window != nullptr ? static_cast<Node*>(GetPropA(window, kNodeProperty)) : nullptr;
-}
+Node* NodeOf(HWND window) { return window != nullptr ? static_cast<Node*>(GetPropA(window, kNodeProperty)) : nullptr; }
 
 void Bind(HWND window, Node* node) { SetPropA(window, kNodeProperty, node); }
 
@@ -143,7 +137,8 @@ bool Node::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result
       if (Node* child = NodeOf(reinterpret_cast<HWND>(lParam))) child->OnPosted();
       result = 0;
       return true;
-    default: return false;
+    default:
+      return false;
   }
 }
 
@@ -157,10 +152,9 @@ FormContext::FormContext(Win32Application& app, const std::string& fontName, int
 
 void FormContext::AttachForm(HWND form) {
   form_ = form;
-  toolTips_ = CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr,
-                              WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT, CW_USEDEFAULT,
-                              CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr,
-                              GetModuleHandleA(nullptr), nullptr);
+  toolTips_ =
+      CreateWindowExA(WS_EX_TOPMOST, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, form, nullptr, GetModuleHandleA(nullptr), nullptr);
   if (toolTips_ != nullptr) {
     SendMessageA(toolTips_, TTM_SETMAXTIPWIDTH, 0, Scale(kToolTipWidth));
     SendMessageA(toolTips_, WM_SETFONT, reinterpret_cast<WPARAM>(Font(false)), FALSE);
@@ -173,8 +167,8 @@ void FormContext::EnableControl(HWND window, bool enabled) {
   EnableWindow(window, enabled ? TRUE : FALSE);
   if (!enabled && hadFocus) {
     if (window == defaultButton_) defaultButtonLostFocus_ = true;
-    const bool toDefault = defaultButton_ != nullptr && defaultButton_ != window &&
-                           IsWindowEnabled(defaultButton_) && IsWindowVisible(defaultButton_);
+    const bool toDefault = defaultButton_ != nullptr && defaultButton_ != window && IsWindowEnabled(defaultButton_) &&
+                           IsWindowVisible(defaultButton_);
     SendMessageA(form_, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(toDefault ? defaultButton_ : nullptr),
                  toDefault ? TRUE : FALSE);
   } else if (enabled && window == defaultButton_ && defaultButtonLostFocus_) {
@@ -198,28 +192,25 @@ void FormContext::AddToolTip(HWND tool, const std::string& hint) const {
 
 // ---- creating windows ----
 
-HWND CreateChildControl(FormContext& context, HWND parent, const char* className, DWORD style,
-                        DWORD exStyle, const ControlSpec& spec, const std::string& text,
-                        int extraHeight) {
+HWND CreateChildControl(FormContext& context, HWND parent, const char* className, DWORD style, DWORD exStyle,
+                        const ControlSpec& spec, const std::string& text, int extraHeight) {
   style |= WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | (spec.tabStop ? WS_TABSTOP : 0);
   const Bounds& b = spec.bounds;
-  HWND window = CreateWindowExA(
-      exStyle, className, text.c_str(), style, context.Scale(b.left), context.Scale(b.top),
-      context.Scale(b.width), context.Scale(b.height + extraHeight), parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr), nullptr);
+  HWND window =
+      CreateWindowExA(exStyle, className, text.c_str(), style, context.Scale(b.left), context.Scale(b.top),
+                      context.Scale(b.width), context.Scale(b.height + extraHeight), parent,
+                      reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr), nullptr);
   if (window == nullptr) throw platform::Exception("Error creating window " + spec.name);
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(context.Font(spec.bold)), FALSE);
   context.AddToolTip(window, spec.hint);
   return window;
 }
 
-HWND CreateContainerWindow(FormContext& context, HWND parent, DWORD exStyle,
-                           const ControlSpec& spec, Node* node) {
+HWND CreateContainerWindow(FormContext& context, HWND parent, DWORD exStyle, const ControlSpec& spec, Node* node) {
   const Bounds& b = spec.bounds;
   HWND window = CreateWindowExA(
-      exStyle | WS_EX_CONTROLPARENT, kPanelClass, "",
-      WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN, context.Scale(b.left),
-      context.Scale(b.top), context.Scale(b.width), context.Scale(b.height), parent,
+      exStyle | WS_EX_CONTROLPARENT, kPanelClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
+      context.Scale(b.left), context.Scale(b.top), context.Scale(b.width), context.Scale(b.height), parent,
       reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr), node);
   if (window == nullptr) throw platform::Exception("Error creating window " + spec.name);
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(context.Font(spec.bold)), FALSE);

@@ -116,9 +116,7 @@ class Widget : public Base, public Node {
   FormContext& Context() const override { return context_; }
 
   void SetVisible(bool visible) override { ShowWindow(window_, visible ? SW_SHOW : SW_HIDE); }
-  bool Visible() const override {
-    return (GetWindowLongPtrA(window_, GWL_STYLE) & WS_VISIBLE) != 0;
-  }
+  bool Visible() const override { return (GetWindowLongPtrA(window_, GWL_STYLE) & WS_VISIBLE) != 0; }
   void SetEnabled(bool enabled) override { context_.EnableControl(window_, enabled); }
   bool Enabled() const override { return IsWindowEnabled(window_) != FALSE; }
 
@@ -148,12 +146,10 @@ class Widget : public Base, public Node {
 // Creates a standard control as a child of `parent`: visible, a tab stop when the ControlSpec
 // asks for one, the form's font and the tool tip it names. Raises platform::Exception when
 // the system refuses.
-HWND CreateChildControl(FormContext& context, HWND parent, const char* className, DWORD style,
-                        DWORD exStyle, const ControlSpec& spec, const std::string& text,
-                        int extraHeight = 0);
+HWND CreateChildControl(FormContext& context, HWND parent, const char* className, DWORD style, DWORD exStyle,
+                        const ControlSpec& spec, const std::string& text, int extraHeight = 0);
 // Creates one of our own container windows (panel class) bound to `node`.
-HWND CreateContainerWindow(FormContext& context, HWND parent, DWORD exStyle,
-                           const ControlSpec& spec, Node* node);
+HWND CreateContainerWindow(FormContext& context, HWND parent, DWORD exStyle, const ControlSpec& spec, Node* node);
 
 // The node of a control made by this backend; raises std::logic_error for any other.
 Node& NodeOfControl(const Control& control);
