@@ -3,7 +3,9 @@
 
 #include <string>
 
-inline constexpr const char* kToolVersion = "1.3.0";
+#include "vellora/version.h"
+
+inline constexpr const char* kToolVersion = VELLORA_VERSION;
 
 std::string ToolUsage();
 std::string BuildUsage();

@@ -8,6 +8,7 @@
 #include "platform/paths.h"
 #include "platform/program_path.h"
 #include "project/BuildInputs.h"
+#include "vellora/version.h"
 #include "wizard/ControlIds.h"
 
 using namespace wizard;
@@ -28,7 +29,9 @@ constexpr int kFieldWidth = kPageWidth - 2 * kMargin;  // 310
 constexpr int kPictureWidth = 126;
 constexpr int kPictureHeight = 274;
 
-constexpr const char* kDesignCaption = "Vellora Wizard - Version 1.3";
+// The window caption: the brand name, then this.
+constexpr const char* kCaptionAfterBrand = " Wizard - Version " VELLORA_VERSION_SHORT;
+constexpr const char* kDesignCaption = "Vellora Wizard - Version " VELLORA_VERSION_SHORT;
 constexpr const char* kDesignWelcome = "Welcome to the Vellora Wizard!";
 constexpr const char* kGoldBrand = "Vellora Gold";
 constexpr std::size_t kTitleLimit = 255;  // captions built from the brand name are cut here
@@ -412,7 +415,7 @@ void TMainForm::FormShow() {
   PageControl->SetActivePageIndex(kIntroPage);
   BackButton->SetEnabled(false);
   LoadProject(*this, "", dataRoot_);
-  form_->SetCaption(CutToTitleLimit(brand_.Name() + " Wizard - Version 1.3"));
+  form_->SetCaption(CutToTitleLimit(brand_.Name() + kCaptionAfterBrand));
   const bool gold = platform::SameTextIgnoringAsciiCase(brand_.Name(), kGoldBrand);
   Image1->SetVisible(gold);
   Image2->SetVisible(!gold);
