@@ -72,6 +72,21 @@ bool Utf8ToWindows1252(std::string_view utf8, std::string& latin) {
   return true;
 }
 
+std::string WithCrLf(std::string_view text) {
+  std::string converted;
+  converted.reserve(text.size());
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    const char c = text[index];
+    if (c == '\r' || c == '\n') {
+      converted += "\r\n";
+      if (c == '\r' && index + 1 < text.size() && text[index + 1] == '\n') ++index;
+    } else {
+      converted.push_back(c);
+    }
+  }
+  return converted;
+}
+
 std::string HtmlEscape(std::string_view text) {
   std::string escaped;
   escaped.reserve(text.size());

@@ -22,6 +22,10 @@ bool SameWindowsPath(std::string_view left, std::string_view right);
 // `utf8` is not well-formed UTF-8 or holds a character that Windows-1252 cannot represent.
 bool Utf8ToWindows1252(std::string_view utf8, std::string& latin);
 
+// The text with every line break as CR LF, as a multi-line edit control shows them: a lone LF
+// or a lone CR becomes CR LF.
+std::string WithCrLf(std::string_view text);
+
 // The text with &, <, >, " and ' written as character references, so that it shows as itself
 // inside HTML text or a quoted attribute.
 std::string HtmlEscape(std::string_view text);

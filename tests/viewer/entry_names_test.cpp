@@ -90,6 +90,12 @@ TEST(WindowsTextTest, ConvertsUtf8ToWindows1252WhereItCan) {
   }
 }
 
+TEST(WindowsTextTest, MakesEveryLineBreakCrLf) {
+  EXPECT_EQ(WithCrLf("a\r\nb\nc\rd\r\n\r\ne"), "a\r\nb\r\nc\r\nd\r\n\r\ne");
+  EXPECT_EQ(WithCrLf("\n\r"), "\r\n\r\n");
+  EXPECT_EQ(WithCrLf(""), "");
+}
+
 TEST(WindowsTextTest, EscapesHtml) {
   EXPECT_EQ(HtmlEscape("<a href=\"x\">&'"), "&lt;a href=&quot;x&quot;&gt;&amp;&#39;");
 }
