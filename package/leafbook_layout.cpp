@@ -10,14 +10,14 @@ namespace {
 
 class Adapter : public leafbook::IByteSource {
  public:
-  explicit Adapter(IByteSource& source) : source_(source) {}
+  explicit Adapter(package::IByteSource& source) : source_(source) {}
   std::int64_t Size() const override { return source_.Size(); }
   void ReadAt(std::int64_t offset, void* buffer, std::int64_t count) override {
     if (!source_.ReadAt(offset, buffer, count)) throw platform::EReadError();
   }
 
  private:
-  IByteSource& source_;
+  package::IByteSource& source_;
 };
 
 // The reader's message is "<name><opening><detail>"; the detail follows the first ": ".

@@ -70,6 +70,7 @@ class BookProtocol final : public IInternetProtocol {
     sink->ReportProgress(BINDSTATUS_MIMETYPEAVAILABLE, mimeType.c_str());
     sink->ReportProgress(BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE, mimeType.c_str());
     const auto size = static_cast<ULONG>(bytes_.size());
+    // All the data at once: this notification is the first and the last.
     sink->ReportData(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION | BSCF_DATAFULLYAVAILABLE, size, size);
     sink->ReportResult(S_OK, 0, nullptr);
     return S_OK;
