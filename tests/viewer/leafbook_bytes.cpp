@@ -12,7 +12,6 @@ namespace {
 
 constexpr std::size_t kHeaderFixedSize = 13572;
 constexpr std::size_t kHeaderFlagOffset = 13567;
-constexpr std::size_t kStubSize = 2;
 
 void AppendInt32(Bytes& bytes, std::int32_t value) {
   std::uint8_t field[4];
@@ -33,7 +32,7 @@ Bytes Compress(const Bytes& content) {
 }  // namespace
 
 Bytes ComposeLeafbook(const BookSpec& spec) {
-  Bytes book = {'M', 'Z'};
+  Bytes book = spec.stub;
   Bytes header(kHeaderFixedSize, 0);
   package::StoreInt32(header.data(), static_cast<std::int32_t>(spec.files.size()));
   for (const auto& field : package::kHeaderTextFields) {
@@ -54,14 +53,15 @@ Bytes ComposeLeafbook(const BookSpec& spec) {
     book.push_back(0);
     book.insert(book.end(), payload.begin(), payload.end());
   }
-  AppendInt32(book, static_cast<std::int32_t>(book.size() - kStubSize));
+  AppendInt32(book, static_cast<std::int32_t>(book.size() - spec.stub.size()));
   AppendInt32(book, package::kMagic);
   return book;
 }
 
 PayloadPlace PayloadOf(const Bytes& book, std::size_t index) {
-  std::size_t offset = kStubSize + kHeaderFixedSize +
-                       static_cast<std::size_t>(package::LoadInt32(&book[kStubSize + kHeaderFlagOffset + 1]));
+  const std::size_t stubSize = book.size() - 8 - static_cast<std::size_t>(package::LoadInt32(&book[book.size() - 8]));
+  std::size_t offset = stubSize + kHeaderFixedSize +
+                       static_cast<std::size_t>(package::LoadInt32(&book[stubSize + kHeaderFlagOffset + 1]));
   for (std::size_t entry = 0;; ++entry) {
     const auto payloadLength = static_cast<std::size_t>(package::LoadInt32(&book[offset]));
     const auto pathLength = static_cast<std::size_t>(package::LoadInt32(&book[offset + 4]));

@@ -20,9 +20,10 @@ struct BookSpec {
   std::map<package::HeaderText, std::string> texts;
   std::string about;
   std::vector<std::pair<std::string, Bytes>> files;  // entry Path, file contents
+  Bytes stub = {'M', 'Z'};
 };
 
-// The bytes of a Leafbook: a two-byte stub, the header, one compressed entry per file, the trailer.
+// The bytes of a Leafbook: the stub, the header, one compressed entry per file, the trailer.
 Bytes ComposeLeafbook(const BookSpec& spec);
 
 // Where the payload of entry `index` lies in a composed Leafbook.

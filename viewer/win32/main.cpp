@@ -46,14 +46,14 @@ std::string Hex(HRESULT result) {
 }
 
 // Shows the splash picture if the book names one that is a sound bitmap.
-void ShowSplash(HINSTANCE instance, Book& book, SplashWindow& splash, const RECT& where) {
+void ShowSplash(HINSTANCE instance, Book& book, SplashWindow& splash, HWND owner) {
   const std::size_t entry = SplashEntry(book.Header(), book.Names());
   if (entry == kNoEntry) return;
   std::vector<std::uint8_t> file;
   package::LeafbookProblem problem;
   BitmapLayout layout;
   if (book.Expand(entry, file, problem) && ParseBitmap(file, layout))
-    splash.Show(instance, std::move(file), layout, where);
+    splash.Show(instance, std::move(file), layout, owner);
 }
 
 int View(HINSTANCE instance, Book& book) {
@@ -61,9 +61,6 @@ int View(HINSTANCE instance, Book& book) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   MainWindow window(instance, book, store);
-  SplashWindow splash;
-  ShowSplash(instance, book, splash, window.Placement());
-
   RequestStandardsMode();
   HRESULT result = RegisterBookProtocol(book);
   if (FAILED(result)) return ShowWithoutBrowserControl(book, "its pages cannot be served (" + Hex(result) + ").");
@@ -71,13 +68,17 @@ int View(HINSTANCE instance, Book& book) {
     UnregisterBookProtocol();
     return ShowWithoutBrowserControl(book, "the system's web browser control is not available (" + Hex(result) + ").");
   }
+  // The splash goes up before the first page is asked for, which is when the engine starts.
+  SplashWindow splash;
+  ShowSplash(instance, book, splash, window.Handle());
   const bool introShown = store.IntroShown();
   window.Navigate(PageUrl(StartPage(book.Header(), book.Names(), introShown), book.Names()));
   if (StartsWithIntro(book.Header(), introShown)) {
     store.RememberIntroShown();
     LogEvent("intro-remembered");
   }
-  window.Show(!splash.IsShown());
+  window.Show(splash.Handle());
+  splash.StartCountdown();
 
   bool splashUp = splash.IsShown();
   MSG message;

@@ -116,9 +116,10 @@ RECT MainWindow::Placement() const {
   return {left, top, left + width, top + height};
 }
 
-void MainWindow::Show(bool activate) {
+void MainWindow::Show(HWND splash) {
   const bool maximized = placeKnown_ && place_.maximized;
-  ShowWindow(window_, maximized ? SW_SHOWMAXIMIZED : (activate ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE));
+  ShowWindow(window_, maximized ? SW_SHOWMAXIMIZED : (splash == nullptr ? SW_SHOWNORMAL : SW_SHOWNOACTIVATE));
+  if (splash != nullptr) SetWindowPos(window_, splash, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
   UpdateWindow(window_);
   LogEvent("window");
 }

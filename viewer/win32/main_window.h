@@ -22,12 +22,11 @@ class MainWindow : public IBrowserEvents {
   // Makes the window (not yet shown) and the browser control in it. False, with the failure's
   // result in `result`, when the window or the control cannot be made; the window is gone then.
   bool Create(HRESULT& result);
-  // Where the window will appear, for the splash.
-  RECT Placement() const;
   // Sends the control to `address`.
   void Navigate(const std::string& address) { browser_.Navigate(address); }
-  // Shows the window at its remembered place (behind a splash, if one is up).
-  void Show(bool activate);
+  // Shows the window at its remembered place; behind `splash` and not active while a splash is
+  // up (`splash` not null).
+  void Show(HWND splash);
   void Activate();
   HWND Handle() const { return window_; }
   // The message loop's part: the window's keys, then the page's. True when the key was handled.
@@ -49,6 +48,8 @@ class MainWindow : public IBrowserEvents {
   void ShowTextSizeMenu(const RECT& button);
   void SetTextSize(int level);
   void OpenField(package::HeaderText field);
+  // Where the window appears: the remembered place when it still lies on a monitor.
+  RECT Placement() const;
   void SavePlace();
 
   HINSTANCE instance_;

@@ -5,6 +5,7 @@
 //   <ms> navigate <address>                     the browser control was sent to an address
 //   <ms> serve <address> <kind> <bytes> <hash>  the protocol answered (hash: FNV-1a, 64 bits)
 //   <ms> splash <width>x<height>                the splash picture is shown
+//   <ms> splash-closed                          and taken down
 //   <ms> window                                 the main window is shown
 //   <ms> intro-remembered                       the intro page is remembered as shown
 //   <ms> browser-open <address>                 an address was handed to the default browser

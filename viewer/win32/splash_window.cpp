@@ -32,8 +32,7 @@ UINT MonitorDpi(HMONITOR monitor) {
 
 }  // namespace
 
-bool SplashWindow::Show(HINSTANCE instance, std::vector<std::uint8_t> file, const BitmapLayout& layout,
-                        const RECT& where) {
+bool SplashWindow::Show(HINSTANCE instance, std::vector<std::uint8_t> file, const BitmapLayout& layout, HWND owner) {
   file_ = std::move(file);
   layout_ = layout;
   WNDCLASSW windowClass = {};
@@ -43,6 +42,8 @@ bool SplashWindow::Show(HINSTANCE instance, std::vector<std::uint8_t> file, cons
   windowClass.lpszClassName = kClassName;
   RegisterClassW(&windowClass);
 
+  RECT where;
+  GetWindowRect(owner, &where);
   HMONITOR monitor = MonitorFromRect(&where, MONITOR_DEFAULTTONEAREST);
   MONITORINFO info = {};
   info.cbSize = sizeof info;
@@ -53,13 +54,19 @@ bool SplashWindow::Show(HINSTANCE instance, std::vector<std::uint8_t> file, cons
   const RECT& area = info.rcWork;
   window_ = CreateWindowExW(
       WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClassName, L"", WS_POPUP, area.left + (area.right - area.left - width) / 2,
-      area.top + (area.bottom - area.top - height) / 2, width, height, nullptr, nullptr, instance, this);
+      area.top + (area.bottom - area.top - height) / 2, width, height, owner, nullptr, instance, this);
   if (window_ == nullptr) return false;
   ShowWindow(window_, SW_SHOWNOACTIVATE);
   UpdateWindow(window_);
-  SetTimer(window_, kTimer, kShownMilliseconds, nullptr);
+  // Let the picture reach the screen now: making the browser control may keep the thread busy.
+  MSG message;
+  while (PeekMessageW(&message, window_, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
   LogEvent("splash", std::to_string(layout_.width) + "x" + std::to_string(layout_.height));
   return true;
+}
+
+void SplashWindow::StartCountdown() {
+  if (window_ != nullptr) SetTimer(window_, kTimer, kShownMilliseconds, nullptr);
 }
 
 void SplashWindow::Close() {
@@ -67,6 +74,7 @@ void SplashWindow::Close() {
   HWND window = window_;
   window_ = nullptr;
   DestroyWindow(window);
+  LogEvent("splash-closed");
   file_.clear();
   file_.shrink_to_fit();
 }

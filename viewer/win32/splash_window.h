@@ -18,12 +18,16 @@ class SplashWindow {
   SplashWindow& operator=(const SplashWindow&) = delete;
 
   // Shows `file` (a bitmap file already checked as `layout` says) centred in the work area of
-  // the monitor nearest `where`, scaled for that monitor's resolution. False when the window
-  // cannot be made.
-  bool Show(HINSTANCE instance, std::vector<std::uint8_t> file, const BitmapLayout& layout, const RECT& where);
+  // the monitor where `owner` (the book's window, not yet shown) will appear, scaled for that
+  // monitor's resolution, and above `owner` while both are up. False when the window cannot be
+  // made.
+  bool Show(HINSTANCE instance, std::vector<std::uint8_t> file, const BitmapLayout& layout, HWND owner);
+  // Starts the three seconds, once the window behind the splash is up.
+  void StartCountdown();
   // Takes the picture down (at once; again is harmless).
   void Close();
   bool IsShown() const { return window_ != nullptr; }
+  HWND Handle() const { return window_; }
   // True for the clicks and keys that end the splash early.
   static bool EndsSplash(const MSG& message);
 
