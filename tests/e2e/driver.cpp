@@ -39,8 +39,10 @@
 #include <thread>
 #include <vector>
 
-#include "package/LeafbookReader.h"
-#include "wizard/ControlIds.h"
+#include "package/leafbook_reader.h"
+#include "wizard/control_ids.h"
+
+using namespace package;
 
 namespace {
 
@@ -435,9 +437,9 @@ void Close() {
 }
 
 void VerifyLeafbook(const std::string& path, const std::string& product, const std::vector<std::string>& entries) {
-  leafbook::FileSource source(path);
-  leafbook::LeafbookReader reader(source, path);
-  ExpectEqual(reader.Header().Text(leafbook::HeaderText::ProductName), product, "ProductName");
+  package::FileSource source(path);
+  package::LeafbookReader reader(source, path);
+  ExpectEqual(reader.Header().Text(package::HeaderText::ProductName), product, "ProductName");
   std::vector<std::string> paths;
   for (std::size_t index = 0; index < reader.Entries().size(); ++index) {
     paths.push_back(reader.Entries()[index].Path);

@@ -43,7 +43,7 @@
 #include <string>
 #include <string_view>
 
-namespace leafbook {
+namespace package {
 
 inline constexpr std::int32_t kMagic = 0x3D6B222E;  // the bytes 2E 22 6B 3D in file order
 inline constexpr std::int32_t kShortTextWidth = 255;
@@ -125,4 +125,4 @@ inline std::int32_t LoadInt32(const std::uint8_t* bytes) {
 // byte, at most width - 1 of them, then zero bytes up to `width`.
 std::string FixedTextBytes(std::string_view value, std::int32_t width);
 
-}  // namespace leafbook
+}  // namespace package

@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+namespace package {
+
 struct EntryTarget {
   std::vector<std::string> parts;  // folders, then the file name; empty when refused
   std::string refusal;             // why the entry cannot be extracted; empty when it can
@@ -26,3 +28,5 @@ std::vector<EntryTarget> MapEntryPaths(const std::vector<std::string>& entryPath
 
 // The parts of one entry path made safe, before the common folder is dropped.
 EntryTarget SanitizeEntryPath(const std::string& entryPath);
+
+}  // namespace package
