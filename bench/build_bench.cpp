@@ -27,6 +27,8 @@
 #include "platform/memory_stream.h"
 #include "tests/support/corpus.h"
 
+using namespace compression;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -22,6 +22,8 @@
 #include "tests/support/corpus.h"
 #include "tests/support/lzh_reference.h"
 
+using namespace compression;
+
 namespace {
 
 using Bytes = corpus::Bytes;

@@ -1,5 +1,7 @@
 #include "cli/arguments.h"
 
+namespace cli {
+
 Arguments::Arguments(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
                      const std::set<std::string>& flagOptions) {
   bool optionsEnded = false;
@@ -44,3 +46,5 @@ const std::string& Arguments::Single(const std::string& what) const {
   if (positionals_.size() > 1) throw UsageError("unexpected argument " + positionals_[1]);
   return positionals_[0];
 }
+
+}  // namespace cli

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace cli {
+
 class UsageError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -32,3 +34,5 @@ class Arguments {
   std::set<std::string> flags_;
   std::vector<std::string> positionals_;
 };
+
+}  // namespace cli

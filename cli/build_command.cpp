@@ -7,15 +7,17 @@
 #include <memory>
 #include <thread>
 
-#include "branding/Brand.h"
+#include "branding/brand.h"
 #include "cli/arguments.h"
 #include "cli/build_progress.h"
 #include "cli/commands.h"
 #include "cli/leafbook_summary.h"
 #include "cli/usage.h"
 #include "package/Maker_U1.h"
-#include "project/BuildInputs.h"
 #include "project/UGlobal.h"
+#include "project/build_inputs.h"
+
+namespace cli {
 
 namespace {
 
@@ -53,34 +55,36 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
   const std::string& name = arguments.Single("product name");
   const unsigned jobs = JobsOption(arguments);
 
-  std::unique_ptr<IDataRoot> fixedRoot;
-  if (const auto root = arguments.Value("--root")) fixedRoot = std::make_unique<FixedDataRoot>(*root);
-  const IDataRoot& dataRoot = fixedRoot ? *fixedRoot : SystemDataRoot();
+  std::unique_ptr<project::IDataRoot> fixedRoot;
+  if (const auto root = arguments.Value("--root")) fixedRoot = std::make_unique<project::FixedDataRoot>(*root);
+  const project::IDataRoot& dataRoot = fixedRoot ? *fixedRoot : project::SystemDataRoot();
 
   // Typing the name loads that product: every other value is emptied first and filled only
   // from what its folder holds.
-  ProjectRecord settings;
-  settings.Set(ProjectField::ProductName, name);
-  LoadProject(settings, name, dataRoot);
+  project::ProjectRecord settings;
+  settings.Set(project::ProjectField::ProductName, name);
+  project::LoadProject(settings, name, dataRoot);
 
   if (const auto output = arguments.Value("--output")) {
-    settings.Set(ProjectField::OutputFile, *output);
-  } else if (settings.Get(ProjectField::OutputFile).empty() && !settings.Get(ProjectField::ProductName).empty()) {
-    settings.Set(ProjectField::OutputFile, ProposedOutputPath(dataRoot, settings.Get(ProjectField::ProductName)));
+    settings.Set(project::ProjectField::OutputFile, *output);
+  } else if (settings.Get(project::ProjectField::OutputFile).empty() &&
+             !settings.Get(project::ProjectField::ProductName).empty()) {
+    settings.Set(project::ProjectField::OutputFile,
+                 project::ProposedOutputPath(dataRoot, settings.Get(project::ProjectField::ProductName)));
   }
 
-  if (!HasEveryRequiredValue(settings)) {
-    console.err << "leafbook: " << ConsoleText(kMissingValuesMessage) << "\n";
+  if (!project::HasEveryRequiredValue(settings)) {
+    console.err << "leafbook: " << ConsoleText(project::kMissingValuesMessage) << "\n";
     return kExitFailure;
   }
 
-  const std::vector<std::string> files = ExistingFilePaths(settings);
-  const std::string stubPath = arguments.Value("--stub").value_or(StubPath(dataRoot));
-  const std::string outputPath = settings.Get(ProjectField::OutputFile);
+  const std::vector<std::string> files = project::ExistingFilePaths(settings);
+  const std::string stubPath = arguments.Value("--stub").value_or(project::StubPath(dataRoot));
+  const std::string outputPath = settings.Get(project::ProjectField::OutputFile);
 
   const auto started = std::chrono::steady_clock::now();
   BuildProgress progress(settings, branding::LibraryBrand(), files, jobs, console);
-  TMaker(stubPath, files, outputPath, progress).Build();
+  package::TMaker(stubPath, files, outputPath, progress).Build();
   progress.Finish();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
@@ -91,3 +95,5 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
               << seconds << " s\n";
   return kExitSuccess;
 }
+
+}  // namespace cli

@@ -5,6 +5,8 @@
 
 #include "cli/visible_text.h"
 
+namespace cli {
+
 namespace {
 // A redrawn line stays within 79 columns, so that no terminal of 80 wraps it.
 constexpr std::size_t kLineWidth = 79;
@@ -59,3 +61,5 @@ void BuildProgress::Redraw(const std::string& line) {
   shownWidth_ = line.size();
   barShown_ = true;
 }
+
+}  // namespace cli

@@ -7,20 +7,22 @@
 #include <vector>
 
 #include "cli/console.h"
-#include "package/MakerHost.h"
+#include "package/maker_host.h"
 
-class BuildProgress : public IMakerHost {
+namespace cli {
+
+class BuildProgress : public package::IMakerHost {
  public:
   // `files` is the builder's file list: the n-th progress call is about the n-th file.
-  BuildProgress(const IProjectSettings& settings, const branding::IBrandStrings& brand, std::vector<std::string> files,
-                unsigned jobs, Console& console)
+  BuildProgress(const project::IProjectSettings& settings, const branding::IBrandStrings& brand,
+                std::vector<std::string> files, unsigned jobs, Console& console)
       : settings_(settings), brand_(brand), files_(std::move(files)), jobs_(jobs), console_(console) {}
   BuildProgress(const BuildProgress&) = delete;
   BuildProgress& operator=(const BuildProgress&) = delete;
   // Ends a bar's line that Finish did not end (the build failed).
   ~BuildProgress() override;
 
-  const IProjectSettings& Settings() const override { return settings_; }
+  const project::IProjectSettings& Settings() const override { return settings_; }
   const branding::IBrandStrings& Brand() const override { return brand_; }
   void ProcessMessages() override {}
   void SetProgress(int position) override;
@@ -31,7 +33,7 @@ class BuildProgress : public IMakerHost {
  private:
   void Redraw(const std::string& line);
 
-  const IProjectSettings& settings_;
+  const project::IProjectSettings& settings_;
   const branding::IBrandStrings& brand_;
   std::vector<std::string> files_;
   unsigned jobs_;
@@ -40,3 +42,5 @@ class BuildProgress : public IMakerHost {
   bool barShown_ = false;
   std::size_t shownWidth_ = 0;  // columns of the line drawn last
 };
+
+}  // namespace cli

@@ -11,6 +11,8 @@
 
 #include "cli/console.h"
 
+namespace cli {
+
 inline constexpr int kExitSuccess = 0;
 inline constexpr int kExitFailure = 1;
 inline constexpr int kExitUsage = 2;
@@ -22,3 +24,5 @@ int RunBuild(const std::vector<std::string>& args, Console& console);
 int RunList(const std::vector<std::string>& args, Console& console);
 int RunVerify(const std::vector<std::string>& args, Console& console);
 int RunExtract(const std::vector<std::string>& args, Console& console);
+
+}  // namespace cli

@@ -4,8 +4,12 @@
 
 #include <ostream>
 
+namespace cli {
+
 struct Console {
   std::ostream& out;
   std::ostream& err;
   bool errIsTerminal = false;  // progress redraws one line on a terminal, else prints lines
 };
+
+}  // namespace cli

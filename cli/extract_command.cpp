@@ -2,15 +2,17 @@
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
-#include "cli/entry_paths.h"
 #include "cli/usage.h"
 #include "cli/visible_text.h"
-#include "package/LeafbookReader.h"
+#include "package/entry_paths.h"
+#include "package/leafbook_reader.h"
 #include "platform/errors.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
 #include "platform/links.h"
 #include "platform/paths.h"
+
+namespace cli {
 
 namespace {
 
@@ -31,7 +33,7 @@ void CreateFolders(const std::string& folder) {
 
 // The folder below `root` for the target's folder parts, created level by level; a level
 // that is a link, or a file, stops the entry.
-std::string PrepareFolder(const std::string& root, const EntryTarget& target) {
+std::string PrepareFolder(const std::string& root, const package::EntryTarget& target) {
   std::string folder = root;
   for (std::size_t i = 0; i + 1 < target.parts.size(); ++i) {
     folder = platform::WithTrailingSeparator(folder) + target.parts[i];
@@ -43,7 +45,7 @@ std::string PrepareFolder(const std::string& root, const EntryTarget& target) {
   return platform::WithTrailingSeparator(folder) + target.parts.back();
 }
 
-std::string Shown(const EntryTarget& target) {
+std::string Shown(const package::EntryTarget& target) {
   std::string shown;
   for (const std::string& part : target.parts) shown += (shown.empty() ? "" : "/") + part;
   return shown;
@@ -62,16 +64,16 @@ int RunExtract(const std::vector<std::string>& args, Console& console) {
   if (!root || root->empty()) throw UsageError("missing --to DIR");
   const bool force = arguments.Flag("--force");
 
-  leafbook::FileSource source(path);
-  leafbook::LeafbookReader reader(source, path);
+  package::FileSource source(path);
+  package::LeafbookReader reader(source, path);
   std::vector<std::string> entryPaths;
   for (const auto& entry : reader.Entries()) entryPaths.push_back(entry.Path);
-  const std::vector<EntryTarget> targets = MapEntryPaths(entryPaths);
+  const std::vector<package::EntryTarget> targets = package::MapEntryPaths(entryPaths);
   CreateFolders(*root);
 
   std::size_t written = 0, failed = 0;
   for (std::size_t i = 0; i < targets.size(); ++i) {
-    const EntryTarget& target = targets[i];
+    const package::EntryTarget& target = targets[i];
     try {
       if (!target.refusal.empty()) throw ExtractRefused(target.refusal);
       const std::string finalPath = PrepareFolder(*root, target);
@@ -96,3 +98,5 @@ int RunExtract(const std::vector<std::string>& args, Console& console) {
   console.out << "Extracted " << written << " of " << targets.size() << " entries to " << *root << "\n";
   return failed == 0 ? kExitSuccess : kExitFailure;
 }
+
+}  // namespace cli

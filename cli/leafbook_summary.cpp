@@ -2,16 +2,20 @@
 
 #include <cstdio>
 
-std::int64_t OriginalLength(leafbook::IByteSource& source, const leafbook::LeafbookEntry& entry) {
+#include "platform/errors.h"
+
+namespace cli {
+
+std::int64_t OriginalLength(package::IByteSource& source, const package::LeafbookEntry& entry) {
   if (entry.PayloadLength < 5) return -1;  // a payload holds at least one stream byte and the length
   std::uint8_t field[4];
-  source.ReadAt(entry.PayloadOffset + entry.PayloadLength - 4, field, 4);
-  return leafbook::LoadInt32(field);
+  if (!source.ReadAt(entry.PayloadOffset + entry.PayloadLength - 4, field, 4)) throw platform::EReadError();
+  return package::LoadInt32(field);
 }
 
 LeafbookSummary SummarizeLeafbook(const std::string& path) {
-  leafbook::FileSource source(path);
-  const leafbook::LeafbookReader reader(source, path);
+  package::FileSource source(path);
+  const package::LeafbookReader reader(source, path);
   LeafbookSummary summary;
   summary.entries = reader.Entries().size();
   for (const auto& entry : reader.Entries()) {
@@ -27,3 +31,5 @@ std::string FormatRatio(std::int64_t stored, std::int64_t original) {
   std::snprintf(text, sizeof text, "%.1f %%", 100.0 * static_cast<double>(stored) / static_cast<double>(original));
   return text;
 }
+
+}  // namespace cli

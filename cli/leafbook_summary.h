@@ -4,8 +4,10 @@
 #include <cstdint>
 #include <string>
 
-#include "package/ByteSource.h"
-#include "package/LeafbookReader.h"
+#include "package/byte_source.h"
+#include "package/leafbook_reader.h"
+
+namespace cli {
 
 struct LeafbookSummary {
   std::size_t entries = 0;
@@ -15,10 +17,12 @@ struct LeafbookSummary {
 
 // The UncompressedLength field at the end of an entry's payload; -1 when the payload is too
 // short to hold one.
-std::int64_t OriginalLength(leafbook::IByteSource& source, const leafbook::LeafbookEntry& entry);
+std::int64_t OriginalLength(package::IByteSource& source, const package::LeafbookEntry& entry);
 
 // Reads the Leafbook at `path` (raises as the strict reader does).
 LeafbookSummary SummarizeLeafbook(const std::string& path);
 
 // "31.6 %": stored as a share of original; "-" when there is nothing to compare with.
 std::string FormatRatio(std::int64_t stored, std::int64_t original);
+
+}  // namespace cli

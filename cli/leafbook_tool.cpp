@@ -8,6 +8,8 @@
 #include "cli/visible_text.h"
 #include "platform/errors.h"
 
+namespace cli {
+
 namespace {
 
 using Command = int (*)(const std::vector<std::string>&, Console&);
@@ -64,3 +66,5 @@ int RunLeafbook(const std::vector<std::string>& args, Console& console) {
     return kExitFailure;
   }
 }
+
+}  // namespace cli

@@ -9,6 +9,8 @@
 #include "cli/usage.h"
 #include "cli/visible_text.h"
 
+namespace cli {
+
 namespace {
 
 // One line of a text value; a value with line breaks shows its first line and how many more.
@@ -32,17 +34,17 @@ int RunList(const std::vector<std::string>& args, Console& console) {
     return kExitSuccess;
   }
   const std::string& path = arguments.Single("Leafbook file");
-  leafbook::FileSource source(path);
-  const leafbook::LeafbookReader reader(source, path);
-  const leafbook::LeafbookHeader& header = reader.Header();
+  package::FileSource source(path);
+  const package::LeafbookReader reader(source, path);
+  const package::LeafbookHeader& header = reader.Header();
 
   std::ostream& out = console.out;
   out << "Leafbook " << VisibleText(path) << "\n";
   out << "  " << std::left << std::setw(16) << "Stub" << reader.StubSize() << " bytes\n";
   out << "  " << std::setw(16) << "Appended" << reader.AppendedLength() << " bytes\n";
   out << "  " << std::setw(16) << "Files" << header.FileCount << "\n";
-  for (const auto& field : leafbook::kHeaderTextFields) {
-    if (field.text == leafbook::HeaderText::ReservedField) continue;
+  for (const auto& field : package::kHeaderTextFields) {
+    if (field.text == package::HeaderText::ReservedField) continue;
     out << "  " << std::setw(16) << field.name << VisibleText(header.Text(field.text)) << "\n";
   }
   out << "  " << std::setw(16) << "AboutText" << VisibleText(OneLine(header.AboutText)) << "\n\n";
@@ -58,7 +60,7 @@ int RunList(const std::vector<std::string>& args, Console& console) {
       << "\n";
   std::int64_t stored = 0, original = 0;
   for (std::size_t i = 0; i < reader.Entries().size(); ++i) {
-    const leafbook::LeafbookEntry& entry = reader.Entries()[i];
+    const package::LeafbookEntry& entry = reader.Entries()[i];
     const std::int64_t length = OriginalLength(source, entry);
     stored += entry.PayloadLength;
     original += std::max<std::int64_t>(length, 0);
@@ -71,3 +73,5 @@ int RunList(const std::vector<std::string>& args, Console& console) {
       << std::setw(12) << original << std::setw(9) << FormatRatio(stored, original) << "\n";
   return kExitSuccess;
 }
+
+}  // namespace cli

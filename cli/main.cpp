@@ -9,12 +9,12 @@
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
-  Console console{std::cout, std::cerr, platform::StandardErrorIsTerminal()};
-  const int code = RunLeafbook(args, console);
+  cli::Console console{std::cout, std::cerr, platform::StandardErrorIsTerminal()};
+  const int code = cli::RunLeafbook(args, console);
   // Output that could not be written (a full disk, a closed pipe) is a failure of the work.
   if (!std::cout.flush()) {
     std::cerr << "leafbook: cannot write to standard output\n";
-    return code == kExitSuccess ? kExitFailure : code;
+    return code == cli::kExitSuccess ? cli::kExitFailure : code;
   }
   return code;
 }

@@ -1,5 +1,7 @@
 #include "cli/usage.h"
 
+namespace cli {
+
 std::string ToolUsage() {
   return "Usage: leafbook <command> [options]\n"
          "\n"
@@ -67,3 +69,5 @@ std::string ExtractUsage() {
          "  --force    replace files that exist already (without it they are left alone and\n"
          "             the command fails)\n";
 }
+
+}  // namespace cli

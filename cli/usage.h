@@ -5,6 +5,8 @@
 
 #include "vellora/version.h"
 
+namespace cli {
+
 inline constexpr const char* kToolVersion = VELLORA_VERSION;
 
 std::string ToolUsage();
@@ -12,3 +14,5 @@ std::string BuildUsage();
 std::string ListUsage();
 std::string VerifyUsage();
 std::string ExtractUsage();
+
+}  // namespace cli

@@ -3,7 +3,9 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/usage.h"
-#include "package/LeafbookReader.h"
+#include "package/leafbook_reader.h"
+
+namespace cli {
 
 int RunVerify(const std::vector<std::string>& args, Console& console) {
   const Arguments arguments(args, {}, {"--help"});
@@ -12,11 +14,13 @@ int RunVerify(const std::vector<std::string>& args, Console& console) {
     return kExitSuccess;
   }
   const std::string& path = arguments.Single("Leafbook file");
-  leafbook::FileSource source(path);
-  leafbook::LeafbookReader reader(source, path);
+  package::FileSource source(path);
+  package::LeafbookReader reader(source, path);
   std::int64_t expanded = 0;
   for (std::size_t i = 0; i < reader.Entries().size(); ++i)
     expanded += static_cast<std::int64_t>(reader.Extract(i).size());
   console.out << path << ": sound, " << reader.Entries().size() << " entries, " << expanded << " bytes expanded\n";
   return kExitSuccess;
 }
+
+}  // namespace cli

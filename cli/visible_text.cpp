@@ -1,5 +1,7 @@
 #include "cli/visible_text.h"
 
+namespace cli {
+
 std::string VisibleText(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
   std::string visible;
@@ -16,3 +18,5 @@ std::string VisibleText(std::string_view text) {
   }
   return visible;
 }
+
+}  // namespace cli

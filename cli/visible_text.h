@@ -6,5 +6,9 @@
 #include <string>
 #include <string_view>
 
+namespace cli {
+
 // `text` with every control byte (below 0x20, and 0x7F) written as \xNN; other bytes unchanged.
 std::string VisibleText(std::string_view text);
+
+}  // namespace cli

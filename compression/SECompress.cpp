@@ -2,6 +2,8 @@
 
 #include "compression/lzh_U1.h"
 
+namespace compression {
+
 bool TSECompress::CompressStream(platform::MemoryStream& source, platform::MemoryStream& destination) {
   source.SetPosition(0);
   TCustom_lzh lzh;
@@ -10,3 +12,5 @@ bool TSECompress::CompressStream(platform::MemoryStream& source, platform::Memor
   lzh.OutputStream = &destination;
   return lzh.Compress();
 }
+
+}  // namespace compression

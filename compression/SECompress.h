@@ -4,6 +4,8 @@
 
 #include "platform/memory_stream.h"
 
+namespace compression {
+
 class TSECompress {
  public:
   // Reads `source` in place from its memory block (its position is set to 0 and stays there)
@@ -11,3 +13,5 @@ class TSECompress {
   // Returns what TCustom_lzh::Compress returns; errors of the destination pass to the caller.
   bool CompressStream(platform::MemoryStream& source, platform::MemoryStream& destination);
 };
+
+}  // namespace compression

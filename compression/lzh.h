@@ -12,12 +12,16 @@
 // Every run keeps its own tables, so runs on different threads do not disturb each other.
 
 #include <cstdint>
+#include <memory>
 
+#include "compression/lzh_decoder.h"
 #include "platform/errors.h"
 
 namespace platform {
 class MemoryStream;
 }
+
+namespace compression {
 
 // A callback bound to its owner object. Read: copy up to `count` bytes into `buffer` and
 // report how many were copied; at the end of the input report 0, and keep reporting 0.
@@ -59,6 +63,10 @@ class ElzhException : public platform::Exception {
 inline constexpr const char* kLzhAllocFailedMessage = "LZH : Cannot get memory for dictionary tables";
 inline constexpr const char* kLzhFreeFailedMessage = "LZH : Error freeing memory for dictionary tables";
 
+// Tables for one decoder run (compression/lzh_decoder.h), from the free store. Raises
+// ElzhException when they cannot be had.
+std::unique_ptr<LzhDecoderTables> ObtainDecoderTables();
+
 // Reads the whole input through `read`, writes the whole bit stream (its last byte filled up
 // with 0 bits) through `write`, and returns the number of input bytes read.
 // Raises ElzhException when the tables cannot be obtained (before anything is read);
@@ -81,3 +89,5 @@ void LzhDecode(std::int32_t length, TLzhReadProc read, TLzhWriteProc write);
 std::int32_t LzhEncodeBlock(const std::uint8_t* input, std::int32_t size, platform::MemoryStream& output);
 std::int32_t LzhDecodeBlock(std::int32_t length, const std::uint8_t* input, std::int32_t size,
                             platform::MemoryStream& output);
+
+}  // namespace compression

@@ -4,6 +4,8 @@
 
 #include "compression/lzh.h"
 
+namespace compression {
+
 namespace {
 constexpr int kLengthFieldSize = 4;
 }
@@ -75,3 +77,5 @@ std::uint16_t TCustom_lzh::WriteOutput(const void* buffer, std::uint16_t count) 
   OutputStream->Write(buffer, count);
   return count;
 }
+
+}  // namespace compression

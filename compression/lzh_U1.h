@@ -12,6 +12,8 @@
 
 #include "platform/memory_stream.h"
 
+namespace compression {
+
 class TCustom_lzh {
  public:
   // Told after every read how many input bytes are left, with ProgressData.
@@ -47,3 +49,5 @@ class TCustom_lzh {
   std::uint16_t ReadInput(void* buffer, std::uint16_t count);
   std::uint16_t WriteOutput(const void* buffer, std::uint16_t count);
 };
+
+}  // namespace compression

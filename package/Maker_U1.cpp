@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <optional>
 
-#include "package/Leafbook.h"
-#include "package/Payloads.h"
+#include "package/leafbook_format.h"
+#include "package/payloads.h"
 #include "platform/memory_stream.h"
+
+namespace package {
 
 namespace {
 
@@ -16,7 +18,7 @@ constexpr std::int64_t kReadAheadBytes = sizeof(void*) == 4 ? std::int64_t{256} 
 
 void WriteInt32(platform::FileStream& output, std::int32_t value) {
   std::uint8_t bytes[4];
-  leafbook::StoreInt32(bytes, value);
+  package::StoreInt32(bytes, value);
   output.WriteBuffer(bytes, sizeof bytes);
 }
 
@@ -35,9 +37,9 @@ int ProgressPosition(std::size_t done, std::size_t count) {
   return static_cast<int>(position);
 }
 
-std::string HeaderTextValue(leafbook::HeaderText text, const IProjectSettings& settings,
+std::string HeaderTextValue(package::HeaderText text, const project::IProjectSettings& settings,
                             const branding::IBrandStrings& brand) {
-  using leafbook::HeaderText;
+  using package::HeaderText;
   switch (text) {
     case HeaderText::BrandName:
       return brand.Name();
@@ -46,21 +48,21 @@ std::string HeaderTextValue(leafbook::HeaderText text, const IProjectSettings& s
     case HeaderText::BrandInfo:
       return brand.Info();
     case HeaderText::ProductName:
-      return settings.Get(ProjectField::ProductName);
+      return settings.Get(project::ProjectField::ProductName);
     case HeaderText::Version:
-      return settings.Get(ProjectField::Version);
+      return settings.Get(project::ProjectField::Version);
     case HeaderText::HomepageURL:
-      return settings.Get(ProjectField::HomepageURL);
+      return settings.Get(project::ProjectField::HomepageURL);
     case HeaderText::OrderingURL:
-      return settings.Get(ProjectField::OrderingURL);
+      return settings.Get(project::ProjectField::OrderingURL);
     case HeaderText::IntroPage:
-      return settings.Get(ProjectField::IntroPage);
+      return settings.Get(project::ProjectField::IntroPage);
     case HeaderText::HomePage:
-      return settings.Get(ProjectField::HomePage);
+      return settings.Get(project::ProjectField::HomePage);
     case HeaderText::ReservedField:
       return {};
     case HeaderText::SplashScreen:
-      return settings.Get(ProjectField::SplashScreen);
+      return settings.Get(project::ProjectField::SplashScreen);
   }
   return {};
 }
@@ -102,18 +104,18 @@ void TMaker::CopyStub(platform::FileStream& output) {
 }
 
 void TMaker::WriteHeader(platform::FileStream& output) {
-  if (FileList.size() > static_cast<std::size_t>(leafbook::kLargestLength)) {
+  if (FileList.size() > static_cast<std::size_t>(package::kLargestLength)) {
     throw ELeafbookTooLarge::ForLeafbook(OutputPath);
   }
-  const IProjectSettings& settings = host_.Settings();
+  const project::IProjectSettings& settings = host_.Settings();
   const branding::IBrandStrings& brand = host_.Brand();
   WriteInt32(output, static_cast<std::int32_t>(FileList.size()));
   // Each value, the brand strings included, is fetched just before its field is written.
-  for (const leafbook::HeaderTextField& field : leafbook::kHeaderTextFields) {
-    WriteText(output, leafbook::FixedTextBytes(HeaderTextValue(field.text, settings, brand), field.width));
+  for (const package::HeaderTextField& field : package::kHeaderTextFields) {
+    WriteText(output, package::FixedTextBytes(HeaderTextValue(field.text, settings, brand), field.width));
   }
-  WriteByte(output, leafbook::kHeaderFlag);
-  const std::string about = settings.Get(ProjectField::AboutText);
+  WriteByte(output, package::kHeaderFlag);
+  const std::string about = settings.Get(project::ProjectField::AboutText);
   CheckRoomFor(output, 4 + static_cast<std::int64_t>(about.size()));
   WriteInt32(output, static_cast<std::int32_t>(about.size()));
   WriteText(output, about);
@@ -130,18 +132,20 @@ void TMaker::WriteEntries(platform::FileStream& output) {
     host_.SetProgress(ProgressPosition(i, count));
     const std::string& path = FileList[i];
     const std::unique_ptr<platform::MemoryStream> payload = ahead ? ahead->Take(i) : MakePayload(path);
-    CheckRoomFor(output, leafbook::kEntryFixedSize + static_cast<std::int64_t>(path.size()) + payload->Size());
+    CheckRoomFor(output, package::kEntryFixedSize + static_cast<std::int64_t>(path.size()) + payload->Size());
     WriteInt32(output, static_cast<std::int32_t>(payload->Size()));
     WriteInt32(output, static_cast<std::int32_t>(path.size()));
     WriteText(output, path);
-    WriteByte(output, leafbook::kEntryFlag);
+    WriteByte(output, package::kEntryFlag);
     output.WriteBuffer(payload->Memory(), payload->Size());
   }
   WriteInt32(output, static_cast<std::int32_t>(output.Size() - StubSize));  // AppendedLength
 }
 
-void TMaker::WriteMagic(platform::FileStream& output) { WriteInt32(output, leafbook::kMagic); }
+void TMaker::WriteMagic(platform::FileStream& output) { WriteInt32(output, package::kMagic); }
 
 void TMaker::CheckRoomFor(const platform::FileStream& output, std::int64_t more) const {
-  if (output.Size() - StubSize + more > leafbook::kLargestLength) throw ELeafbookTooLarge::ForLeafbook(OutputPath);
+  if (output.Size() - StubSize + more > package::kLargestLength) throw ELeafbookTooLarge::ForLeafbook(OutputPath);
 }
+
+}  // namespace package

@@ -21,9 +21,11 @@
 #include <string>
 #include <vector>
 
-#include "package/MakerHost.h"
+#include "package/maker_host.h"
 #include "platform/errors.h"
 #include "platform/file_stream.h"
+
+namespace package {
 
 class ELeafbookTooLarge : public platform::Exception {
  public:
@@ -62,3 +64,5 @@ class TMaker {
   std::int32_t StubSize = 0;  // set by CopyStub
   IMakerHost& host_;
 };
+
+}  // namespace package

@@ -1,86 +1,270 @@
-// Temporary stand-in for the exception-free reading core that lands from main: wraps the
-// strict reader. Replaced on merge.
 #include "package/leafbook_layout.h"
 
-#include "package/LeafbookReader.h"
+#include <algorithm>
+#include <new>
 
 namespace package {
 
 namespace {
 
-class Adapter : public leafbook::IByteSource {
+constexpr std::int64_t kLengthFieldSize = 4;  // a payload's UncompressedLength
+// The most output one byte of bit stream can stand for: a 60-byte match takes at least 10 bits
+// (a 1-bit length code, the 3-bit position code of distance 1 and 6 low position bits).
+constexpr std::int64_t kMostBytesPerStreamByte = 8 * 60 / 10;
+// An empty file's bit stream is the one literal code (8 or 9 bits) the encoder always writes.
+constexpr std::int64_t kLongestEmptyStream = 2;
+// Payload bytes read at a time while expanding.
+constexpr std::int32_t kReadBlock = 64 * 1024;
+
+std::string Number(std::int64_t value) { return std::to_string(value); }
+
+// Walks the appended part once, stopping at the first thing wrong.
+class LayoutWalk {
  public:
-  explicit Adapter(package::IByteSource& source) : source_(source) {}
-  std::int64_t Size() const override { return source_.Size(); }
-  void ReadAt(std::int64_t offset, void* buffer, std::int64_t count) override {
-    if (!source_.ReadAt(offset, buffer, count)) throw platform::EReadError();
-  }
+  LayoutWalk(IByteSource& source, LeafbookLayout& layout, LeafbookProblem& problem)
+      : source_(source), layout_(layout), problem_(problem) {}
+
+  bool Run() { return ReadTrailer() && ReadHeader() && ReadEntries(); }
 
  private:
-  package::IByteSource& source_;
+  bool Fail(Damage kind, std::string what) {
+    problem_ = {kind, "", std::move(what)};
+    return false;
+  }
+  bool FailEntry(std::size_t index, std::int64_t offset, std::string what) {
+    problem_ = {Damage::BadEntry, "entry " + Number(static_cast<std::int64_t>(index)) + " at offset " + Number(offset),
+                std::move(what)};
+    return false;
+  }
+  bool Read(std::int64_t offset, void* buffer, std::int64_t count) {
+    return source_.ReadAt(offset, buffer, count) || Fail(Damage::Unreadable, "it cannot be read");
+  }
+
+  bool ReadTrailer();
+  bool ReadHeader();
+  bool ReadEntries();
+
+  IByteSource& source_;
+  LeafbookLayout& layout_;
+  LeafbookProblem& problem_;
 };
 
-// The reader's message is "<name><opening><detail>"; the detail follows the first ": ".
-std::string Detail(const std::string& message) {
-  const auto colon = message.find(": ");
-  return colon == std::string::npos ? message : message.substr(colon + 2);
+bool LayoutWalk::ReadTrailer() {
+  const std::int64_t size = source_.Size();
+  if (size < kTrailerSize)
+    return Fail(Damage::NotALeafbook, "it is shorter than a trailer (" + Number(size) + " bytes)");
+  std::uint8_t trailer[kTrailerSize];
+  if (!Read(size - kTrailerSize, trailer, kTrailerSize)) return false;
+  if (LoadInt32(trailer + 4) != kMagic) return Fail(Damage::NotALeafbook, "it does not end with the Leafbook magic");
+  const std::int32_t appended = LoadInt32(trailer);
+  if (appended < kHeaderFixedSize) {
+    return Fail(Damage::BadHeader, "the trailer's appended length " + Number(appended) + " is shorter than a header");
+  }
+  if (appended > size - kTrailerSize) {
+    return Fail(Damage::Truncated, "the trailer counts " + Number(appended) + " appended bytes, but only " +
+                                       Number(size - kTrailerSize) + " precede it");
+  }
+  layout_.appendedLength = appended;
+  layout_.stubSize = size - kTrailerSize - appended;
+  return true;
 }
 
-Damage KindOf(leafbook::Damage kind) { return static_cast<Damage>(static_cast<int>(kind)); }
+bool LayoutWalk::ReadHeader() {
+  LeafbookHeader& header = layout_.header;
+  std::vector<std::uint8_t> fixed(kHeaderFixedSize);
+  if (!Read(layout_.stubSize, fixed.data(), kHeaderFixedSize)) return false;
+
+  header.FileCount = LoadInt32(fixed.data() + kFileCountOffset);
+  if (header.FileCount < 0) return Fail(Damage::BadHeader, "FileCount " + Number(header.FileCount) + " is negative");
+
+  for (const HeaderTextField& field : kHeaderTextFields) {
+    const auto begin = fixed.begin() + field.offset;
+    const auto end = begin + field.width;
+    const auto firstZero = std::find(begin, end, std::uint8_t{0});
+    if (firstZero == end) return Fail(Damage::BadHeader, std::string(field.name) + " has no terminating zero byte");
+    if (std::any_of(firstZero, end, [](std::uint8_t byte) { return byte != 0; })) {
+      return Fail(Damage::BadHeader, std::string(field.name) + " holds bytes after its terminating zero");
+    }
+    header.Texts[static_cast<std::size_t>(field.text)].assign(begin, firstZero);
+  }
+  if (!header.Text(HeaderText::ReservedField).empty()) {
+    return Fail(Damage::BadHeader, "ReservedField is not all zero bytes");
+  }
+  if (fixed[kHeaderFlagOffset] != kHeaderFlag) {
+    return Fail(Damage::BadHeader,
+                "HeaderFlag is " + Number(fixed[kHeaderFlagOffset]) + ", not " + Number(kHeaderFlag));
+  }
+
+  const std::int32_t aboutLength = LoadInt32(fixed.data() + kAboutLengthOffset);
+  const std::int64_t room = layout_.appendedLength - kHeaderFixedSize;
+  if (aboutLength < 0 || aboutLength > room) {
+    return Fail(Damage::BadHeader, "AboutLength " + Number(aboutLength) + " does not fit the " + Number(room) +
+                                       " bytes after the header's fixed fields");
+  }
+  header.AboutText.resize(static_cast<std::size_t>(aboutLength));
+  if (!Read(layout_.stubSize + kHeaderFixedSize, header.AboutText.data(), aboutLength)) return false;
+
+  // Every entry takes at least its fixed bytes, which bounds what FileCount can honestly be.
+  const std::int64_t entryRoom = room - aboutLength;
+  if (header.FileCount > entryRoom / kEntryFixedSize) {
+    return Fail(Damage::BadHeader, "FileCount " + Number(header.FileCount) + " entries cannot fit in the " +
+                                       Number(entryRoom) + " bytes after the header");
+  }
+  return true;
+}
+
+bool LayoutWalk::ReadEntries() {
+  const std::int64_t end = source_.Size() - kTrailerSize;
+  std::int64_t offset =
+      layout_.stubSize + kHeaderFixedSize + static_cast<std::int64_t>(layout_.header.AboutText.size());
+  std::vector<LeafbookEntry>& entries = layout_.entries;
+  entries.reserve(static_cast<std::size_t>(layout_.header.FileCount));
+  for (std::size_t index = 0; index < static_cast<std::size_t>(layout_.header.FileCount); ++index) {
+    if (end - offset < kEntryPathOffset) return FailEntry(index, offset, "its lengths run past the end of the entries");
+    std::uint8_t lengths[kEntryPathOffset];
+    if (!Read(offset, lengths, kEntryPathOffset)) return false;
+    LeafbookEntry entry;
+    entry.Offset = offset;
+    entry.PayloadLength = LoadInt32(lengths);
+    const std::int32_t pathLength = LoadInt32(lengths + 4);
+    if (pathLength < 0) return FailEntry(index, offset, "PathLength " + Number(pathLength) + " is negative");
+    // A payload holds at least one byte of bit stream and its 4-byte length.
+    if (entry.PayloadLength <= kLengthFieldSize) {
+      return FailEntry(index, offset, "PayloadLength " + Number(entry.PayloadLength) + " is too short for a payload");
+    }
+    const std::int64_t entrySize = kEntryFixedSize + std::int64_t{pathLength} + entry.PayloadLength;
+    if (entrySize > end - offset) {
+      return FailEntry(index, offset, "its " + Number(entrySize) + " bytes run past the end of the entries");
+    }
+    entry.Path.resize(static_cast<std::size_t>(pathLength));
+    if (!Read(offset + kEntryPathOffset, entry.Path.data(), pathLength)) return false;
+    std::uint8_t flag = 0;
+    if (!Read(offset + kEntryPathOffset + pathLength, &flag, 1)) return false;
+    if (flag != kEntryFlag) {
+      return FailEntry(index, offset, "EntryFlag is " + Number(flag) + ", not " + Number(kEntryFlag));
+    }
+    entry.PayloadOffset = offset + kEntryFixedSize + pathLength;
+    offset += entrySize;
+    entries.push_back(std::move(entry));
+  }
+  if (offset != end) {
+    return FailEntry(entries.size(), offset, Number(end - offset) + " bytes follow the last of the FileCount entries");
+  }
+  return true;
+}
+
+// The payload's bit stream, served to the decoder a block at a time; a read that fails ends
+// the stream and is remembered.
+class StreamReader {
+ public:
+  StreamReader(IByteSource& source, std::int64_t offset, std::int64_t size, std::uint8_t* block)
+      : source_(source), next_(offset), end_(offset + size), block_(block) {
+    input.refill = Refill;
+    input.owner = this;
+  }
+  compression::LzhInput input;
+  bool Failed() const { return failed_; }
+
+ private:
+  static bool Refill(void* owner, compression::LzhInput& input) {
+    auto& self = *static_cast<StreamReader*>(owner);
+    const std::int64_t count = std::min<std::int64_t>(kReadBlock, self.end_ - self.next_);
+    if (count <= 0 || self.failed_) return false;
+    if (!self.source_.ReadAt(self.next_, self.block_, count)) {
+      self.failed_ = true;
+      return false;
+    }
+    self.next_ += count;
+    input.next = self.block_;
+    input.end = self.block_ + count;
+    return true;
+  }
+
+  IByteSource& source_;
+  std::int64_t next_;
+  std::int64_t end_;
+  std::uint8_t* block_;
+  bool failed_ = false;
+};
 
 }  // namespace
 
 bool ReadLeafbookLayout(IByteSource& source, LeafbookLayout& layout, LeafbookProblem& problem) {
-  try {
-    Adapter adapter(source);
-    leafbook::LeafbookReader reader(adapter, "");
-    layout.stubSize = reader.StubSize();
-    layout.appendedLength = reader.AppendedLength();
-    layout.header.FileCount = reader.Header().FileCount;
-    for (std::size_t i = 0; i < layout.header.Texts.size(); ++i) layout.header.Texts[i] = reader.Header().Texts[i];
-    layout.header.AboutText = reader.Header().AboutText;
-    layout.entries.clear();
-    for (const leafbook::LeafbookEntry& entry : reader.Entries())
-      layout.entries.push_back({entry.Path, entry.Offset, entry.PayloadOffset, entry.PayloadLength});
-    return true;
-  } catch (const leafbook::ELeafbookDamaged& error) {
-    problem = {KindOf(error.Kind()), Detail(error.what())};
-  } catch (const platform::EReadError& error) {
-    problem = {Damage::Unreadable, error.what()};
-  }
-  return false;
+  layout = LeafbookLayout();
+  return LayoutWalk(source, layout, problem).Run();
 }
 
-bool ExpandEntry(IByteSource& source, const LeafbookEntry& entry, std::vector<std::uint8_t>& file,
-                 LeafbookProblem& problem) {
-  // A Leafbook of this one entry, shaped so that the reader sees nothing but it.
-  try {
-    Adapter adapter(source);
-    std::vector<std::uint8_t> payload(static_cast<std::size_t>(entry.PayloadLength));
-    adapter.ReadAt(entry.PayloadOffset, payload.data(), entry.PayloadLength);
-    std::vector<std::uint8_t> book(leafbook::kHeaderFixedSize, 0);
-    leafbook::StoreInt32(book.data(), 1);
-    book[leafbook::kHeaderFlagOffset] = leafbook::kHeaderFlag;
-    std::uint8_t lengths[8];
-    leafbook::StoreInt32(lengths, entry.PayloadLength);
-    leafbook::StoreInt32(lengths + 4, 0);
-    book.insert(book.end(), lengths, lengths + 8);
-    book.push_back(0);
-    book.insert(book.end(), payload.begin(), payload.end());
-    std::uint8_t trailer[8];
-    leafbook::StoreInt32(trailer, static_cast<std::int32_t>(book.size()));
-    leafbook::StoreInt32(trailer + 4, leafbook::kMagic);
-    book.insert(book.end(), trailer, trailer + 8);
-    leafbook::MemorySource memory(book);
-    leafbook::LeafbookReader reader(memory, "");
-    file = reader.Extract(0);
-    return true;
-  } catch (const leafbook::ELeafbookDamaged& error) {
-    problem = {Damage::PayloadDamaged, Detail(error.what())};
-  } catch (const platform::EReadError& error) {
-    problem = {Damage::Unreadable, error.what()};
+bool ExpandEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t index,
+                 compression::LzhDecoderTables& tables, ExpandedFile& file, LeafbookProblem& problem) {
+  const LeafbookEntry& entry = layout.entries[index];
+  const auto fail = [&](Damage kind, std::string what) {
+    problem = {kind,
+               "payload in entry " + Number(static_cast<std::int64_t>(index)) + " (" + entry.Path + ") at offset " +
+                   Number(entry.PayloadOffset),
+               std::move(what)};
+    return false;
+  };
+  file = ExpandedFile();
+
+  const std::int64_t streamSize = entry.PayloadLength - kLengthFieldSize;
+  std::uint8_t field[kLengthFieldSize];
+  if (!source.ReadAt(entry.PayloadOffset + streamSize, field, kLengthFieldSize)) {
+    return fail(Damage::Unreadable, "it cannot be read");
   }
-  return false;
+  const std::int32_t length = LoadInt32(field);
+  if (length < 0) return fail(Damage::PayloadDamaged, "UncompressedLength " + Number(length) + " is negative");
+  if (length > kMostBytesPerStreamByte * (streamSize + 1)) {
+    return fail(Damage::PayloadDamaged, "UncompressedLength " + Number(length) + " is more than " + Number(streamSize) +
+                                            " bytes of bit stream can expand to");
+  }
+  if (length == 0) {
+    if (streamSize > kLongestEmptyStream) {
+      return fail(Damage::PayloadDamaged, Number(streamSize) + " bytes of bit stream stand for an empty file");
+    }
+    file.bytes.reset(new (std::nothrow) std::uint8_t[1]);
+    return file.bytes != nullptr || fail(Damage::NoMemory, "there is no memory for it");
+  }
+
+  // Room for the length and for a last match that crosses it, which only damage makes.
+  const std::int64_t room = std::int64_t{length} + compression::kLzhMostOverrun;
+  file.bytes.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(room)]);
+  const std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[kReadBlock]);
+  if (!file.bytes || !block) {
+    file = ExpandedFile();
+    return fail(Damage::NoMemory, "there is no memory for its " + Number(length) + " bytes");
+  }
+
+  StreamReader stream(source, entry.PayloadOffset, streamSize, block.get());
+  compression::LzhOutput output;
+  output.next = file.bytes.get();
+  output.end = file.bytes.get() + room;
+  output.flush = [](void*, compression::LzhOutput&) {};  // the room holds all a run can produce
+  // The decoder fetches at most one byte beyond the last byte holding bits it uses, so bits
+  // beyond the stream's own mean damage: the run stops as soon as a symbol takes them.
+  const std::int64_t bitLimit = streamSize * 8;
+  const compression::LzhDecodeResult result = compression::LzhDecodeRun(tables, stream.input, output, length, bitLimit);
+
+  const std::int64_t fetched =
+      std::min(compression::LzhBytesFetched(result.bitsUsed), std::int64_t{entry.PayloadLength});
+  std::string damage;
+  if (stream.Failed()) {
+    file = ExpandedFile();
+    return fail(Damage::Unreadable, "it cannot be read");
+  }
+  if (result.bitsUsed > bitLimit) {
+    damage = "the bit stream runs past its end";
+  } else if (fetched < streamSize) {
+    // The encoder's stream for a non-empty file uses bits of every byte.
+    damage = Number(streamSize - fetched) + " bytes of the bit stream are never used";
+  } else if (result.produced != length) {
+    damage = "it expands to " + Number(result.produced) + " bytes, not its UncompressedLength " + Number(length);
+  }
+  if (!damage.empty()) {
+    file = ExpandedFile();
+    return fail(Damage::PayloadDamaged, damage);
+  }
+  file.size = length;
+  return true;
 }
 
 }  // namespace package

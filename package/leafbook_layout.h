@@ -1,35 +1,69 @@
 #pragma once
-// Temporary stand-in for the exception-free reading core that lands from main; replaced on merge.
+// The strict walk of a Leafbook's appended part (package/leafbook_format.h has the bytes), and
+// the expansion of one entry, without exceptions: the one definition of a sound Leafbook,
+// shared by the reader (package/leafbook_reader.h, which raises what is found here) and the
+// viewer stub (built without exceptions).
+//
+// Every length is checked against the real size of the source before anything is read or
+// allocated by it, so no input, however damaged, makes the walk read out of bounds, allocate
+// more than a small multiple of the source's size, or loop longer than the source is long.
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "compression/lzh_decoder.h"
 #include "package/leafbook_format.h"
 
 namespace package {
 
+// Random access to the bytes of a Leafbook.
 class IByteSource {
  public:
   virtual ~IByteSource() = default;
   virtual std::int64_t Size() const = 0;
+  // Copies `count` bytes starting at `offset`; the caller keeps 0 <= offset and
+  // offset + count <= Size(). False when the bytes cannot be had.
   virtual bool ReadAt(std::int64_t offset, void* buffer, std::int64_t count) = 0;
 };
 
-enum class Damage { NotALeafbook, Truncated, BadHeader, BadEntry, PayloadDamaged, Unreadable };
+// What stops a Leafbook from being read.
+enum class Damage {
+  NotALeafbook,    // shorter than a trailer, or no magic at its end
+  Truncated,       // the trailer counts more appended bytes than precede it
+  BadHeader,       // a header field breaks the format
+  BadEntry,        // an entry breaks the format
+  PayloadDamaged,  // a payload does not expand to exactly its UncompressedLength
+  Unreadable,      // the source could not be read
+  NoMemory,        // an entry's expanded bytes do not fit in memory
+};
+
+struct LeafbookProblem {
+  Damage kind = Damage::NotALeafbook;
+  // Where the damage is, empty for the file as a whole: "entry 3 at offset 14000" or
+  // "payload in entry 3 (C:\Book\a.htm) at offset 14021".
+  std::string where;
+  // What is wrong: "it does not end with the Leafbook magic", "PathLength -1 is negative".
+  std::string what;
+
+  // `where` and `what` in one sentence: "entry 3 at offset 14000: PathLength -1 is negative".
+  std::string Describe() const { return where.empty() ? what : where + ": " + what; }
+};
 
 struct LeafbookHeader {
   std::int32_t FileCount = 0;
-  std::array<std::string, kHeaderTextFields.size()> Texts;
+  std::array<std::string, kHeaderTextFields.size()> Texts;  // in the order of HeaderText
   std::string AboutText;
+
   const std::string& Text(HeaderText text) const { return Texts[static_cast<std::size_t>(text)]; }
 };
 
 struct LeafbookEntry {
   std::string Path;
-  std::int64_t Offset = 0;
-  std::int64_t PayloadOffset = 0;
+  std::int64_t Offset = 0;         // file offset of the entry's first byte
+  std::int64_t PayloadOffset = 0;  // file offset of its payload
   std::int32_t PayloadLength = 0;
 };
 
@@ -40,13 +74,25 @@ struct LeafbookLayout {
   std::vector<LeafbookEntry> entries;
 };
 
-struct LeafbookProblem {
-  Damage kind = Damage::NotALeafbook;
-  std::string detail;
+// Reads and checks the trailer, the header and every entry of `source` (not the payloads'
+// contents) into `layout`. False, with `problem` filled, at the first thing wrong.
+bool ReadLeafbookLayout(IByteSource& source, LeafbookLayout& layout, LeafbookProblem& problem);
+
+// One entry's file, expanded.
+struct ExpandedFile {
+  std::unique_ptr<std::uint8_t[]> bytes;
+  std::int32_t size = 0;
 };
 
-bool ReadLeafbookLayout(IByteSource& source, LeafbookLayout& layout, LeafbookProblem& problem);
-bool ExpandEntry(IByteSource& source, const LeafbookEntry& entry, std::vector<std::uint8_t>& file,
-                 LeafbookProblem& problem);
+// Expands the payload of entry `index` of `layout` into `file`, reading it from `source` a
+// block at a time (so memory is the file's size and a block), with the decoder's tables from
+// the caller. False, with `problem` filled, when the payload is damaged (PayloadDamaged: its
+// UncompressedLength is negative or more than its bit stream can expand to, the stream needs
+// more than one byte beyond its end or leaves bytes unused (an empty file's stream is at most
+// 2 bytes), or it expands to any other number of bytes), cannot be read (Unreadable) or its
+// bytes do not fit in memory (NoMemory). A damaged stream stops being decoded as soon as it
+// runs past its end.
+bool ExpandEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t index,
+                 compression::LzhDecoderTables& tables, ExpandedFile& file, LeafbookProblem& problem);
 
 }  // namespace package

@@ -8,6 +8,8 @@
 #include "platform/program_path.h"
 #include "platform/text_file.h"
 
+namespace project {
+
 namespace {
 
 constexpr const char* kRegistryKey = "SOFTWARE\\Tarrowby Software\\Draftory";
@@ -129,3 +131,5 @@ std::vector<std::string> ListProjects(const IDataRoot& dataRoot) {
   }
   return names;
 }
+
+}  // namespace project

@@ -15,7 +15,9 @@
 #include <vector>
 
 #include "platform/registry.h"
-#include "project/ProjectSettings.h"
+#include "project/project_settings.h"
+
+namespace project {
 
 // Where the data root comes from. Every path that the store builds asks afresh, so a change
 // (of the registry value, say) takes effect at the next path.
@@ -86,3 +88,5 @@ void SaveProject(const IProjectSettings& settings, const std::string& name,
 // holds a file (not a folder) named "navigation.dat". A missing or unreadable data root gives
 // an empty list.
 std::vector<std::string> ListProjects(const IDataRoot& dataRoot = SystemDataRoot());
+
+}  // namespace project

@@ -16,10 +16,9 @@ std::uint16_t Load16(const std::uint8_t* bytes) { return static_cast<std::uint16
 
 }  // namespace
 
-bool ParseBitmap(const std::vector<std::uint8_t>& file, BitmapLayout& layout) {
-  const std::size_t size = file.size();
+bool ParseBitmap(const std::uint8_t* file, std::size_t size, BitmapLayout& layout) {
   if (size < kFileHeaderSize + kInfoHeaderSize || file[0] != 'B' || file[1] != 'M') return false;
-  const std::uint8_t* info = file.data() + kFileHeaderSize;
+  const std::uint8_t* info = file + kFileHeaderSize;
   const auto infoSize = static_cast<std::uint32_t>(package::LoadInt32(info));
   const std::int32_t width = package::LoadInt32(info + 4);
   const std::int32_t height = package::LoadInt32(info + 8);
@@ -27,7 +26,7 @@ bool ParseBitmap(const std::vector<std::uint8_t>& file, BitmapLayout& layout) {
   const std::uint16_t bitsPerPixel = Load16(info + 14);
   const auto compression = static_cast<std::uint32_t>(package::LoadInt32(info + 16));
   const auto coloursUsed = static_cast<std::uint32_t>(package::LoadInt32(info + 32));
-  const auto bitsOffset = static_cast<std::uint32_t>(package::LoadInt32(file.data() + 10));
+  const auto bitsOffset = static_cast<std::uint32_t>(package::LoadInt32(file + 10));
 
   if (infoSize < kInfoHeaderSize || infoSize > size - kFileHeaderSize || planes != 1) return false;
   if (width <= 0 || width > kLargestSide || height == 0 || height < -kLargestSide || height > kLargestSide)

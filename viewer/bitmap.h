@@ -20,6 +20,9 @@ struct BitmapLayout {
 // of 40 bytes or more, one plane, 1, 4, 8, 16, 24 or 32 bits per pixel, BI_RGB or, for 16 and
 // 32 bits, BI_BITFIELDS) of at most 16384 pixels a side whose colour table and rows all lie
 // inside `file`.
-bool ParseBitmap(const std::vector<std::uint8_t>& file, BitmapLayout& layout);
+bool ParseBitmap(const std::uint8_t* file, std::size_t size, BitmapLayout& layout);
+inline bool ParseBitmap(const std::vector<std::uint8_t>& file, BitmapLayout& layout) {
+  return ParseBitmap(file.data(), file.size(), layout);
+}
 
 }  // namespace viewer

@@ -12,12 +12,12 @@ bool Book::Open(package::IByteSource& source, package::LeafbookProblem& problem)
   return true;
 }
 
-bool Book::Expand(std::size_t index, std::vector<std::uint8_t>& file, package::LeafbookProblem& problem) {
-  return package::ExpandEntry(*source_, layout_.entries[index], file, problem);
+bool Book::Expand(std::size_t index, package::ExpandedFile& file, package::LeafbookProblem& problem) {
+  return package::ExpandEntry(*source_, layout_, index, tables_, file, problem);
 }
 
 std::string DamagedBookMessage(const package::LeafbookProblem& problem) {
-  return "This Leafbook is damaged and cannot be opened: " + problem.detail;
+  return "This Leafbook is damaged and cannot be opened: " + problem.Describe();
 }
 
 }  // namespace viewer

@@ -24,12 +24,13 @@ class Book {
   const EntryNames& Names() const { return names_; }
 
   // The file of entry `index`, expanded and checked, into `file`. False, with what is wrong in
-  // `problem`, when its payload is damaged or cannot be read.
-  bool Expand(std::size_t index, std::vector<std::uint8_t>& file, package::LeafbookProblem& problem);
+  // `problem`, when its payload is damaged, cannot be read or does not fit in memory.
+  bool Expand(std::size_t index, package::ExpandedFile& file, package::LeafbookProblem& problem);
 
  private:
   package::IByteSource* source_ = nullptr;
   package::LeafbookLayout layout_;
+  compression::LzhDecoderTables tables_;
   EntryNames names_{{}};
 };
 

@@ -47,8 +47,8 @@ constexpr MimeType kMimeTypes[] = {
     {"ttf", "font/ttf"},
 };
 
-void Serve(ProtocolAnswer& answer, const std::string& html) {
-  answer.bytes.assign(html.begin(), html.end());
+void Serve(ProtocolAnswer& answer, std::string html) {
+  answer.page = std::move(html);
   answer.mimeType = "text/html";
 }
 
@@ -84,9 +84,9 @@ ProtocolAnswer AnswerRequest(Book& book, std::string_view url) {
   }
   const std::string& name = book.Names().Name(answer.entry);
   package::LeafbookProblem problem;
-  if (!book.Expand(answer.entry, answer.bytes, problem)) {
+  if (!book.Expand(answer.entry, answer.file, problem)) {
     answer.kind = ProtocolAnswer::Kind::Damaged;
-    Serve(answer, DamagedEntryHtml(name, problem.detail));
+    Serve(answer, DamagedEntryHtml(name, problem.what));
     return answer;
   }
   answer.kind = ProtocolAnswer::Kind::Entry;

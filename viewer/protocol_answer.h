@@ -15,9 +15,15 @@ namespace viewer {
 struct ProtocolAnswer {
   enum class Kind { Entry, NotFound, Damaged, BuiltIn };
   Kind kind = Kind::NotFound;
-  std::size_t entry = kNoEntry;     // Entry and Damaged: the entry asked for
-  std::vector<std::uint8_t> bytes;  // what is served
+  std::size_t entry = kNoEntry;  // Entry and Damaged: the entry asked for
+  package::ExpandedFile file;    // Entry: what is served
+  std::string page;              // otherwise: the viewer's own page that is served
   std::string mimeType;
+
+  const std::uint8_t* Data() const {
+    return kind == Kind::Entry ? file.bytes.get() : reinterpret_cast<const std::uint8_t*>(page.data());
+  }
+  std::size_t Size() const { return kind == Kind::Entry ? static_cast<std::size_t>(file.size) : page.size(); }
 };
 
 // The answer to `url`:

@@ -7,11 +7,11 @@
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "platform/program_path.h"
-#include "project/BuildInputs.h"
+#include "project/build_inputs.h"
 #include "vellora/version.h"
-#include "wizard/ControlIds.h"
+#include "wizard/control_ids.h"
 
-using namespace wizard;
+namespace wizard {
 
 namespace {
 
@@ -94,7 +94,7 @@ class TMainForm::BuildFreeze {
   TMainForm& form_;
 };
 
-TMainForm::TMainForm(ui::Toolkit& toolkit, const branding::IBrandStrings& brand, const IDataRoot& dataRoot)
+TMainForm::TMainForm(ui::Toolkit& toolkit, const branding::IBrandStrings& brand, const project::IDataRoot& dataRoot)
     : toolkit_(toolkit), app_(toolkit.App()), brand_(brand), dataRoot_(dataRoot) {
   form_ = toolkit_.CreateForm({.name = "MainForm",
                                .caption = kDesignCaption,
@@ -337,7 +337,7 @@ void TMainForm::PrepareNavigation() {
   IntroComboBox->ClearItems();
   HomeComboBox->ClearItems();
   SplashScreenComboBox->ClearItems();
-  for (const ProjectFile& file : Files()) {
+  for (const project::ProjectFile& file : Files()) {
     const std::string extension = platform::AsciiLowerCase(platform::ExtensionPart(file.Name));
     if (IsPageExtension(extension)) {
       IntroComboBox->AddItem(file.Path);
@@ -349,7 +349,7 @@ void TMainForm::PrepareNavigation() {
 
 void TMainForm::PrepareFinish() {
   if (!OutputEdit->Text().empty()) return;
-  OutputEdit->SetText(ProposedOutputPath(dataRoot_, ProductNameComboBox->Text()));
+  OutputEdit->SetText(project::ProposedOutputPath(dataRoot_, ProductNameComboBox->Text()));
 }
 
 // ---- the file list ----
@@ -382,8 +382,8 @@ void TMainForm::RemoveFiles() {
 // ---- the build ----
 
 void TMainForm::CreateLeafbook() {
-  if (!HasEveryRequiredValue(*this)) {
-    app_.ShowMessage(kMissingValuesMessage);
+  if (!project::HasEveryRequiredValue(*this)) {
+    app_.ShowMessage(project::kMissingValuesMessage);
     return;
   }
 
@@ -393,7 +393,7 @@ void TMainForm::CreateLeafbook() {
     // Read once, after the freeze: changing the box during the build changes neither where
     // this build writes nor what is started after it.
     outputPath = OutputEdit->Text();
-    TMaker maker(StubPath(dataRoot_), ExistingFilePaths(*this), outputPath, *this);
+    package::TMaker maker(project::StubPath(dataRoot_), project::ExistingFilePaths(*this), outputPath, *this);
     maker.Build();
   }
   // Only after a build without error, and as the check box reads now.
@@ -414,20 +414,20 @@ void TMainForm::BrowseButtonClick() {
 void TMainForm::FormShow() {
   PageControl->SetActivePageIndex(kIntroPage);
   BackButton->SetEnabled(false);
-  LoadProject(*this, "", dataRoot_);
+  project::LoadProject(*this, "", dataRoot_);
   form_->SetCaption(CutToTitleLimit(brand_.Name() + kCaptionAfterBrand));
   const bool gold = platform::SameTextIgnoringAsciiCase(brand_.Name(), kGoldBrand);
   Image1->SetVisible(gold);
   Image2->SetVisible(!gold);
   Label7->SetText(CutToTitleLimit("Welcome to the " + brand_.Name() + " Wizard!"));
-  for (const std::string& name : ListProjects(dataRoot_)) ProductNameComboBox->AddItem(name);
+  for (const std::string& name : project::ListProjects(dataRoot_)) ProductNameComboBox->AddItem(name);
 }
 
-void TMainForm::ProductNameComboBoxChange() { LoadProject(*this, ProductNameComboBox->Text(), dataRoot_); }
+void TMainForm::ProductNameComboBoxChange() { project::LoadProject(*this, ProductNameComboBox->Text(), dataRoot_); }
 
 void TMainForm::FormClose() {
-  SaveProject(*this, "", dataRoot_);
-  SaveProject(*this, ProductNameComboBox->Text(), dataRoot_);
+  project::SaveProject(*this, "", dataRoot_);
+  project::SaveProject(*this, ProductNameComboBox->Text(), dataRoot_);
 }
 
 void TMainForm::ExitButtonClick() { form_->Close(); }
@@ -443,49 +443,49 @@ void TMainForm::OpenDocument(const std::string& address) { app_.ShellOpen(addres
 
 // ---- the values, over the controls ----
 
-std::string TMainForm::Get(ProjectField field) const {
+std::string TMainForm::Get(project::ProjectField field) const {
   switch (field) {
-    case ProjectField::ProductName:
+    case project::ProjectField::ProductName:
       return ProductNameComboBox->Text();
-    case ProjectField::Version:
+    case project::ProjectField::Version:
       return VersionEdit->Text();
-    case ProjectField::HomepageURL:
+    case project::ProjectField::HomepageURL:
       return HomepageEdit->Text();
-    case ProjectField::OrderingURL:
+    case project::ProjectField::OrderingURL:
       return OrderingURLEdit->Text();
-    case ProjectField::OutputFile:
+    case project::ProjectField::OutputFile:
       return OutputEdit->Text();
-    case ProjectField::IntroPage:
+    case project::ProjectField::IntroPage:
       return IntroComboBox->Text();
-    case ProjectField::HomePage:
+    case project::ProjectField::HomePage:
       return HomeComboBox->Text();
-    case ProjectField::SplashScreen:
+    case project::ProjectField::SplashScreen:
       return SplashScreenComboBox->Text();
-    case ProjectField::AboutText:
+    case project::ProjectField::AboutText:
       return AboutMemo->Text();
   }
   throw std::invalid_argument("unknown project field");
 }
 
-void TMainForm::Set(ProjectField field, const std::string& value) {
+void TMainForm::Set(project::ProjectField field, const std::string& value) {
   switch (field) {
-    case ProjectField::ProductName:
+    case project::ProjectField::ProductName:
       return ProductNameComboBox->SetText(value);
-    case ProjectField::Version:
+    case project::ProjectField::Version:
       return VersionEdit->SetText(value);
-    case ProjectField::HomepageURL:
+    case project::ProjectField::HomepageURL:
       return HomepageEdit->SetText(value);
-    case ProjectField::OrderingURL:
+    case project::ProjectField::OrderingURL:
       return OrderingURLEdit->SetText(value);
-    case ProjectField::OutputFile:
+    case project::ProjectField::OutputFile:
       return OutputEdit->SetText(value);
-    case ProjectField::IntroPage:
+    case project::ProjectField::IntroPage:
       return IntroComboBox->SetText(value);
-    case ProjectField::HomePage:
+    case project::ProjectField::HomePage:
       return HomeComboBox->SetText(value);
-    case ProjectField::SplashScreen:
+    case project::ProjectField::SplashScreen:
       return SplashScreenComboBox->SetText(value);
-    case ProjectField::AboutText:
+    case project::ProjectField::AboutText:
       return AboutMemo->SetText(value);
   }
   throw std::invalid_argument("unknown project field");
@@ -493,8 +493,8 @@ void TMainForm::Set(ProjectField field, const std::string& value) {
 
 // A row holds Name as its caption, Folder as its first sub-item (the "Folder" column) and Path
 // as its second, which no column shows.
-std::vector<ProjectFile> TMainForm::Files() const {
-  std::vector<ProjectFile> files;
+std::vector<project::ProjectFile> TMainForm::Files() const {
+  std::vector<project::ProjectFile> files;
   for (int row = 0; row < ListView->RowCount(); ++row) {
     const ui::ListRow shown = ListView->Row(row);
     files.push_back({shown.caption, shown.subItems.at(0), shown.subItems.at(1)});
@@ -504,7 +504,9 @@ std::vector<ProjectFile> TMainForm::Files() const {
 
 void TMainForm::ClearFiles() { ListView->ClearRows(); }
 
-void TMainForm::AppendFile(const ProjectFile& file) { ListView->AddRow({file.Name, {file.Folder, file.Path}}); }
+void TMainForm::AppendFile(const project::ProjectFile& file) {
+  ListView->AddRow({file.Name, {file.Folder, file.Path}});
+}
 
 void TMainForm::ClearNavigationChoices() {
   IntroComboBox->ClearItems();
@@ -515,3 +517,5 @@ void TMainForm::ClearNavigationChoices() {
 void TMainForm::ProcessMessages() { app_.ProcessMessages(); }
 
 void TMainForm::SetProgress(int position) { ProgressBar->SetPosition(position); }
+
+}  // namespace wizard

@@ -17,20 +17,23 @@
 #include <string>
 #include <vector>
 
-#include "branding/Brand.h"
-#include "package/MakerHost.h"
-#include "project/ProjectSettings.h"
+#include "branding/brand.h"
+#include "package/maker_host.h"
 #include "project/UGlobal.h"
+#include "project/project_settings.h"
 #include "ui/toolkit.h"
 
-class TMainForm : public IProjectSettings, public IMakerHost {
+namespace wizard {
+
+class TMainForm : public project::IProjectSettings, public package::IMakerHost {
  public:
   // The pages, by index.
   enum Page : int { kIntroPage, kProjectPage, kFilesPage, kNavigationPage, kFinishPage };
 
   // Creates the window and its controls, as designed: every value empty, the Intro page
   // active, RunCheckBox checked. `brand` and `dataRoot` must outlive the window.
-  TMainForm(ui::Toolkit& toolkit, const branding::IBrandStrings& brand, const IDataRoot& dataRoot = SystemDataRoot());
+  TMainForm(ui::Toolkit& toolkit, const branding::IBrandStrings& brand,
+            const project::IDataRoot& dataRoot = project::SystemDataRoot());
   ~TMainForm() override;
   TMainForm(const TMainForm&) = delete;
   TMainForm& operator=(const TMainForm&) = delete;
@@ -88,15 +91,15 @@ class TMainForm : public IProjectSettings, public IMakerHost {
   void OpenDocument(const std::string& address);
 
   // ---- IProjectSettings, over the controls ----
-  std::string Get(ProjectField field) const override;
-  void Set(ProjectField field, const std::string& value) override;
-  std::vector<ProjectFile> Files() const override;
+  std::string Get(project::ProjectField field) const override;
+  void Set(project::ProjectField field, const std::string& value) override;
+  std::vector<project::ProjectFile> Files() const override;
   void ClearFiles() override;
-  void AppendFile(const ProjectFile& file) override;
+  void AppendFile(const project::ProjectFile& file) override;
   void ClearNavigationChoices() override;
 
   // ---- IMakerHost ----
-  const IProjectSettings& Settings() const override { return *this; }
+  const project::IProjectSettings& Settings() const override { return *this; }
   const branding::IBrandStrings& Brand() const override { return brand_; }
   void ProcessMessages() override;
   void SetProgress(int position) override;
@@ -128,8 +131,10 @@ class TMainForm : public IProjectSettings, public IMakerHost {
   ui::Toolkit& toolkit_;
   ui::Application& app_;
   const branding::IBrandStrings& brand_;
-  const IDataRoot& dataRoot_;
+  const project::IDataRoot& dataRoot_;
   std::unique_ptr<ui::Form> form_;
   std::unique_ptr<ui::FileDialog> openDialog_;
   std::unique_ptr<ui::FileDialog> saveDialog_;
 };
+
+}  // namespace wizard

@@ -4,7 +4,7 @@
 
 #include <exception>
 
-#include "branding/Brand.h"
+#include "branding/brand.h"
 #include "ui/error_box.h"
 #include "ui/win32/win32_toolkit.h"
 #include "wizard/UMain.h"
@@ -18,7 +18,7 @@ int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
     const std::unique_ptr<ui::Toolkit> toolkit = ui::win32::MakeToolkit();
     ui::Application& app = toolkit->App();
     app.SetTitle(kTitle);
-    TMainForm mainForm(*toolkit, branding::LibraryBrand());
+    wizard::TMainForm mainForm(*toolkit, branding::LibraryBrand());
     app.Run(mainForm.Form());
     return 0;
   } catch (const std::exception& error) {

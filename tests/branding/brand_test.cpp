@@ -1,6 +1,6 @@
 // The brand strings come from the brand library, called through its ordinals on Windows.
 
-#include "branding/Brand.h"
+#include "branding/brand.h"
 
 #include <gtest/gtest.h>
 

@@ -7,9 +7,13 @@
 
 #include "cli/commands.h"
 #include "compression/SECompress.h"
-#include "package/Leafbook.h"
+#include "package/leafbook_format.h"
 #include "platform/paths.h"
 #include "tests/support/temp_dir.h"
+
+using namespace compression;
+using namespace package;
+using namespace cli;
 
 namespace {
 
@@ -193,24 +197,24 @@ TEST_F(LeafbookToolTest, TheProgressBarKeepsToOneLine) {
 Bytes CraftLeafbook(const std::vector<std::pair<std::string, std::string>>& entries) {
   Bytes file = {'M', 'Z'};
   const std::size_t headerStart = file.size();
-  file.resize(headerStart + leafbook::kHeaderFixedSize, 0);
-  leafbook::StoreInt32(&file[headerStart], static_cast<std::int32_t>(entries.size()));
-  file[headerStart + leafbook::kHeaderFlagOffset] = leafbook::kHeaderFlag;
+  file.resize(headerStart + package::kHeaderFixedSize, 0);
+  package::StoreInt32(&file[headerStart], static_cast<std::int32_t>(entries.size()));
+  file[headerStart + package::kHeaderFlagOffset] = package::kHeaderFlag;
   for (const auto& [path, content] : entries) {
     platform::MemoryStream source, payload;
     source.Write(content.data(), static_cast<std::int64_t>(content.size()));
     TSECompress().CompressStream(source, payload);
     std::uint8_t lengths[8];
-    leafbook::StoreInt32(lengths, static_cast<std::int32_t>(payload.Size()));
-    leafbook::StoreInt32(lengths + 4, static_cast<std::int32_t>(path.size()));
+    package::StoreInt32(lengths, static_cast<std::int32_t>(payload.Size()));
+    package::StoreInt32(lengths + 4, static_cast<std::int32_t>(path.size()));
     file.insert(file.end(), lengths, lengths + 8);
     file.insert(file.end(), path.begin(), path.end());
-    file.push_back(leafbook::kEntryFlag);
+    file.push_back(package::kEntryFlag);
     file.insert(file.end(), payload.Memory(), payload.Memory() + payload.Size());
   }
   std::uint8_t trailer[8];
-  leafbook::StoreInt32(trailer, static_cast<std::int32_t>(file.size() - headerStart));
-  leafbook::StoreInt32(trailer + 4, leafbook::kMagic);
+  package::StoreInt32(trailer, static_cast<std::int32_t>(file.size() - headerStart));
+  package::StoreInt32(trailer + 4, package::kMagic);
   file.insert(file.end(), trailer, trailer + 8);
   return file;
 }
@@ -331,10 +335,10 @@ TEST_F(LeafbookToolTest, VerifyRejectsDamagedLeafbooks) {
   badMagic[size - 1] ^= 0xFF;
   cases.push_back({"wrong magic", badMagic});
   Bytes hugeLength = good;
-  leafbook::StoreInt32(&hugeLength[size - 8], 0x7FFFFFF0);
+  package::StoreInt32(&hugeLength[size - 8], 0x7FFFFFF0);
   cases.push_back({"appended length past the start", hugeLength});
   Bytes negativeLength = good;
-  leafbook::StoreInt32(&negativeLength[size - 8], -5);
+  package::StoreInt32(&negativeLength[size - 8], -5);
   cases.push_back({"negative appended length", negativeLength});
   Bytes payloadFlip = good;
   payloadFlip[size - 40] ^= 0x55;  // inside the last payload

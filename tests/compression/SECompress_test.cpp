@@ -8,6 +8,8 @@
 #include "tests/compression/lzh_io.h"
 #include "tests/support/corpus.h"
 
+using namespace compression;
+
 namespace {
 
 using platform::MemoryStream;

@@ -9,18 +9,20 @@
 #include "compression/lzh_U1.h"
 #include "tests/compression/lzh_io.h"
 
+using namespace compression;
+
 namespace {
-// Counts down the nothrow array allocations still allowed; negative means no limit.
+// Counts down the nothrow allocations still allowed; negative means no limit.
 int allocationsAllowed = -1;
 }  // namespace
 
-// The codec obtains its tables with nothrow array new; this program's replacement can fail it.
-// Granted blocks come from the ordinary array new, so the ordinary delete[] releases them.
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+// The codec obtains its tables with nothrow new; this program's replacement can fail it.
+// Granted blocks come from the ordinary new, so the ordinary delete releases them.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   if (allocationsAllowed == 0) return nullptr;
   if (allocationsAllowed > 0) --allocationsAllowed;
   try {
-    return ::operator new[](size);
+    return ::operator new(size);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

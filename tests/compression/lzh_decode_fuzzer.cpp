@@ -6,6 +6,8 @@
 
 #include "tests/compression/lzh_io.h"
 
+using namespace compression;
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const Bytes input(data, data + size);
   const std::int32_t length = size >= 2 ? ((data[0] | (data[1] << 8)) & 0x1FFF) : 0;

@@ -8,6 +8,8 @@
 #include "tests/compression/lzh_io.h"
 #include "tests/support/lzh_reference.h"
 
+using namespace compression;
+
 namespace {
 
 Bytes Contents(const platform::MemoryStream& stream) { return Bytes(stream.Memory(), stream.Memory() + stream.Size()); }

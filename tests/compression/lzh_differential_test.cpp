@@ -10,6 +10,8 @@
 #include "tests/support/corpus.h"
 #include "tests/support/lzh_reference.h"
 
+using namespace compression;
+
 namespace {
 
 Bytes Contents(const platform::MemoryStream& stream) { return Bytes(stream.Memory(), stream.Memory() + stream.Size()); }

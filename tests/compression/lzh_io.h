@@ -22,7 +22,7 @@ struct VectorSource {
     position += moved;
     return static_cast<std::uint16_t>(moved);
   }
-  TLzhReadProc Proc() { return BindReadProc<&VectorSource::Read>(*this); }
+  compression::TLzhReadProc Proc() { return compression::BindReadProc<&VectorSource::Read>(*this); }
 };
 
 struct VectorSink {
@@ -32,13 +32,13 @@ struct VectorSink {
     data.insert(data.end(), bytes, bytes + count);
     return count;
   }
-  TLzhWriteProc Proc() { return BindWriteProc<&VectorSink::Write>(*this); }
+  compression::TLzhWriteProc Proc() { return compression::BindWriteProc<&VectorSink::Write>(*this); }
 };
 
 inline Bytes Encode(const Bytes& input, std::int32_t* count = nullptr) {
   VectorSource source{input};
   VectorSink sink;
-  const std::int32_t read = LzhEncode(source.Proc(), sink.Proc());
+  const std::int32_t read = compression::LzhEncode(source.Proc(), sink.Proc());
   if (count != nullptr) *count = read;
   return sink.data;
 }
@@ -46,7 +46,7 @@ inline Bytes Encode(const Bytes& input, std::int32_t* count = nullptr) {
 inline Bytes Decode(const Bytes& stream, std::int32_t length) {
   VectorSource source{stream};
   VectorSink sink;
-  LzhDecode(length, source.Proc(), sink.Proc());
+  compression::LzhDecode(length, source.Proc(), sink.Proc());
   return sink.data;
 }
 

@@ -14,6 +14,8 @@
 #include "tests/compression/lzh_io.h"
 #include "tests/support/corpus.h"
 
+using namespace compression;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "compression/lzh.h"
+#include "compression/lzh_decoder.h"
 #include "tests/compression/lzh_io.h"
 #include "tests/support/corpus.h"
+
+using namespace compression;
 
 namespace {
 
@@ -60,6 +64,30 @@ TEST(LzhDecoder, NonPositiveLengthReadsAndWritesNothing) {
     EXPECT_EQ(source.requestsPastEnd, 0u);
     EXPECT_TRUE(sink.data.empty());
   }
+}
+
+// A crafted length near the 32-bit limit on a short stream: a run bounded by the stream's bits
+// ends right after the symbol that passes them, however many bytes the length asks for.
+TEST(LzhDecoder, BitLimitEndsARunOfACraftedLengthAtOnce) {
+  const Bytes input = corpus::HtmlText(5000);
+  const Bytes stream = Encode(input);
+  const auto tables = ObtainDecoderTables();
+  LzhInput source;
+  source.next = stream.data();
+  source.end = stream.data() + stream.size();
+  source.refill = [](void*, LzhInput&) { return false; };
+  std::uint8_t room[4096];
+  LzhOutput discard;
+  discard.next = room;
+  discard.end = room + sizeof room;
+  discard.flush = [](void*, LzhOutput& output) { output.next = output.end - sizeof room; };
+  const std::int64_t bitLimit = static_cast<std::int64_t>(stream.size()) * 8;
+
+  const LzhDecodeResult result = LzhDecodeRun(*tables, source, discard, INT32_MAX - 20, bitLimit);
+  EXPECT_GT(result.bitsUsed, bitLimit);
+  EXPECT_LE(result.bitsUsed, bitLimit + 22 + 14) << "the longest symbol: a 22-bit code and 14 position bits";
+  EXPECT_GE(result.produced, 5000);
+  EXPECT_LT(result.produced, 5000 + 100);
 }
 
 // Garbage, truncation and bit flips never fail: the decoder yields the length, or up to 59

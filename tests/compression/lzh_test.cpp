@@ -4,6 +4,8 @@
 
 #include "tests/compression/lzh_io.h"
 
+using namespace compression;
+
 namespace {
 
 struct Vector {

@@ -50,9 +50,11 @@
 #include <thread>
 #include <vector>
 
-#include "package/LeafbookReader.h"
+#include "package/leafbook_reader.h"
 #include "viewer/win32/resource_ids.h"
-#include "wizard/ControlIds.h"
+#include "wizard/control_ids.h"
+
+using namespace package;
 
 namespace {
 
@@ -521,9 +523,9 @@ void ViewerDamaged(const std::string& text) {
 }
 
 void VerifyLeafbook(const std::string& path, const std::string& product, const std::vector<std::string>& entries) {
-  leafbook::FileSource source(path);
-  leafbook::LeafbookReader reader(source, path);
-  ExpectEqual(reader.Header().Text(leafbook::HeaderText::ProductName), product, "ProductName");
+  package::FileSource source(path);
+  package::LeafbookReader reader(source, path);
+  ExpectEqual(reader.Header().Text(package::HeaderText::ProductName), product, "ProductName");
   std::vector<std::string> paths;
   for (std::size_t index = 0; index < reader.Entries().size(); ++index) {
     paths.push_back(reader.Entries()[index].Path);

@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <vector>
 
-#include "package/LeafbookReader.h"
 #include "package/Maker_U1.h"
+#include "package/leafbook_reader.h"
 #include "platform/file_stream.h"
 #include "tests/support/corpus.h"
 #include "tests/support/temp_dir.h"
+
+using namespace package;
+using namespace project;
 
 namespace {
 
@@ -48,8 +51,8 @@ Bytes BuildTemplate() {
   const Bytes book = ReadFileBytes(dir / "book.exe");
 
   // The template itself must read back whole, or the fuzzing below means nothing.
-  leafbook::MemorySource memory(book);
-  leafbook::LeafbookReader reader(memory, "template");
+  package::MemorySource memory(book);
+  package::LeafbookReader reader(memory, "template");
   for (std::size_t i = 0; i < sources.size(); ++i) {
     if (reader.Extract(i) != sources[i].content) std::abort();
   }
@@ -91,10 +94,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (size == 0) return 0;
   const Bytes book = (data[0] & 1) ? Patched(data[0], data + 1, size - 1) : Bytes(data + 1, data + size);
   try {
-    leafbook::MemorySource source(book);
-    leafbook::LeafbookReader reader(source, "book.exe");
+    package::MemorySource source(book);
+    package::LeafbookReader reader(source, "book.exe");
     for (std::size_t i = 0; i < reader.Entries().size(); ++i) reader.Extract(i);
-  } catch (const leafbook::ELeafbookDamaged&) {
+  } catch (const package::ELeafbookDamaged&) {
   }
   return 0;
 }

@@ -9,16 +9,20 @@
 #include "package/Maker_U1.h"
 #include "tests/package/package_fixture.h"
 
+using namespace compression;
+using namespace package;
+using namespace project;
+
 namespace {
-// Whether nothrow array allocations (the codec's tables) fail.
+// Whether nothrow allocations (the codec's tables) fail.
 bool tablesUnavailable = false;
 }  // namespace
 
-// Granted blocks come from the ordinary array new, so the ordinary delete[] releases them.
-void* operator new[](std::size_t size, const std::nothrow_t&) noexcept {
+// Granted blocks come from the ordinary new, so the ordinary delete releases them.
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   if (tablesUnavailable) return nullptr;
   try {
-    return ::operator new[](size);
+    return ::operator new(size);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }

@@ -8,17 +8,20 @@
 #include <cstring>
 #include <filesystem>
 
-#include "package/Leafbook.h"
-#include "package/LeafbookReader.h"
-#include "package/Payloads.h"
+#include "package/leafbook_format.h"
+#include "package/leafbook_reader.h"
+#include "package/payloads.h"
 #include "platform/errors.h"
 #include "tests/package/package_fixture.h"
 #include "tests/support/corpus.h"
 
+using namespace package;
+using namespace project;
+
 namespace {
 
 namespace fs = std::filesystem;
-using leafbook::HeaderText;
+using package::HeaderText;
 
 // Makes `folder` the working directory while it exists, so that paths can be short and known.
 class WorkingDirectory {
@@ -159,7 +162,7 @@ TEST_P(FixedFields, HoldTheTextCutToWidthLessOneThenZeros) {
   host_.settings.Set(ProjectField::OutputFile, std::string(3000, 'o'));
   const Bytes file = Build({});
 
-  for (const leafbook::HeaderTextField& field : leafbook::kHeaderTextFields) {
+  for (const package::HeaderTextField& field : package::kHeaderTextFields) {
     std::string expected(static_cast<std::size_t>(field.width), '\0');
     if (field.text == test.field) expected.replace(0, test.stored.size(), test.stored);
     EXPECT_EQ(TextAt(file, stub_.size() + static_cast<std::size_t>(field.offset), expected.size()), expected)
@@ -194,8 +197,8 @@ TEST_F(MakerTest, ValuesAreReadWhenTheHeaderIsWrittenNotAtConstruction) {
   EXPECT_TRUE(host_.events.empty());
   maker.Build();
 
-  leafbook::FileSource source(OutputPath());
-  leafbook::LeafbookReader reader(source, OutputPath());
+  package::FileSource source(OutputPath());
+  package::LeafbookReader reader(source, OutputPath());
   EXPECT_EQ(reader.Header().Text(HeaderText::ProductName), "After");
   EXPECT_EQ(reader.Header().Text(HeaderText::BrandName), "Brand after");
 }
@@ -230,8 +233,8 @@ TEST_F(MakerTest, EntriesFollowTheListAsGiven) {
   const std::vector<std::string> list = {pagePath, emptyPath, ansiPath, pagePath};
   Build(list);
 
-  leafbook::FileSource source(OutputPath());
-  leafbook::LeafbookReader reader(source, OutputPath());
+  package::FileSource source(OutputPath());
+  package::LeafbookReader reader(source, OutputPath());
   ASSERT_EQ(reader.Entries().size(), list.size());
   for (std::size_t i = 0; i < list.size(); ++i) EXPECT_EQ(reader.Entries()[i].Path, list[i]);
   EXPECT_EQ(reader.ReadPayload(0), PayloadOf(page));

@@ -4,11 +4,15 @@
 #include <filesystem>
 
 #include "compression/SECompress.h"
-#include "package/Leafbook.h"
 #include "package/Maker_U1.h"
+#include "package/leafbook_format.h"
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
 #include "tests/support/corpus.h"
+
+using namespace compression;
+using namespace package;
+using namespace project;
 
 void RecordingHost::ProcessMessages() {
   events.push_back("messages");
@@ -59,5 +63,5 @@ Bytes PayloadOf(const Bytes& content) {
 
 std::int32_t Int32At(const Bytes& bytes, std::size_t offset) {
   EXPECT_LE(offset + 4, bytes.size());
-  return offset + 4 <= bytes.size() ? leafbook::LoadInt32(bytes.data() + offset) : -1;
+  return offset + 4 <= bytes.size() ? package::LoadInt32(bytes.data() + offset) : -1;
 }

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "branding/Brand.h"
-#include "package/MakerHost.h"
+#include "branding/brand.h"
+#include "package/maker_host.h"
 #include "tests/support/temp_dir.h"
 
 using Bytes = std::vector<std::uint8_t>;
@@ -20,9 +20,9 @@ inline std::string ToText(const Bytes& bytes) { return std::string(bytes.begin()
 
 // Records, in order, every brand string fetched ("brand Name", "brand Homepage", "brand Info"),
 // every request to process messages ("messages") and every progress position ("progress 33").
-class RecordingHost : public IMakerHost, public branding::IBrandStrings {
+class RecordingHost : public package::IMakerHost, public branding::IBrandStrings {
  public:
-  ProjectRecord settings;
+  project::ProjectRecord settings;
   std::string brandName = "Vellora";
   std::string brandHomepage = "https://www.example.com/vellora/";
   std::string brandInfo = "Made with Vellora";
@@ -30,7 +30,7 @@ class RecordingHost : public IMakerHost, public branding::IBrandStrings {
   // Runs when the builder processes messages before file `index`.
   std::function<void(std::size_t index)> beforeFile;
 
-  const IProjectSettings& Settings() const override { return settings; }
+  const project::IProjectSettings& Settings() const override { return settings; }
   const branding::IBrandStrings& Brand() const override { return *this; }
   void ProcessMessages() override;
   void SetProgress(int position) override { events.push_back("progress " + std::to_string(position)); }

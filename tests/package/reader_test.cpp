@@ -1,25 +1,28 @@
 // The strict reader: Leafbooks that TMaker builds read back exactly, and every kind of damage
 // is reported as such, never read past the end of the file.
 
-#include "package/LeafbookReader.h"
+#include "package/leafbook_reader.h"
 
 #include <gtest/gtest.h>
 
 #include <climits>
 #include <functional>
 
-#include "package/Leafbook.h"
+#include "package/leafbook_format.h"
 #include "platform/errors.h"
 #include "tests/package/package_fixture.h"
 #include "tests/support/corpus.h"
 
+using namespace package;
+using namespace project;
+
 namespace {
 
-using leafbook::Damage;
-using leafbook::ELeafbookDamaged;
-using leafbook::HeaderText;
-using leafbook::LeafbookReader;
-using leafbook::MemorySource;
+using package::Damage;
+using package::ELeafbookDamaged;
+using package::HeaderText;
+using package::LeafbookReader;
+using package::MemorySource;
 
 struct RoundTripCase {
   const char* label;
@@ -39,10 +42,10 @@ TEST_P(ReaderRoundTrip, GivesBackWhatWasPacked) {
   for (const auto& [name, content] : GetParam().files) paths.push_back(AddFile(name, content));
   Build(paths);
 
-  leafbook::FileSource source(OutputPath());
+  package::FileSource source(OutputPath());
   LeafbookReader reader(source, OutputPath());
   EXPECT_EQ(reader.StubSize(), static_cast<std::int64_t>(stub_.size()));
-  const leafbook::LeafbookHeader& header = reader.Header();
+  const package::LeafbookHeader& header = reader.Header();
   EXPECT_EQ(header.FileCount, static_cast<std::int32_t>(paths.size()));
   EXPECT_EQ(header.Text(HeaderText::BrandName), "Vellora");
   EXPECT_EQ(header.Text(HeaderText::ProductName), "Field Guide");
@@ -88,9 +91,7 @@ struct Layout {
   std::size_t trailer = 0;  // file offset of AppendedLength
 };
 
-void PutInt32(Bytes& file, std::size_t offset, std::int32_t value) {
-  leafbook::StoreInt32(file.data() + offset, value);
-}
+void PutInt32(Bytes& file, std::size_t offset, std::int32_t value) { package::StoreInt32(file.data() + offset, value); }
 
 struct DamageCase {
   const char* label;
@@ -246,7 +247,7 @@ TEST_F(PackageTest, DamageMessagesSayWhatAndWhere) {
 TEST_F(PackageTest, AFileThatCannotBeOpenedIsThePlatformsError) {
   const std::string missing = dir_ / "missing.exe";
   try {
-    leafbook::FileSource source(missing);
+    package::FileSource source(missing);
     ADD_FAILURE() << "no error";
   } catch (const platform::EFOpenError& error) {
     EXPECT_EQ(std::string(error.what()), "Cannot open file " + missing);

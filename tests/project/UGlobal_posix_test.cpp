@@ -3,6 +3,8 @@
 
 #include "tests/project/store_fixture.h"
 
+using namespace project;
+
 namespace {
 
 TEST_F(StoreTest, ListProjectsPassesOverDotFolders) {

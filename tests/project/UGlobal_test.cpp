@@ -8,6 +8,8 @@
 #include "platform/program_path.h"
 #include "tests/project/store_fixture.h"
 
+using namespace project;
+
 namespace {
 
 namespace fs = std::filesystem;

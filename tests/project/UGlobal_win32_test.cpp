@@ -6,6 +6,8 @@
 
 #include "tests/project/store_fixture.h"
 
+using namespace project;
+
 namespace {
 
 namespace fs = std::filesystem;

@@ -12,6 +12,8 @@
 #include "tests/project/store_fixture.h"
 #include "tests/support/temp_dir.h"
 
+using namespace project;
+
 namespace {
 
 constexpr const char* kKeyForReg = "HKLM\\SOFTWARE\\Tarrowby Software\\Draftory";

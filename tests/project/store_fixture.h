@@ -39,7 +39,7 @@ class StoreTest : public ::testing::Test {
 
   TempDir dir_;
   FakeRegistry registry_;
-  RegistryDataRoot dataRoot_{registry_};
+  project::RegistryDataRoot dataRoot_{registry_};
 };
 
 // The message of the platform::Exception that `action` raises, or "(no error)".

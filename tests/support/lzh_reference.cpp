@@ -5,6 +5,8 @@
 #include <memory>
 #include <new>
 
+using namespace compression;
+
 namespace {
 
 // Ring and match parameters.

@@ -7,7 +7,7 @@
 
 namespace reference {
 
-std::int32_t LzhEncode(TLzhReadProc read, TLzhWriteProc write);
-void LzhDecode(std::int32_t length, TLzhReadProc read, TLzhWriteProc write);
+std::int32_t LzhEncode(compression::TLzhReadProc read, compression::TLzhWriteProc write);
+void LzhDecode(std::int32_t length, compression::TLzhReadProc read, compression::TLzhWriteProc write);
 
 }  // namespace reference

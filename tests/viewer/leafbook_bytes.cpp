@@ -21,7 +21,7 @@ void AppendInt32(Bytes& bytes, std::int32_t value) {
 
 Bytes Compress(const Bytes& content) {
   platform::MemoryStream output;
-  TCustom_lzh lzh;
+  compression::TCustom_lzh lzh;
   lzh.InputData = content.data();
   lzh.InputSize = static_cast<std::int32_t>(content.size());
   lzh.OutputStream = &output;

@@ -34,9 +34,12 @@ class ProtocolAnswerTest : public testing::Test {
   void Open(const Bytes& bytes) {
     source_ = std::make_unique<viewer_test::MemoryBytes>(bytes);
     package::LeafbookProblem problem;
-    ASSERT_TRUE(book_.Open(*source_, problem)) << problem.detail;
+    ASSERT_TRUE(book_.Open(*source_, problem)) << problem.Describe();
   }
-  std::string Text(const ProtocolAnswer& answer) { return std::string(answer.bytes.begin(), answer.bytes.end()); }
+  static std::string Text(const ProtocolAnswer& answer) {
+    return std::string(reinterpret_cast<const char*>(answer.Data()), answer.Size());
+  }
+  static Bytes BytesOf(const ProtocolAnswer& answer) { return Bytes(answer.Data(), answer.Data() + answer.Size()); }
 
   std::unique_ptr<viewer_test::MemoryBytes> source_;
   Book book_;
@@ -58,7 +61,7 @@ TEST_F(ProtocolAnswerTest, ServesTheExactBytesOfEachEntryWithItsMimeType) {
     const ProtocolAnswer answer = AnswerRequest(book_, c.url);
     EXPECT_EQ(answer.kind, ProtocolAnswer::Kind::Entry) << c.url;
     EXPECT_EQ(answer.entry, c.entry) << c.url;
-    EXPECT_EQ(answer.bytes, spec.files[c.entry].second) << c.url;
+    EXPECT_EQ(BytesOf(answer), spec.files[c.entry].second) << c.url;
     EXPECT_EQ(answer.mimeType, c.mime) << c.url;
   }
 }
@@ -68,10 +71,10 @@ TEST_F(ProtocolAnswerTest, ARelativeLinkAndAPictureResolveToTheirEntries) {
   Open(viewer_test::ComposeLeafbook(spec));
   std::string route;
   ASSERT_TRUE(CombineBookUrl("leafbook://book/index.htm", "pages/route.htm", route));
-  EXPECT_EQ(AnswerRequest(book_, route).bytes, spec.files[1].second);
+  EXPECT_EQ(BytesOf(AnswerRequest(book_, route)), spec.files[1].second);
   std::string picture;
   ASSERT_TRUE(CombineBookUrl(route, "../images/banner.bmp", picture));
-  EXPECT_EQ(AnswerRequest(book_, picture).bytes, spec.files[2].second);
+  EXPECT_EQ(BytesOf(AnswerRequest(book_, picture)), spec.files[2].second);
 }
 
 TEST_F(ProtocolAnswerTest, UnknownNamesGetThePageSayingTheyAreNotPartOfTheBook) {

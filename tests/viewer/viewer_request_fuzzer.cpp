@@ -50,9 +50,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   viewer::AnswerRequest(SampleBook(), std::string(viewer::kBookRoot) + std::string(input));
   SampleBook().Names().Find(input);
 
-  const std::vector<std::uint8_t> file(data, data + size);
   viewer::BitmapLayout layout;
-  if (viewer::ParseBitmap(file, layout) && (layout.bitsOffset > file.size() || layout.width <= 0 || layout.height <= 0))
+  if (size > 0 && viewer::ParseBitmap(data, size, layout) &&
+      (layout.bitsOffset > size || layout.width <= 0 || layout.height <= 0))
     std::abort();
   return 0;
 }

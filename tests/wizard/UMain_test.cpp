@@ -8,12 +8,16 @@
 #include <functional>
 #include <memory>
 
-#include "package/LeafbookReader.h"
+#include "package/leafbook_reader.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/program_path.h"
 #include "tests/support/temp_dir.h"
 #include "ui/headless/headless.h"
+
+using namespace package;
+using namespace project;
+using namespace wizard;
 
 namespace {
 
@@ -443,12 +447,12 @@ TEST_F(Build, ASuccessfulBuildWritesTheLeafbookAndStartsItOnlyWhenAsked) {
   EXPECT_TRUE(Idle());
   EXPECT_EQ(form->NextButton->Caption(), "&Create");
 
-  leafbook::FileSource source(output);
-  leafbook::LeafbookReader reader(source, output);
+  package::FileSource source(output);
+  package::LeafbookReader reader(source, output);
   EXPECT_EQ(reader.StubSize(), 13);
-  EXPECT_EQ(reader.Header().Text(leafbook::HeaderText::ProductName), "Guide");
-  EXPECT_EQ(reader.Header().Text(leafbook::HeaderText::HomePage), index);
-  EXPECT_EQ(reader.Header().Text(leafbook::HeaderText::BrandName), "Vellora");
+  EXPECT_EQ(reader.Header().Text(package::HeaderText::ProductName), "Guide");
+  EXPECT_EQ(reader.Header().Text(package::HeaderText::HomePage), index);
+  EXPECT_EQ(reader.Header().Text(package::HeaderText::BrandName), "Vellora");
   EXPECT_EQ(reader.Header().AboutText, "About");
   ASSERT_EQ(reader.Entries().size(), 2u);
   EXPECT_EQ(reader.Entries()[1].Path, logo);
@@ -482,8 +486,8 @@ TEST_F(Build, FilesDeletedSinceTheyWereAddedAreLeftOut) {
   std::filesystem::remove(logo);
   Create();
   EXPECT_TRUE(App().Errors().empty());
-  leafbook::FileSource source(output);
-  EXPECT_EQ(leafbook::LeafbookReader(source, output).Entries().size(), 0u);
+  package::FileSource source(output);
+  EXPECT_EQ(package::LeafbookReader(source, output).Entries().size(), 0u);
 }
 
 TEST_F(Build, AFailedBuildReleasesTheWizardFirstAndStartsNothing) {

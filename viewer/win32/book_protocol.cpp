@@ -62,14 +62,13 @@ class BookProtocol final : public IInternetProtocol {
                                   HANDLE_PTR) override {
     if (servedBook == nullptr || sink == nullptr) return E_UNEXPECTED;
     const std::string address = Utf8Of(url);
-    ProtocolAnswer answer = AnswerRequest(*servedBook, address);
-    LogServed(address, KindName(answer.kind), answer.bytes.data(), answer.bytes.size());
-    bytes_ = std::move(answer.bytes);
+    answer_ = AnswerRequest(*servedBook, address);
+    LogServed(address, KindName(answer_.kind), answer_.Data(), answer_.Size());
     position_ = 0;
-    const std::wstring mimeType = WideOfUtf8(answer.mimeType);
+    const std::wstring mimeType = WideOfUtf8(answer_.mimeType);
     sink->ReportProgress(BINDSTATUS_MIMETYPEAVAILABLE, mimeType.c_str());
     sink->ReportProgress(BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE, mimeType.c_str());
-    const auto size = static_cast<ULONG>(bytes_.size());
+    const auto size = static_cast<ULONG>(answer_.Size());
     // All the data at once: this notification is the first and the last.
     sink->ReportData(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION | BSCF_DATAFULLYAVAILABLE, size, size);
     sink->ReportResult(S_OK, 0, nullptr);
@@ -82,8 +81,8 @@ class BookProtocol final : public IInternetProtocol {
   HRESULT STDMETHODCALLTYPE Resume() override { return E_NOTIMPL; }
 
   HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG size, ULONG* read) override {
-    const std::size_t count = std::min<std::size_t>(size, bytes_.size() - position_);
-    std::memcpy(buffer, bytes_.data() + position_, count);
+    const std::size_t count = std::min<std::size_t>(size, answer_.Size() - position_);
+    if (count > 0) std::memcpy(buffer, answer_.Data() + position_, count);
     position_ += count;
     if (read != nullptr) *read = static_cast<ULONG>(count);
     return count == 0 ? S_FALSE : S_OK;
@@ -94,7 +93,7 @@ class BookProtocol final : public IInternetProtocol {
 
  private:
   LONG references_ = 1;
-  std::vector<std::uint8_t> bytes_;
+  ProtocolAnswer answer_;
   std::size_t position_ = 0;
 };
 

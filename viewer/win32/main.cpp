@@ -49,10 +49,10 @@ std::string Hex(HRESULT result) {
 void ShowSplash(HINSTANCE instance, Book& book, SplashWindow& splash, HWND owner) {
   const std::size_t entry = SplashEntry(book.Header(), book.Names());
   if (entry == kNoEntry) return;
-  std::vector<std::uint8_t> file;
+  package::ExpandedFile file;
   package::LeafbookProblem problem;
   BitmapLayout layout;
-  if (book.Expand(entry, file, problem) && ParseBitmap(file, layout))
+  if (book.Expand(entry, file, problem) && ParseBitmap(file.bytes.get(), static_cast<std::size_t>(file.size), layout))
     splash.Show(instance, std::move(file), layout, owner);
 }
 
@@ -112,7 +112,7 @@ int Run(HINSTANCE instance) {
   Book book;
   package::LeafbookProblem damage;
   if (!file.Open(problem)) {
-    damage = {package::Damage::Unreadable, problem};
+    damage = {package::Damage::Unreadable, {}, problem};
   } else if (book.Open(file, damage)) {
     const Launch launch = ParseCommandLine(Arguments());
     switch (launch.mode) {

@@ -32,7 +32,7 @@ UINT MonitorDpi(HMONITOR monitor) {
 
 }  // namespace
 
-bool SplashWindow::Show(HINSTANCE instance, std::vector<std::uint8_t> file, const BitmapLayout& layout, HWND owner) {
+bool SplashWindow::Show(HINSTANCE instance, package::ExpandedFile file, const BitmapLayout& layout, HWND owner) {
   file_ = std::move(file);
   layout_ = layout;
   WNDCLASSW windowClass = {};
@@ -75,8 +75,7 @@ void SplashWindow::Close() {
   window_ = nullptr;
   DestroyWindow(window);
   LogEvent("splash-closed");
-  file_.clear();
-  file_.shrink_to_fit();
+  file_ = {};
 }
 
 bool SplashWindow::EndsSplash(const MSG& message) {
@@ -98,10 +97,10 @@ void SplashWindow::Paint(HWND window) {
   HDC dc = BeginPaint(window, &paint);
   RECT client;
   GetClientRect(window, &client);
-  const auto* info = reinterpret_cast<const BITMAPINFO*>(file_.data() + layout_.infoOffset);
+  const auto* info = reinterpret_cast<const BITMAPINFO*>(file_.bytes.get() + layout_.infoOffset);
   SetStretchBltMode(dc, HALFTONE);
   StretchDIBits(dc, 0, 0, client.right, client.bottom, 0, 0, layout_.width, layout_.height,
-                file_.data() + layout_.bitsOffset, info, DIB_RGB_COLORS, SRCCOPY);
+                file_.bytes.get() + layout_.bitsOffset, info, DIB_RGB_COLORS, SRCCOPY);
   EndPaint(window, &paint);
 }
 
@@ -113,7 +112,7 @@ LRESULT CALLBACK SplashWindow::Procedure(HWND window, UINT message, WPARAM wPara
   auto* self = reinterpret_cast<SplashWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
   switch (message) {
     case WM_PAINT:
-      if (self != nullptr && !self->file_.empty()) {
+      if (self != nullptr && self->file_.bytes != nullptr) {
         self->Paint(window);
         return 0;
       }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "package/leafbook_layout.h"
 #include "viewer/bitmap.h"
 
 namespace viewer::win32 {
@@ -21,7 +22,7 @@ class SplashWindow {
   // the monitor where `owner` (the book's window, not yet shown) will appear, scaled for that
   // monitor's resolution, and above `owner` while both are up. False when the window cannot be
   // made.
-  bool Show(HINSTANCE instance, std::vector<std::uint8_t> file, const BitmapLayout& layout, HWND owner);
+  bool Show(HINSTANCE instance, package::ExpandedFile file, const BitmapLayout& layout, HWND owner);
   // Starts the three seconds, once the window behind the splash is up.
   void StartCountdown();
   // Takes the picture down (at once; again is harmless).
@@ -36,7 +37,7 @@ class SplashWindow {
   void Paint(HWND window);
 
   HWND window_ = nullptr;
-  std::vector<std::uint8_t> file_;
+  package::ExpandedFile file_;
   BitmapLayout layout_;
 };
 

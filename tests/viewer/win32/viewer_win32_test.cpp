@@ -37,7 +37,7 @@ class BookProtocolTest : public testing::Test {
                    {"C:\\Book\\pages\\Caf\xE9.htm", ToBytes("caf\xE9")}};
     source_ = std::make_unique<viewer_test::MemoryBytes>(viewer_test::ComposeLeafbook(spec_));
     package::LeafbookProblem problem;
-    ASSERT_TRUE(book_.Open(*source_, problem)) << problem.detail;
+    ASSERT_TRUE(book_.Open(*source_, problem)) << problem.Describe();
     ASSERT_EQ(RegisterBookProtocol(book_), S_OK);
   }
   void TearDown() override { UnregisterBookProtocol(); }

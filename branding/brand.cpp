@@ -1,4 +1,4 @@
-#include "branding/Brand.h"
+#include "branding/brand.h"
 
 #include "branding/brandname/brandname.h"
 

@@ -1,6 +1,8 @@
-#include "cli/entry_paths.h"
+#include "package/entry_paths.h"
 
 #include <gtest/gtest.h>
+
+using namespace package;
 
 namespace {
 

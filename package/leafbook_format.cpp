@@ -1,8 +1,8 @@
-#include "package/Leafbook.h"
+#include "package/leafbook_format.h"
 
 #include <algorithm>
 
-namespace leafbook {
+namespace package {
 
 std::string FixedTextBytes(std::string_view value, std::int32_t width) {
   const std::string_view text = value.substr(0, std::min(value.find('\0'), static_cast<std::size_t>(width - 1)));
@@ -11,4 +11,4 @@ std::string FixedTextBytes(std::string_view value, std::int32_t width) {
   return field;
 }
 
-}  // namespace leafbook
+}  // namespace package

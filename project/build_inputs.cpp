@@ -1,6 +1,8 @@
-#include "project/BuildInputs.h"
+#include "project/build_inputs.h"
 
 #include "platform/file_system.h"
+
+namespace project {
 
 const char* const kMissingValuesMessage =
     "You must provide at least the following information:\r\n - Product name\r\n - Product "
@@ -29,3 +31,5 @@ std::string StubPath(const IDataRoot& dataRoot) { return GetDataRoot(dataRoot) +
 std::string ProposedOutputPath(const IDataRoot& dataRoot, const std::string& productName) {
   return GetDataRoot(dataRoot) + productName + ".exe";
 }
+
+}  // namespace project

@@ -1,14 +1,16 @@
-#include "package/Payloads.h"
+#include "package/payloads.h"
 
 #include "compression/SECompress.h"
 #include "compression/lzh.h"
-#include "package/Leafbook.h"
 #include "package/Maker_U1.h"
+#include "package/leafbook_format.h"
+
+namespace package {
 
 platform::FileStream OpenSourceFile(const std::string& path, std::int64_t& size) {
   platform::FileStream file = platform::FileStream::OpenRead(path);
   size = file.Size();
-  if (size > leafbook::kLargestLength) throw ELeafbookTooLarge::ForFile(path);
+  if (size > package::kLargestLength) throw ELeafbookTooLarge::ForFile(path);
   return file;
 }
 
@@ -23,7 +25,8 @@ std::unique_ptr<platform::MemoryStream> MakePayload(const std::string& path) {
   }
   // Compression fails only when the codec cannot get its tables (releasing them cannot fail);
   // an entry without its payload would be a damaged Leafbook.
-  if (!TSECompress().CompressStream(source, *payload)) throw ElzhException(kLzhAllocFailedMessage);
+  if (!compression::TSECompress().CompressStream(source, *payload))
+    throw compression::ElzhException(compression::kLzhAllocFailedMessage);
   return payload;
 }
 
@@ -114,3 +117,5 @@ std::unique_ptr<platform::MemoryStream> ParallelPayloads::Take(std::size_t index
   if (result.error) std::rethrow_exception(result.error);
   return std::move(result.payload);
 }
+
+}  // namespace package

@@ -14,6 +14,8 @@
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
 
+namespace package {
+
 // Opens a file that a Leafbook takes in (the stub, a packed file) and sets `size`; raises
 // "Cannot open file %s", and ELeafbookTooLarge for a file of 2 GB or more, which 32-bit
 // lengths cannot describe.
@@ -68,3 +70,5 @@ class ParallelPayloads {
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };
+
+}  // namespace package

@@ -6,8 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "project/ProjectSettings.h"
 #include "project/UGlobal.h"
+#include "project/project_settings.h"
+
+namespace project {
 
 // The message shown, whichever value is missing. It breaks its lines with CR LF.
 extern const char* const kMissingValuesMessage;
@@ -26,3 +28,5 @@ std::string StubPath(const IDataRoot& dataRoot);
 // The output path proposed for a product: the data root (not the product's folder) followed
 // by the product name and ".exe".
 std::string ProposedOutputPath(const IDataRoot& dataRoot, const std::string& productName);
+
+}  // namespace project

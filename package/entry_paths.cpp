@@ -1,10 +1,12 @@
-#include "cli/entry_paths.h"
+#include "package/entry_paths.h"
 
 #include <algorithm>
 #include <array>
 #include <string_view>
 
 #include "platform/ascii_case.h"
+
+namespace package {
 
 namespace {
 
@@ -115,3 +117,5 @@ std::vector<EntryTarget> MapEntryPaths(const std::vector<std::string>& entryPath
       target.parts.erase(target.parts.begin(), target.parts.begin() + static_cast<std::ptrdiff_t>(common));
   return targets;
 }
+
+}  // namespace package

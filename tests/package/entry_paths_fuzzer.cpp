@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "cli/entry_paths.h"
+#include "package/entry_paths.h"
+
+using namespace package;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> paths(1);

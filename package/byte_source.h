@@ -1,29 +1,21 @@
 #pragma once
-// Random access to the bytes of a file or of a block in memory, for the Leafbook reader.
+// Leafbook bytes from a block in memory or from a file, for the reader and the tools.
 
 #include <cstdint>
 #include <span>
 #include <string>
 
+#include "package/leafbook_layout.h"
 #include "platform/file_stream.h"
 
-namespace leafbook {
-
-class IByteSource {
- public:
-  virtual ~IByteSource() = default;
-  virtual std::int64_t Size() const = 0;
-  // Copies `count` bytes starting at `offset`; the caller keeps offset + count <= Size().
-  // Raises EReadError ("Stream read error") when the bytes cannot be had.
-  virtual void ReadAt(std::int64_t offset, void* buffer, std::int64_t count) = 0;
-};
+namespace package {
 
 // A block in memory, not owned: it must outlive the source.
 class MemorySource : public IByteSource {
  public:
   explicit MemorySource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
   std::int64_t Size() const override { return static_cast<std::int64_t>(bytes_.size()); }
-  void ReadAt(std::int64_t offset, void* buffer, std::int64_t count) override;
+  bool ReadAt(std::int64_t offset, void* buffer, std::int64_t count) override;
 
  private:
   std::span<const std::uint8_t> bytes_;
@@ -35,11 +27,11 @@ class FileSource : public IByteSource {
  public:
   explicit FileSource(const std::string& path);
   std::int64_t Size() const override { return size_; }
-  void ReadAt(std::int64_t offset, void* buffer, std::int64_t count) override;
+  bool ReadAt(std::int64_t offset, void* buffer, std::int64_t count) override;
 
  private:
   platform::FileStream file_;
   std::int64_t size_;
 };
 
-}  // namespace leafbook
+}  // namespace package

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+namespace project {
+
 // One row of the file list.
 struct ProjectFile {
   std::string Name;    // the file-name part of Path, shown under "Name"
@@ -66,3 +68,5 @@ class ProjectRecord : public IProjectSettings {
   std::array<std::string, kProjectFieldCount> texts_;
   std::vector<ProjectFile> files_;
 };
+
+}  // namespace project

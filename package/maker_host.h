@@ -2,8 +2,10 @@
 // What the Leafbook builder needs from whoever runs it: the wizard implements this over its
 // window, the command-line tool and the tests over plain values.
 
-#include "branding/Brand.h"
-#include "project/ProjectSettings.h"
+#include "branding/brand.h"
+#include "project/project_settings.h"
+
+namespace package {
 
 class IMakerHost {
  public:
@@ -11,7 +13,7 @@ class IMakerHost {
 
   // The project's current values and the brand strings. The builder reads them while it
   // writes the header (after the stub is copied), never earlier.
-  virtual const IProjectSettings& Settings() const = 0;
+  virtual const project::IProjectSettings& Settings() const = 0;
   virtual const branding::IBrandStrings& Brand() const = 0;
 
   // Called before each file, in this order: handle pending messages, then show the progress
@@ -29,14 +31,16 @@ class IMakerHost {
 // Both references must outlive the host.
 class PlainMakerHost : public IMakerHost {
  public:
-  PlainMakerHost(const IProjectSettings& settings, const branding::IBrandStrings& brand)
+  PlainMakerHost(const project::IProjectSettings& settings, const branding::IBrandStrings& brand)
       : settings_(settings), brand_(brand) {}
-  const IProjectSettings& Settings() const override { return settings_; }
+  const project::IProjectSettings& Settings() const override { return settings_; }
   const branding::IBrandStrings& Brand() const override { return brand_; }
   void ProcessMessages() override {}
   void SetProgress(int) override {}
 
  private:
-  const IProjectSettings& settings_;
+  const project::IProjectSettings& settings_;
   const branding::IBrandStrings& brand_;
 };
+
+}  // namespace package
