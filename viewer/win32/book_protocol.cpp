@@ -43,7 +43,7 @@ HRESULT ReturnText(const std::wstring& text, LPWSTR result, DWORD capacity, DWOR
 class BookProtocol final : public IInternetProtocol {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IInternetProtocolRoot || iid == IID_IInternetProtocol) {
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IInternetProtocolRoot) || iid == __uuidof(IInternetProtocol)) {
       *object = static_cast<IInternetProtocol*>(this);
       AddRef();
       return S_OK;
@@ -102,9 +102,9 @@ class BookProtocol final : public IInternetProtocol {
 class BookProtocolFactory final : public IClassFactory, public IInternetProtocolInfo {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    if (iid == IID_IUnknown || iid == IID_IClassFactory) {
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IClassFactory)) {
       *object = static_cast<IClassFactory*>(this);
-    } else if (iid == IID_IInternetProtocolInfo) {
+    } else if (iid == __uuidof(IInternetProtocolInfo)) {
       *object = static_cast<IInternetProtocolInfo*>(this);
     } else {
       *object = nullptr;
@@ -118,7 +118,7 @@ class BookProtocolFactory final : public IClassFactory, public IInternetProtocol
   HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
     *object = nullptr;
     if (outer != nullptr) return CLASS_E_NOAGGREGATION;
-    if (iid == IID_IInternetProtocolInfo) return QueryInterface(iid, object);
+    if (iid == __uuidof(IInternetProtocolInfo)) return QueryInterface(iid, object);
     auto* protocol = new BookProtocol;
     const HRESULT result = protocol->QueryInterface(iid, object);
     protocol->Release();

@@ -15,6 +15,10 @@ namespace viewer::win32 {
 
 namespace {
 
+// The system's web browser control. Interface identities come from __uuidof, which the
+// headers define where they are used, rather than from the uuid library, whose objects bring
+// kilobytes of unrelated identities into the stub.
+constexpr CLSID kWebBrowserClsid = {0x8856F961, 0x340A, 0x11D0, {0xA9, 0x6B, 0x00, 0xC0, 0x4F, 0xD7, 0x05, 0xA2}};
 // The command group of the engine's own commands (Find among them).
 constexpr GUID kMshtmlCommands = {0xDE4BA900, 0x59CA, 0x11CF, {0x95, 0x92, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
 
@@ -51,18 +55,18 @@ HRESULT BrowserHost::Create(HWND parent, const RECT& area, IBrowserEvents& event
   parent_ = parent;
   area_ = area;
   events_ = &events;
-  HRESULT result = CoCreateInstance(CLSID_WebBrowser, nullptr, CLSCTX_INPROC_SERVER, IID_IOleObject,
+  HRESULT result = CoCreateInstance(kWebBrowserClsid, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IOleObject),
                                     reinterpret_cast<void**>(&object_));
   if (SUCCEEDED(result)) result = object_->SetClientSite(static_cast<IOleClientSite*>(this));
   if (SUCCEEDED(result)) {
     result = object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(this), 0, parent, &area_);
   }
-  if (SUCCEEDED(result)) result = object_->QueryInterface(IID_IWebBrowser2, reinterpret_cast<void**>(&browser_));
+  if (SUCCEEDED(result)) result = object_->QueryInterface(__uuidof(IWebBrowser2), reinterpret_cast<void**>(&browser_));
   if (SUCCEEDED(result)) {
     IConnectionPointContainer* container = nullptr;
-    result = browser_->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container));
+    result = browser_->QueryInterface(__uuidof(IConnectionPointContainer), reinterpret_cast<void**>(&container));
     if (SUCCEEDED(result)) {
-      result = container->FindConnectionPoint(DIID_DWebBrowserEvents2, &eventPoint_);
+      result = container->FindConnectionPoint(__uuidof(DWebBrowserEvents2), &eventPoint_);
       container->Release();
     }
     if (SUCCEEDED(result)) result = eventPoint_->Advise(static_cast<IDispatch*>(this), &eventCookie_);
@@ -89,7 +93,7 @@ void BrowserHost::Resize(const RECT& area) {
   area_ = area;
   if (object_ == nullptr) return;
   IOleInPlaceObject* inPlace = nullptr;
-  if (SUCCEEDED(object_->QueryInterface(IID_IOleInPlaceObject, reinterpret_cast<void**>(&inPlace)))) {
+  if (SUCCEEDED(object_->QueryInterface(__uuidof(IOleInPlaceObject), reinterpret_cast<void**>(&inPlace)))) {
     inPlace->SetObjectRects(&area_, &area_);
     inPlace->Release();
   }
@@ -127,7 +131,7 @@ void BrowserHost::Find() {
   IDispatch* document = nullptr;
   if (FAILED(browser_->get_Document(&document)) || document == nullptr) return;
   IOleCommandTarget* commands = nullptr;
-  if (SUCCEEDED(document->QueryInterface(IID_IOleCommandTarget, reinterpret_cast<void**>(&commands)))) {
+  if (SUCCEEDED(document->QueryInterface(__uuidof(IOleCommandTarget), reinterpret_cast<void**>(&commands)))) {
     commands->Exec(&kMshtmlCommands, IDM_FIND, OLECMDEXECOPT_DODEFAULT, nullptr, nullptr);
     commands->Release();
   }
@@ -153,19 +157,19 @@ bool BrowserHost::HandleKey(MSG& message) {
 }
 
 HRESULT BrowserHost::QueryInterface(REFIID iid, void** object) {
-  if (iid == IID_IUnknown || iid == IID_IOleClientSite) {
+  if (iid == __uuidof(IUnknown) || iid == __uuidof(IOleClientSite)) {
     *object = static_cast<IOleClientSite*>(this);
-  } else if (iid == IID_IOleWindow || iid == IID_IOleInPlaceSite) {
+  } else if (iid == __uuidof(IOleWindow) || iid == __uuidof(IOleInPlaceSite)) {
     *object = static_cast<IOleInPlaceSite*>(this);
-  } else if (iid == IID_IOleInPlaceUIWindow || iid == IID_IOleInPlaceFrame) {
+  } else if (iid == __uuidof(IOleInPlaceUIWindow) || iid == __uuidof(IOleInPlaceFrame)) {
     *object = static_cast<IOleInPlaceFrame*>(this);
-  } else if (iid == IID_IDocHostUIHandler) {
+  } else if (iid == __uuidof(IDocHostUIHandler)) {
     *object = static_cast<IDocHostUIHandler*>(this);
-  } else if (iid == IID_IServiceProvider) {
+  } else if (iid == __uuidof(IServiceProvider)) {
     *object = static_cast<IServiceProvider*>(this);
-  } else if (iid == IID_IInternetSecurityManager) {
+  } else if (iid == __uuidof(IInternetSecurityManager)) {
     *object = static_cast<IInternetSecurityManager*>(this);
-  } else if (iid == IID_IDispatch || iid == DIID_DWebBrowserEvents2) {
+  } else if (iid == __uuidof(IDispatch) || iid == __uuidof(DWebBrowserEvents2)) {
     *object = static_cast<IDispatch*>(this);
   } else {
     *object = nullptr;
@@ -239,7 +243,7 @@ HRESULT BrowserHost::FilterDataObject(IDataObject*, IDataObject** filtered) {
 }
 
 HRESULT BrowserHost::QueryService(REFGUID service, REFIID iid, void** object) {
-  if (service == SID_SInternetSecurityManager) return QueryInterface(iid, object);
+  if (service == __uuidof(IInternetSecurityManager)) return QueryInterface(iid, object);
   *object = nullptr;
   return E_NOINTERFACE;
 }
