@@ -56,7 +56,7 @@ run() {
   rm -f "$log"
   VELLORA_VIEWER_LOG=$(windows_path "$log") "$WINE64" "$work/$name.exe" </dev/null >/dev/null 2>&1 &
   local waited=0
-  until tr -d '\r' <"$log" 2>/dev/null | grep -q ' serve ' && tr -d '\r' <"$log" | grep -q ' window$'; do
+  until tr -d '\r' 2>/dev/null <"$log" | grep -q ' serve ' && tr -d '\r' 2>/dev/null <"$log" | grep -q ' window$'; do
     sleep 0.05
     waited=$((waited + 1))
     [ $waited -lt 1200 ] || { echo "no first page for $name" >&2; exit 1; }
