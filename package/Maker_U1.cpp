@@ -69,15 +69,6 @@ std::string HeaderTextValue(package::HeaderText text, const project::IProjectSet
 
 }  // namespace
 
-ELeafbookTooLarge ELeafbookTooLarge::ForFile(const std::string& path) {
-  return ELeafbookTooLarge(platform::Format("File %s is too large: a Leafbook holds files below 2 GB", path));
-}
-
-ELeafbookTooLarge ELeafbookTooLarge::ForLeafbook(const std::string& outputPath) {
-  return ELeafbookTooLarge(
-      platform::Format("Leafbook %s would be too large: its packed files must stay below 2 GB", outputPath));
-}
-
 TMaker::TMaker(std::string stubPath, std::vector<std::string> fileList, std::string outputPath, IMakerHost& host)
     : FileList(std::move(fileList)), OutputPath(std::move(outputPath)), StubPath(std::move(stubPath)), host_(host) {}
 

@@ -5,7 +5,7 @@
 #include "platform/file_system.h"
 #include "platform/line_list.h"
 #include "platform/paths.h"
-#include "platform/program_path.h"
+#include "platform/system.h"
 #include "platform/text_file.h"
 
 namespace project {

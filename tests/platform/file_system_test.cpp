@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/paths.h"
-#include "platform/program_path.h"
+#include "platform/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace {

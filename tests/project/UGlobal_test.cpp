@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/file_stream.h"
-#include "platform/program_path.h"
+#include "platform/system.h"
 #include "tests/project/store_fixture.h"
 
 using namespace project;

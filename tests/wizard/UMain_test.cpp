@@ -11,7 +11,7 @@
 #include "package/leafbook_reader.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
-#include "platform/program_path.h"
+#include "platform/system.h"
 #include "tests/support/temp_dir.h"
 #include "ui/headless/headless.h"
 

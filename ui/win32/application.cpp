@@ -1,9 +1,6 @@
 #include "ui/win32/application.h"
 
-#include "platform/beep.h"
-#include "platform/help_viewer.h"
-#include "platform/shell_open.h"
-#include "platform/start_program.h"
+#include "platform/system.h"
 #include "ui/error_box.h"
 #include "ui/form.h"
 #include "ui/win32/window.h"
