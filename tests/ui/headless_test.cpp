@@ -47,9 +47,9 @@ TEST(Dispatch, ShowsAnEscapingErrorAndReportsIt) {
 
 // A small form: a page control with two pages and a few controls, enough to exercise the
 // backend.
-class HeadlessForm : public ::testing::Test {
+class HeadlessBackend : public ::testing::Test {
  protected:
-  HeadlessForm() {
+  HeadlessBackend() {
     form = toolkit.CreateForm({.name = "Form", .caption = "Test"});
     ok = &toolkit.CreateButton(*form, {.name = "Ok", .tabStop = true}, "OK", {.isDefault = true});
     pages = &toolkit.CreatePageControl(*form, {.name = "Pages"});
@@ -72,7 +72,7 @@ class HeadlessForm : public ::testing::Test {
   std::vector<std::string> changes;
 };
 
-TEST_F(HeadlessForm, SystemWritesFireNoChangeHandler) {
+TEST_F(HeadlessBackend, SystemWritesFireNoChangeHandler) {
   toolkit.App().Run(*form);
   name->SetText("abcdefgh");  // beyond the typing limit: a system write is not bound by it
   combo->SetText("xyz");
@@ -81,7 +81,7 @@ TEST_F(HeadlessForm, SystemWritesFireNoChangeHandler) {
   EXPECT_TRUE(changes.empty());
 }
 
-TEST_F(HeadlessForm, AuthorEditsFireOneChangeEach) {
+TEST_F(HeadlessBackend, AuthorEditsFireOneChangeEach) {
   toolkit.App().Run(*form);
   TypeText(*name, "abcdefg");  // the limit is 5: the last two keystrokes are refused
   PasteOver(*name, "123456789");
@@ -97,7 +97,7 @@ TEST_F(HeadlessForm, AuthorEditsFireOneChangeEach) {
             (std::vector<std::string>{"combo:picked entry beyond the limit", "combo:picked entry beyond the limi"}));
 }
 
-TEST_F(HeadlessForm, TheAuthorReachesOnlyVisibleEnabledControls) {
+TEST_F(HeadlessBackend, TheAuthorReachesOnlyVisibleEnabledControls) {
   int clicks = 0;
   ok->OnClick = [&] { ++clicks; };
   EXPECT_FALSE(Click(*ok)) << "the form is not shown yet";
@@ -116,14 +116,14 @@ TEST_F(HeadlessForm, TheAuthorReachesOnlyVisibleEnabledControls) {
   EXPECT_TRUE(CanReach(*combo));
 }
 
-TEST_F(HeadlessForm, TabOrderFollowsCreationAndSkipsHiddenPages) {
+TEST_F(HeadlessBackend, TabOrderFollowsCreationAndSkipsHiddenPages) {
   toolkit.App().Run(*form);
   EXPECT_EQ(TabOrder(*form), (std::vector<const Control*>{ok, name}));
   pages->SetActivePageIndex(1);
   EXPECT_EQ(TabOrder(*form), (std::vector<const Control*>{ok, combo}));
 }
 
-TEST_F(HeadlessForm, ListRowsKeepTheirOrderAndSelectionFollowsDeletes) {
+TEST_F(HeadlessBackend, ListRowsKeepTheirOrderAndSelectionFollowsDeletes) {
   for (const char* caption : {"a", "b", "c"}) list->AddRow({caption, {"folder", "path"}});
   toolkit.App().Run(*form);
   Select(*list, {0, 2});
@@ -134,7 +134,7 @@ TEST_F(HeadlessForm, ListRowsKeepTheirOrderAndSelectionFollowsDeletes) {
   EXPECT_TRUE(list->IsSelected(1));
 }
 
-TEST_F(HeadlessForm, ShowRunsOnShowFirstAndOpensEvenWhenItFails) {
+TEST_F(HeadlessBackend, ShowRunsOnShowFirstAndOpensEvenWhenItFails) {
   bool visibleDuringShow = true;
   form->OnShow = [&] {
     visibleDuringShow = form->Visible();
@@ -146,7 +146,7 @@ TEST_F(HeadlessForm, ShowRunsOnShowFirstAndOpensEvenWhenItFails) {
   EXPECT_EQ(toolkit.App().Errors(), std::vector<std::string>{"Cannot open file p."});
 }
 
-TEST_F(HeadlessForm, AFailingCloseHandlerKeepsTheFormOpen) {
+TEST_F(HeadlessBackend, AFailingCloseHandlerKeepsTheFormOpen) {
   toolkit.App().Run(*form);
   bool fail = true;
   form->OnClose = [&] {

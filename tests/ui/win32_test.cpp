@@ -21,7 +21,7 @@ namespace {
 
 using namespace ui;
 
-HWND HandleOf(const Control& control) { return win32::NodeOfControl(control).Handle(); }
+HWND HandleOf(const Control& control) { return win32::Win32WindowOfControl(control).Handle(); }
 
 // What a message box showed, found and answered with OK from another thread.
 struct SeenBox {
@@ -76,9 +76,9 @@ class BoxAnswerer {
 
 enum : int { kNext = 101, kOther, kName, kCombo, kList, kMemo };
 
-class Win32Form : public ::testing::Test {
+class Win32Backend : public ::testing::Test {
  protected:
-  Win32Form() : toolkit(win32::MakeToolkit()) {
+  Win32Backend() : toolkit(win32::MakeToolkit()) {
     toolkit->App().SetTitle("Vellora Test");
     form = toolkit->CreateForm({.name = "Form",
                                 .caption = "Form",
@@ -133,7 +133,7 @@ class Win32Form : public ::testing::Test {
   std::vector<std::string> changes;
 };
 
-TEST_F(Win32Form, SystemWritesFireNoChangeHandler) {
+TEST_F(Win32Backend, SystemWritesFireNoChangeHandler) {
   name->SetText("longer than the limit");
   combo->SetText("also longer");
   combo->AddItem("entry");
@@ -145,7 +145,7 @@ TEST_F(Win32Form, SystemWritesFireNoChangeHandler) {
   EXPECT_TRUE(changes.empty());
 }
 
-TEST_F(Win32Form, TypingFiresOneChangePerKeystrokeUpToTheLimit) {
+TEST_F(Win32Backend, TypingFiresOneChangePerKeystrokeUpToTheLimit) {
   TypeInto(HandleOf(*name), "abcdefg");
   EXPECT_EQ(name->Text(), "abcde");
   EXPECT_EQ(changes, (std::vector<std::string>{"name:a", "name:ab", "name:abc", "name:abcd", "name:abcde"}));
@@ -155,7 +155,7 @@ TEST_F(Win32Form, TypingFiresOneChangePerKeystrokeUpToTheLimit) {
   EXPECT_EQ(changes, (std::vector<std::string>{"combo:x", "combo:xy", "combo:xyz"}));
 }
 
-TEST_F(Win32Form, AHandlerThatWritesTheSameTextBackLeavesTheAuthorTyping) {
+TEST_F(Win32Backend, AHandlerThatWritesTheSameTextBackLeavesTheAuthorTyping) {
   // As a reload does: it puts the product name just typed back into the box.
   combo->OnChange = [this] { combo->SetText(combo->Text()); };
   pages->SetActivePageIndex(1);
@@ -164,7 +164,7 @@ TEST_F(Win32Form, AHandlerThatWritesTheSameTextBackLeavesTheAuthorTyping) {
   EXPECT_EQ(combo->Text(), "abc");
 }
 
-TEST_F(Win32Form, PickingAnEntryShowsItToTheHandler) {
+TEST_F(Win32Backend, PickingAnEntryShowsItToTheHandler) {
   pages->SetActivePageIndex(1);
   combo->AddItem("first entry, longer than the limit");
   combo->AddItem("second");
@@ -183,7 +183,7 @@ TEST_F(Win32Form, PickingAnEntryShowsItToTheHandler) {
 
 // As a reload does when the author picks a product: the handler puts the name stored in it
 // into the box, and that name stays, although the box writes the picked entry afterwards.
-TEST_F(Win32Form, WhatAPicksHandlerWritesStaysInTheBox) {
+TEST_F(Win32Backend, WhatAPicksHandlerWritesStaysInTheBox) {
   pages->SetActivePageIndex(1);
   combo->AddItem("Default");
   combo->AddItem("Guide");
@@ -197,7 +197,7 @@ TEST_F(Win32Form, WhatAPicksHandlerWritesStaysInTheBox) {
 }
 
 // As a reload does while the author types: the text is rewritten, and typing goes on at its end.
-TEST_F(Win32Form, TypingGoesOnAtTheEndOfARewrittenText) {
+TEST_F(Win32Backend, TypingGoesOnAtTheEndOfARewrittenText) {
   combo->OnChange = [this] {
     if (combo->Text() == "a") combo->SetText("aX");
   };
@@ -207,7 +207,7 @@ TEST_F(Win32Form, TypingGoesOnAtTheEndOfARewrittenText) {
   EXPECT_EQ(combo->Text(), "aXb");
 }
 
-TEST_F(Win32Form, AnErrorInAHandlerIsShownInTheErrorBoxAndTheProgramGoesOn) {
+TEST_F(Win32Backend, AnErrorInAHandlerIsShownInTheErrorBoxAndTheProgramGoesOn) {
   int clicks = 0;
   other->OnClick = [&] {
     ++clicks;
@@ -226,7 +226,7 @@ TEST_F(Win32Form, AnErrorInAHandlerIsShownInTheErrorBoxAndTheProgramGoesOn) {
   EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(Win32Form, TheMessageBoxHasNoIcon) {
+TEST_F(Win32Backend, TheMessageBoxHasNoIcon) {
   BoxAnswerer answerer("Vellora Test");
   toolkit->App().ShowMessage("You must enter values.");
   const SeenBox box = answerer.Result();
@@ -235,7 +235,7 @@ TEST_F(Win32Form, TheMessageBoxHasNoIcon) {
   EXPECT_FALSE(box.hasIcon);
 }
 
-TEST_F(Win32Form, EnterPressesTheEnabledDefaultButtonOnly) {
+TEST_F(Win32Backend, EnterPressesTheEnabledDefaultButtonOnly) {
   int nextClicks = 0;
   next->OnClick = [&] { ++nextClicks; };
   HWND edit = HandleOf(*name);
@@ -260,7 +260,7 @@ TEST_F(Win32Form, EnterPressesTheEnabledDefaultButtonOnly) {
   EXPECT_EQ(nextClicks, 1);
 }
 
-TEST_F(Win32Form, EnterInTheMemoStartsANewLine) {
+TEST_F(Win32Backend, EnterInTheMemoStartsANewLine) {
   int nextClicks = 0;
   next->OnClick = [&] { ++nextClicks; };
   pages->SetActivePageIndex(1);
@@ -274,7 +274,7 @@ TEST_F(Win32Form, EnterInTheMemoStartsANewLine) {
   EXPECT_EQ(nextClicks, 0);
 }
 
-TEST_F(Win32Form, EscapeInTheMemoKeepsItsPageAndItsText) {
+TEST_F(Win32Backend, EscapeInTheMemoKeepsItsPageAndItsText) {
   pages->SetActivePageIndex(1);
   HWND memoWindow = HandleOf(*memo);
   HWND page = GetParent(memoWindow);
@@ -289,7 +289,7 @@ TEST_F(Win32Form, EscapeInTheMemoKeepsItsPageAndItsText) {
 }
 
 // The wizard relies on this to show the right one of its two side pictures before it decides.
-TEST_F(Win32Form, OfTwoOverlappingControlsTheOneCreatedFirstIsSeen) {
+TEST_F(Win32Backend, OfTwoOverlappingControlsTheOneCreatedFirstIsSeen) {
   Label& first = toolkit->CreateLabel(*form, {.name = "First", .bounds = {10, 165, 40, 30}}, "first", {});
   Label& second = toolkit->CreateLabel(*form, {.name = "Second", .bounds = {10, 165, 40, 30}}, "second", {});
   RECT box{};
@@ -299,7 +299,7 @@ TEST_F(Win32Form, OfTwoOverlappingControlsTheOneCreatedFirstIsSeen) {
   EXPECT_EQ(ChildWindowFromPointEx(GetParent(HandleOf(second)), centre, CWP_SKIPINVISIBLE), HandleOf(first));
 }
 
-TEST_F(Win32Form, TabLeavesTheMemo) {
+TEST_F(Win32Backend, TabLeavesTheMemo) {
   pages->SetActivePageIndex(1);
   HWND memoWindow = HandleOf(*memo);
   SetFocus(memoWindow);
@@ -311,7 +311,7 @@ TEST_F(Win32Form, TabLeavesTheMemo) {
 
 // A disabled control cannot keep the focus; without a new home for it, keys would reach the
 // form only as system keys and Tab, Enter and Space would do nothing.
-TEST_F(Win32Form, DisablingTheFocusedControlMovesTheFocus) {
+TEST_F(Win32Backend, DisablingTheFocusedControlMovesTheFocus) {
   SetFocus(HandleOf(*other));
   other->SetEnabled(false);
   EXPECT_EQ(GetFocus(), HandleOf(*next));  // the default button, as Enter would press it
@@ -325,7 +325,7 @@ TEST_F(Win32Form, DisablingTheFocusedControlMovesTheFocus) {
   EXPECT_EQ(GetFocus(), HandleOf(*next));  // back where it was, to build again at once
 }
 
-TEST_F(Win32Form, TabFollowsCreationOrderAndSkipsHiddenPages) {
+TEST_F(Win32Backend, TabFollowsCreationOrderAndSkipsHiddenPages) {
   HWND formWindow = HandleOf(*form);
   auto order = [&] {
     std::vector<int> ids;
@@ -342,7 +342,7 @@ TEST_F(Win32Form, TabFollowsCreationOrderAndSkipsHiddenPages) {
   EXPECT_EQ(order(), (std::vector<int>{kNext, kOther, kCombo, kMemo}));
 }
 
-TEST_F(Win32Form, FocusLeavesAPageThatIsHidden) {
+TEST_F(Win32Backend, FocusLeavesAPageThatIsHidden) {
   SetFocus(HandleOf(*name));
   pages->SetActivePageIndex(1);
   HWND focus = GetFocus();
@@ -350,7 +350,7 @@ TEST_F(Win32Form, FocusLeavesAPageThatIsHidden) {
   EXPECT_EQ(pages->ActivePageIndex(), 1);
 }
 
-TEST_F(Win32Form, ListRowsKeepTextsNoColumnShows) {
+TEST_F(Win32Backend, ListRowsKeepTextsNoColumnShows) {
   for (const char* caption : {"a.htm", "b.htm", "c.htm", "d.htm", "e.htm"}) {
     list->AddRow({caption, {"C:\\Site\\", std::string("C:\\Site\\") + caption}});
   }
@@ -381,7 +381,7 @@ TEST_F(Win32Form, ListRowsKeepTextsNoColumnShows) {
   EXPECT_STREQ(folder, "C:\\Site\\");
 }
 
-TEST_F(Win32Form, CloseRunsOnCloseAndAFailureKeepsTheFormOpen) {
+TEST_F(Win32Backend, CloseRunsOnCloseAndAFailureKeepsTheFormOpen) {
   int attempts = 0;
   form->OnClose = [&] {
     if (++attempts == 1) throw platform::EFCreateError("C:\\Data\\bad\\project.dat");

@@ -8,7 +8,7 @@
 namespace ui::win32 {
 
 HWND Win32Application::DialogOwner() const {
-  return mainForm_ != nullptr ? NodeOfControl(*mainForm_).Handle() : nullptr;
+  return mainForm_ != nullptr ? Win32WindowOfControl(*mainForm_).Handle() : nullptr;
 }
 
 void Win32Application::Run(Form& mainForm) {

@@ -32,12 +32,12 @@ HWND FirstTabStopIn(HWND form, HWND container) {
 // ---- form ----
 
 Win32Form::Win32Form(std::unique_ptr<FormContext> context, const FormSpec& spec)
-    : Widget<Form>(*context, spec), ownedContext_(std::move(context)) {
+    : Win32Control<Form>(*context, spec), ownedContext_(std::move(context)) {
   RECT frame{0, 0, context_.Scale(spec.clientWidth), context_.Scale(spec.clientHeight)};
   AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
   HWND window = CreateWindowExA(kFormExStyle, FormClassName(), spec.caption.c_str(), kFormStyle, spec.left, spec.top,
                                 frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, Instance(),
-                                static_cast<Node*>(this));
+                                static_cast<Win32Window*>(this));
   if (window == nullptr) throw platform::Exception("Error creating window " + spec.name);
   SetHandle(window);
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(context_.Font(false)), FALSE);
@@ -80,18 +80,18 @@ bool Win32Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
     default:
       break;
   }
-  return Node::OnMessage(message, wParam, lParam, result);
+  return Win32Window::OnMessage(message, wParam, lParam, result);
 }
 
 // ---- panels and pages ----
 
 Win32Panel::Win32Panel(FormContext& context, HWND parent, const ControlSpec& spec, Bevel bevel)
-    : Widget<Panel>(context, spec) {
+    : Win32Control<Panel>(context, spec) {
   SetHandle(CreateContainerWindow(context, parent, bevel == Bevel::Lowered ? WS_EX_STATICEDGE : 0, spec, this));
 }
 
 Win32PageControl::Win32PageControl(FormContext& context, HWND parent, const ControlSpec& spec)
-    : Widget<PageControl>(context, spec) {
+    : Win32Control<PageControl>(context, spec) {
   SetHandle(CreateContainerWindow(context, parent, 0, spec, this));
 }
 
@@ -106,11 +106,11 @@ Container& Win32PageControl::AddPage(const std::string& name) {
 void Win32PageControl::SetActivePageIndex(int index) {
   if (index < 0 || index >= PageCount()) throw std::out_of_range("no such page");
   HWND focus = GetFocus();
-  HWND newPage = NodeOfControl(*Children()[static_cast<std::size_t>(index)]).Handle();
+  HWND newPage = Win32WindowOfControl(*Children()[static_cast<std::size_t>(index)]).Handle();
   bool focusHidden = false;
   for (int page = 0; page < PageCount(); ++page) {
     const Control& child = *Children()[static_cast<std::size_t>(page)];
-    if (page != index && IsChild(NodeOfControl(child).Handle(), focus)) focusHidden = true;
+    if (page != index && IsChild(Win32WindowOfControl(child).Handle(), focus)) focusHidden = true;
   }
   ShowWindow(newPage, SW_SHOW);
   for (int page = 0; page < PageCount(); ++page) {
@@ -130,7 +130,7 @@ void Win32PageControl::SetActivePageIndex(int index) {
 
 Win32Button::Win32Button(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& caption,
                          const ButtonOptions& options)
-    : Widget<Button>(context, spec) {
+    : Win32Control<Button>(context, spec) {
   const DWORD kind = options.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   Attach(CreateChildControl(context, parent, "BUTTON", kind, 0, spec, caption));
   if (options.isDefault) {
@@ -156,7 +156,7 @@ void Win32Button::OnCommand(WORD code) {
 
 Win32Label::Win32Label(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& text,
                        const LabelOptions& options)
-    : Widget<Label>(context, spec), options_(options) {
+    : Win32Control<Label>(context, spec), options_(options) {
   const DWORD wrap = options.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
   Attach(CreateChildControl(context, parent, "STATIC", wrap | SS_NOPREFIX, 0, spec, text));
 }
@@ -173,14 +173,14 @@ HBRUSH Win32Label::OnColor(HDC dc) {
   return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-Win32Rule::Win32Rule(FormContext& context, HWND parent, const ControlSpec& spec) : Widget<Rule>(context, spec) {
+Win32Rule::Win32Rule(FormContext& context, HWND parent, const ControlSpec& spec) : Win32Control<Rule>(context, spec) {
   Attach(CreateChildControl(context, parent, "STATIC", SS_ETCHEDHORZ, 0, spec, ""));
 }
 
 // ---- edit boxes ----
 
 Win32Edit::Win32Edit(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength)
-    : Widget<Edit>(context, spec), maxLength_(maxLength) {
+    : Win32Control<Edit>(context, spec), maxLength_(maxLength) {
   Attach(CreateChildControl(context, parent, "EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, spec, ""));
   SendMessageA(window_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
 }
@@ -207,7 +207,7 @@ void Win32Edit::OnCommand(WORD code) {
   Dispatch(context_.App(), OnChange);
 }
 
-Win32Memo::Win32Memo(FormContext& context, HWND parent, const ControlSpec& spec) : Widget<Memo>(context, spec) {
+Win32Memo::Win32Memo(FormContext& context, HWND parent, const ControlSpec& spec) : Win32Control<Memo>(context, spec) {
   Attach(CreateChildControl(context, parent, "EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL,
                             WS_EX_CLIENTEDGE, spec, ""));
   SendMessageA(window_, EM_LIMITTEXT, 0, 0);
@@ -233,7 +233,7 @@ HWND EditPartOf(HWND combo) {
 }  // namespace
 
 Win32ComboBox::Win32ComboBox(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength)
-    : Widget<ComboBox>(context, spec), maxLength_(maxLength) {
+    : Win32Control<ComboBox>(context, spec), maxLength_(maxLength) {
   Attach(CreateChildControl(context, parent, "COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0, spec, "",
                             kComboDropDownHeight));
   SendMessageA(window_, CB_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
@@ -319,7 +319,7 @@ void Win32ComboBox::OnPosted() {
 
 Win32CheckBox::Win32CheckBox(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& caption,
                              bool checked)
-    : Widget<CheckBox>(context, spec) {
+    : Win32Control<CheckBox>(context, spec) {
   Attach(CreateChildControl(context, parent, "BUTTON", BS_AUTOCHECKBOX, 0, spec, caption));
   SetChecked(checked);
 }
@@ -331,7 +331,7 @@ void Win32CheckBox::SetChecked(bool checked) {
 bool Win32CheckBox::Checked() const { return SendMessageA(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 Win32ProgressBar::Win32ProgressBar(FormContext& context, HWND parent, const ControlSpec& spec)
-    : Widget<ProgressBar>(context, spec) {
+    : Win32Control<ProgressBar>(context, spec) {
   Attach(CreateChildControl(context, parent, PROGRESS_CLASSA, 0, 0, spec, ""));
   SendMessageA(window_, PBM_SETRANGE32, 0, 100);
 }
@@ -344,7 +344,7 @@ void Win32ProgressBar::SetPosition(int position) {
 int Win32ProgressBar::Position() const { return static_cast<int>(SendMessageA(window_, PBM_GETPOS, 0, 0)); }
 
 Win32Image::Win32Image(FormContext& context, HWND parent, const ControlSpec& spec, const ImageOptions& options)
-    : Widget<Image>(context, spec), options_(options) {
+    : Win32Control<Image>(context, spec), options_(options) {
   Attach(CreateChildControl(context, parent, "STATIC", SS_BITMAP | SS_NOTIFY, 0, spec, ""));
   bitmap_.reset(
       static_cast<HBITMAP>(LoadImageA(Instance(), options.bitmap.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
@@ -363,7 +363,7 @@ void Win32Image::OnCommand(WORD code) {
 
 Win32ListView::Win32ListView(FormContext& context, HWND parent, const ControlSpec& spec,
                              const std::vector<ListColumn>& columns)
-    : Widget<ListView>(context, spec), shownColumns_(static_cast<int>(columns.size())) {
+    : Win32Control<ListView>(context, spec), shownColumns_(static_cast<int>(columns.size())) {
   Attach(CreateChildControl(context, parent, WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE, spec, ""));
   SendMessageA(window_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   for (int index = 0; index < shownColumns_; ++index) {

@@ -30,7 +30,7 @@ class SystemWrite {
   bool previous_;
 };
 
-class Win32Form : public Widget<Form> {
+class Win32Form : public Win32Control<Form> {
  public:
   Win32Form(std::unique_ptr<FormContext> context, const FormSpec& spec);
   ~Win32Form() override;
@@ -45,19 +45,19 @@ class Win32Form : public Widget<Form> {
   std::unique_ptr<FormContext> ownedContext_;
 };
 
-class Win32Panel : public Widget<Panel> {
+class Win32Panel : public Win32Control<Panel> {
  public:
   Win32Panel(FormContext& context, HWND parent, const ControlSpec& spec, Bevel bevel);
 };
 
-class Win32PageControl : public Widget<PageControl> {
+class Win32PageControl : public Win32Control<PageControl> {
  public:
   Win32PageControl(FormContext& context, HWND parent, const ControlSpec& spec);
   Container& AddPage(const std::string& name) override;
   void SetActivePageIndex(int index) override;
 };
 
-class Win32Button : public Widget<Button> {
+class Win32Button : public Win32Control<Button> {
  public:
   Win32Button(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& caption,
               const ButtonOptions& options);
@@ -70,7 +70,7 @@ class Win32Button : public Widget<Button> {
   IconHandle glyph_;
 };
 
-class Win32Label : public Widget<Label> {
+class Win32Label : public Win32Control<Label> {
  public:
   Win32Label(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& text,
              const LabelOptions& options);
@@ -82,12 +82,12 @@ class Win32Label : public Widget<Label> {
   LabelOptions options_;
 };
 
-class Win32Rule : public Widget<Rule> {
+class Win32Rule : public Win32Control<Rule> {
  public:
   Win32Rule(FormContext& context, HWND parent, const ControlSpec& spec);
 };
 
-class Win32Edit : public Widget<Edit> {
+class Win32Edit : public Win32Control<Edit> {
  public:
   Win32Edit(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength);
   void SetText(const std::string& text) override;
@@ -101,14 +101,14 @@ class Win32Edit : public Widget<Edit> {
   std::string lastText_;  // the text when the handler last saw it, or the program set it
 };
 
-class Win32Memo : public Widget<Memo> {
+class Win32Memo : public Win32Control<Memo> {
  public:
   Win32Memo(FormContext& context, HWND parent, const ControlSpec& spec);
   void SetText(const std::string& text) override;
   std::string Text() const override { return WindowText(window_); }
 };
 
-class Win32ComboBox : public Widget<ComboBox> {
+class Win32ComboBox : public Win32Control<ComboBox> {
  public:
   Win32ComboBox(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength);
   void SetText(const std::string& text) override;
@@ -129,21 +129,21 @@ class Win32ComboBox : public Widget<ComboBox> {
   std::optional<std::string> textAfterPick_;  // what a pick's handler left in the box
 };
 
-class Win32CheckBox : public Widget<CheckBox> {
+class Win32CheckBox : public Win32Control<CheckBox> {
  public:
   Win32CheckBox(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& caption, bool checked);
   void SetChecked(bool checked) override;
   bool Checked() const override;
 };
 
-class Win32ProgressBar : public Widget<ProgressBar> {
+class Win32ProgressBar : public Win32Control<ProgressBar> {
  public:
   Win32ProgressBar(FormContext& context, HWND parent, const ControlSpec& spec);
   void SetPosition(int position) override;
   int Position() const override;
 };
 
-class Win32Image : public Widget<Image> {
+class Win32Image : public Win32Control<Image> {
  public:
   Win32Image(FormContext& context, HWND parent, const ControlSpec& spec, const ImageOptions& options);
   ~Win32Image() override;
@@ -155,7 +155,7 @@ class Win32Image : public Widget<Image> {
   BitmapHandle bitmap_;
 };
 
-class Win32ListView : public Widget<ListView> {
+class Win32ListView : public Win32Control<ListView> {
  public:
   Win32ListView(FormContext& context, HWND parent, const ControlSpec& spec, const std::vector<ListColumn>& columns);
   int RowCount() const override { return static_cast<int>(rows_.size()); }
