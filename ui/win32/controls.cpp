@@ -180,31 +180,13 @@ Win32Rule::Win32Rule(FormContext& context, HWND parent, const ControlSpec& spec)
 // ---- edit boxes ----
 
 Win32Edit::Win32Edit(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength)
-    : Win32Control<Edit>(context, spec), maxLength_(maxLength) {
+    : Win32TextControl<Edit>(context, spec, maxLength) {
   Attach(CreateChildControl(context, parent, "EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, spec, ""));
   SendMessageA(window_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
 }
 
-void Win32Edit::SetText(const std::string& text) {
-  // Rewriting the same text would move the caret of a box the author is typing in.
-  if (text == Text()) return;
-  SystemWrite write(systemWrite_);
-  SetWindowTextA(window_, text.c_str());
-  lastText_ = text;
-  // The author may be typing here: the caret goes to the end, not back to the start.
-  if (GetFocus() == window_) {
-    const auto end = static_cast<WPARAM>(text.size());
-    SendMessageA(window_, EM_SETSEL, end, static_cast<LPARAM>(end));
-  }
-}
-
 void Win32Edit::OnCommand(WORD code) {
-  // Some systems notify a keystroke refused at the typing limit too: only a real change counts.
-  if (code != EN_CHANGE || systemWrite_) return;
-  std::string text = Text();
-  if (text == lastText_) return;
-  lastText_ = std::move(text);
-  Dispatch(context_.App(), OnChange);
+  if (code == EN_CHANGE) AuthorChanged();
 }
 
 Win32Memo::Win32Memo(FormContext& context, HWND parent, const ControlSpec& spec) : Win32Control<Memo>(context, spec) {
@@ -233,7 +215,7 @@ HWND EditPartOf(HWND combo) {
 }  // namespace
 
 Win32ComboBox::Win32ComboBox(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength)
-    : Win32Control<ComboBox>(context, spec), maxLength_(maxLength) {
+    : Win32TextControl<ComboBox>(context, spec, maxLength) {
   Attach(CreateChildControl(context, parent, "COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0, spec, "",
                             kComboDropDownHeight));
   SendMessageA(window_, CB_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
@@ -241,27 +223,13 @@ Win32ComboBox::Win32ComboBox(FormContext& context, HWND parent, const ControlSpe
   if (HWND edit = EditPartOf(window_)) context.AddToolTip(edit, spec.hint);
 }
 
-void Win32ComboBox::SetText(const std::string& text) {
-  // Rewriting the same text would select it all in a box the author is typing in, and the
-  // next keystroke would replace it.
-  if (text == Text()) return;
-  SystemWrite write(systemWrite_);
-  SetWindowTextA(window_, text.c_str());
-  lastText_ = text;
-  // The author may be typing here: the caret goes to the end, not back to the start.
-  if (HWND edit = EditPartOf(window_); edit != nullptr && GetFocus() == edit) {
-    const auto end = static_cast<WORD>(text.size());
-    SendMessageA(window_, CB_SETEDITSEL, 0, MAKELPARAM(end, end));
-  }
-}
+HWND Win32ComboBox::EditWindow() const { return EditPartOf(window_); }
 
 void Win32ComboBox::ClearItems() {
   // Emptying the list empties the edit part too; the text is the program's to keep.
   const std::string text = Text();
-  SystemWrite write(systemWrite_);
   SendMessageA(window_, CB_RESETCONTENT, 0, 0);
-  SetWindowTextA(window_, text.c_str());
-  lastText_ = text;
+  WriteText(text);
 }
 
 void Win32ComboBox::AddItem(const std::string& item) {
@@ -287,14 +255,9 @@ std::vector<std::string> Win32ComboBox::Items() const {
 }
 
 void Win32ComboBox::OnCommand(WORD code) {
-  if (systemWrite_) return;
   if (code == CBN_EDITCHANGE) {
-    // As for an edit box: only a real change of the text counts.
-    std::string text = Text();
-    if (text == lastText_) return;
-    lastText_ = std::move(text);
-    Dispatch(context_.App(), OnChange);
-  } else if (code == CBN_SELCHANGE) {
+    AuthorChanged();
+  } else if (code == CBN_SELCHANGE && !SystemWriting()) {
     // Picking an entry is a change even when the text already read the same. The edit part
     // takes the entry only once this notification returns, but the handler must see it
     // already; and what the handler leaves there (a reload may put another name) must stand

@@ -87,18 +87,62 @@ class Win32Rule : public Win32Control<Rule> {
   Win32Rule(FormContext& context, HWND parent, const ControlSpec& spec);
 };
 
-class Win32Edit : public Win32Control<Edit> {
+// The text of an edit box or of a combo box's edit part, with the author's side of it: what
+// the program writes fires no change handler, and of the author's edits only those that really
+// change the text do.
+template <typename Base>
+class Win32TextControl : public Win32Control<Base> {
  public:
-  Win32Edit(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength);
-  void SetText(const std::string& text) override;
-  std::string Text() const override { return WindowText(window_); }
+  Win32TextControl(FormContext& context, const ControlSpec& spec, int maxLength)
+      : Win32Control<Base>(context, spec), maxLength_(maxLength) {}
+  // Rewriting the text already there changes nothing: it would move the caret (an edit box) or
+  // select the whole text (a combo box) of a box the author is typing in.
+  void SetText(const std::string& text) override {
+    if (text == Text()) return;
+    WriteText(text);
+    // The author may be typing here: the caret goes to the end, not back to the start.
+    if (HWND edit = EditWindow(); edit != nullptr && GetFocus() == edit) {
+      const auto end = static_cast<WPARAM>(text.size());
+      SendMessageA(edit, EM_SETSEL, end, static_cast<LPARAM>(end));
+    }
+  }
+  std::string Text() const override { return WindowText(this->window_); }
   int MaxLength() const override { return maxLength_; }
-  void OnCommand(WORD code) override;
+
+ protected:
+  // The window that takes the author's keystrokes, or null when the system does not tell.
+  virtual HWND EditWindow() const = 0;
+  // Puts `text` in the box as the program: no change handler runs.
+  void WriteText(const std::string& text) {
+    SystemWrite write(systemWrite_);
+    SetWindowTextA(this->window_, text.c_str());
+    lastText_ = text;
+  }
+  // The box says that the author changed its text. Some systems say so for a keystroke refused
+  // at the typing limit, or for a paste of the text already there: the handler runs only when
+  // the text differs from what it last saw.
+  void AuthorChanged() {
+    if (systemWrite_) return;
+    std::string text = Text();
+    if (text == lastText_) return;
+    lastText_ = std::move(text);
+    Dispatch(this->context_.App(), this->OnChange);
+  }
+  bool SystemWriting() const { return systemWrite_; }
 
  private:
   int maxLength_;
   bool systemWrite_ = false;
   std::string lastText_;  // the text when the handler last saw it, or the program set it
+};
+
+class Win32Edit : public Win32TextControl<Edit> {
+ public:
+  Win32Edit(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength);
+  void OnCommand(WORD code) override;
+
+ private:
+  HWND EditWindow() const override { return window_; }
 };
 
 class Win32Memo : public Win32Control<Memo> {
@@ -108,12 +152,9 @@ class Win32Memo : public Win32Control<Memo> {
   std::string Text() const override { return WindowText(window_); }
 };
 
-class Win32ComboBox : public Win32Control<ComboBox> {
+class Win32ComboBox : public Win32TextControl<ComboBox> {
  public:
   Win32ComboBox(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength);
-  void SetText(const std::string& text) override;
-  std::string Text() const override { return WindowText(window_); }
-  int MaxLength() const override { return maxLength_; }
   void ClearItems() override;
   void AddItem(const std::string& item) override;
   std::vector<std::string> Items() const override;
@@ -121,11 +162,9 @@ class Win32ComboBox : public Win32Control<ComboBox> {
   void OnPosted() override;
 
  private:
+  HWND EditWindow() const override;
   std::string Item(int index) const;
 
-  int maxLength_;
-  bool systemWrite_ = false;
-  std::string lastText_;                      // the text when the handler last saw it, or the program set it
   std::optional<std::string> textAfterPick_;  // what a pick's handler left in the box
 };
 

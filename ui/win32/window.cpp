@@ -73,7 +73,6 @@ Win32Window& Win32WindowOfControl(const Control& control) {
 // ---- window classes ----
 
 const char* FormClassName() { return kFormClass; }
-const char* PanelClassName() { return kPanelClass; }
 
 void RegisterWindowClasses() {
   if (formClassAtom != 0) return;

@@ -100,7 +100,6 @@ void Unbind(HWND window);
 // has the dialog manager's extra bytes and falls back to DefDlgProc, so Tab, Enter and the
 // default button behave as in a dialog.
 const char* FormClassName();
-const char* PanelClassName();
 void RegisterWindowClasses();
 
 // A control or container of this backend: the Win32 side of one ui:: interface.
