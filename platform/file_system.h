@@ -37,10 +37,10 @@ inline constexpr std::uint32_t kFolder = 0x10;
 }  // namespace file_attributes
 
 struct FolderEntry {
-  std::string Name;          // the entry's name, without its folder
-  std::uint32_t Attributes;  // file_attributes bits
+  std::string name;          // the entry's name, without its folder
+  std::uint32_t attributes;  // file_attributes bits
 
-  bool IsFolder() const { return (Attributes & file_attributes::kFolder) != 0; }
+  bool IsFolder() const { return (attributes & file_attributes::kFolder) != 0; }
 };
 
 // The entries of `folder` whose names match `pattern`, folders included, in the order in
