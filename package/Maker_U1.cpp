@@ -11,7 +11,7 @@ namespace package {
 
 namespace {
 
-constexpr std::int64_t kCopyBlockSize = 64 * 1024;
+constexpr std::int64_t kCopyBlockSize = std::int64_t{64} * 1024;
 // How many bytes of files the workers may load ahead of the one being written: a 32-bit
 // process has 2 GB to share among the files in flight and their payloads.
 constexpr std::int64_t kReadAheadBytes = sizeof(void*) == 4 ? std::int64_t{256} << 20 : std::int64_t{1} << 30;

@@ -20,6 +20,7 @@ void StartDetached(const std::vector<std::string>& arguments, bool searchPath) {
   if (arguments.empty()) return;
   // Built before forking: the children only call async-signal-safe functions.
   std::vector<char*> argv;
+  argv.reserve(arguments.size() + 1);
   for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
   argv.push_back(nullptr);
 
