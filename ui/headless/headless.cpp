@@ -106,16 +106,13 @@ class HeadlessButton : public HeadlessControl<Button> {
 
 class HeadlessLabel : public HeadlessControl<Label> {
  public:
-  HeadlessLabel(HeadlessApplication& app, const Control* parent, ControlSpec spec, std::string text,
-                LabelOptions options)
-      : HeadlessControl<Label>(app, parent, std::move(spec)), text_(std::move(text)), options_(std::move(options)) {}
+  HeadlessLabel(HeadlessApplication& app, const Control* parent, ControlSpec spec, std::string text)
+      : HeadlessControl<Label>(app, parent, std::move(spec)), text_(std::move(text)) {}
   void SetText(const std::string& text) override { text_ = text; }
   std::string Text() const override { return text_; }
-  const LabelOptions& Options() const { return options_; }
 
  private:
   std::string text_;
-  LabelOptions options_;
 };
 
 class HeadlessRule : public HeadlessControl<Rule> {
@@ -133,8 +130,15 @@ class HeadlessTextControl : public HeadlessControl<Base> {
   std::string Text() const override { return text_; }
   int MaxLength() const override { return maxLength_; }
 
-  // An edit by the author: the new text, then the change handler.
+  // An edit by the author (typing, pasting, deleting): the new text, then the change handler,
+  // which runs only when the text really changed, as the system's edit boxes notify.
   void AuthorEdit(std::string text) {
+    if (text == text_) return;
+    AuthorPick(std::move(text));
+  }
+  // A pick from the list: the entry, then the change handler, even when the text read the
+  // same before.
+  void AuthorPick(std::string text) {
     text_ = std::move(text);
     Dispatch(this->app_, this->OnChange);
   }
@@ -178,14 +182,12 @@ class HeadlessMemo : public HeadlessControl<Memo> {
 
 class HeadlessCheckBox : public HeadlessControl<CheckBox> {
  public:
-  HeadlessCheckBox(HeadlessApplication& app, const Control* parent, ControlSpec spec, std::string caption, bool checked)
-      : HeadlessControl<CheckBox>(app, parent, std::move(spec)), caption_(std::move(caption)), checked_(checked) {}
+  HeadlessCheckBox(HeadlessApplication& app, const Control* parent, ControlSpec spec, bool checked)
+      : HeadlessControl<CheckBox>(app, parent, std::move(spec)), checked_(checked) {}
   void SetChecked(bool checked) override { checked_ = checked; }
   bool Checked() const override { return checked_; }
-  const std::string& Caption() const { return caption_; }
 
  private:
-  std::string caption_;
   bool checked_;
 };
 
@@ -355,9 +357,10 @@ Button& HeadlessToolkit::CreateButton(Container& parent, const ControlSpec& spec
   return parent.Adopt(std::make_unique<HeadlessButton>(app_, &parent, spec, caption, options));
 }
 
+// A label's look and a check box's caption are for the eye only: nothing here keeps them.
 Label& HeadlessToolkit::CreateLabel(Container& parent, const ControlSpec& spec, const std::string& text,
-                                    const LabelOptions& options) {
-  return parent.Adopt(std::make_unique<HeadlessLabel>(app_, &parent, spec, text, options));
+                                    const LabelOptions& /*options*/) {
+  return parent.Adopt(std::make_unique<HeadlessLabel>(app_, &parent, spec, text));
 }
 
 Rule& HeadlessToolkit::CreateRule(Container& parent, const ControlSpec& spec) {
@@ -376,9 +379,9 @@ ComboBox& HeadlessToolkit::CreateComboBox(Container& parent, const ControlSpec& 
   return parent.Adopt(std::make_unique<HeadlessComboBox>(app_, &parent, spec, maxLength));
 }
 
-CheckBox& HeadlessToolkit::CreateCheckBox(Container& parent, const ControlSpec& spec, const std::string& caption,
+CheckBox& HeadlessToolkit::CreateCheckBox(Container& parent, const ControlSpec& spec, const std::string& /*caption*/,
                                           bool checked) {
-  return parent.Adopt(std::make_unique<HeadlessCheckBox>(app_, &parent, spec, caption, checked));
+  return parent.Adopt(std::make_unique<HeadlessCheckBox>(app_, &parent, spec, checked));
 }
 
 ProgressBar& HeadlessToolkit::CreateProgressBar(Container& parent, const ControlSpec& spec) {
@@ -400,9 +403,7 @@ std::unique_ptr<FileDialog> HeadlessToolkit::CreateSaveDialog() { return std::ma
 
 // ---- what tests may look at ----
 
-const std::string& CaptionOf(const CheckBox& checkBox) { return As<HeadlessCheckBox>(checkBox).Caption(); }
 const ButtonOptions& OptionsOf(const Button& button) { return As<HeadlessButton>(button).Options(); }
-const LabelOptions& OptionsOf(const Label& label) { return As<HeadlessLabel>(label).Options(); }
 const ImageOptions& OptionsOf(const Image& image) { return As<HeadlessImage>(image).Options(); }
 Bevel BevelOf(const Panel& panel) { return As<HeadlessPanel>(panel).BevelKind(); }
 const std::vector<ListColumn>& ColumnsOf(const ListView& listView) { return As<HeadlessListView>(listView).Columns(); }
@@ -509,7 +510,7 @@ bool Pick(ComboBox& comboBox, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= items.size()) {
     throw std::out_of_range("no such entry in " + comboBox.Name());
   }
-  target.AuthorEdit(items[static_cast<std::size_t>(index)]);
+  target.AuthorPick(items[static_cast<std::size_t>(index)]);
   return true;
 }
 
