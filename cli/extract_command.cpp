@@ -9,7 +9,6 @@
 #include "platform/errors.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
-#include "platform/links.h"
 #include "platform/paths.h"
 
 namespace cli {

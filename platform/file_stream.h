@@ -62,7 +62,6 @@ class ReplacingFile {
   ~ReplacingFile();
 
   FileStream& Stream() { return stream_; }
-  const std::string& TemporaryPath() const { return stream_.Path(); }
   // Closes the file and moves it into place; raises EFCreateError naming the final path
   // when it cannot replace the file there (read-only, in use).
   void Commit();

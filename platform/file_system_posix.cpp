@@ -70,6 +70,11 @@ bool FileExists(const std::string& path) {
   return StatOf(path, info) && !S_ISDIR(info.st_mode);
 }
 
+bool IsLink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool CreateFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
 
 std::vector<FolderEntry> ListFolder(const std::string& folder, const std::string& pattern) {
