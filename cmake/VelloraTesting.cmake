@@ -7,6 +7,14 @@ if(VELLORA_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
+# The tests' own code (tests/): at -O2 as in the other presets, also in the release build with
+# tests (win32-test, -O3), where GCC 12 reports false overlaps, bounds and uninitialised
+# strings deep in the library code that -O3 inlines into the tests. The product's libraries
+# under test keep the release's options.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(VELLORA_TEST_CODE_OPTIONS -O2)
+endif()
+
 # vellora_add_test(<name> [WINDOWS_GUI] SOURCES <files...> LIBS <targets...>
 #                  [PROPERTIES <name value...>])
 # Builds one gtest program and registers its cases with ctest, each with the given test
