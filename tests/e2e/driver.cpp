@@ -133,21 +133,31 @@ HWND RequireMainWindow() {
   return window;
 }
 
+using WindowVisitor = std::function<bool(HWND)>;
+
+BOOL CALLBACK VisitWindow(HWND window, LPARAM visitor) {
+  return (*reinterpret_cast<const WindowVisitor*>(visitor))(window) ? TRUE : FALSE;
+}
+
+// Shows `visit` the top-level windows (parent null) or the parent's descendants, until it
+// returns false. The system calls back with its own calling convention (stdcall on 32-bit
+// Windows), which a lambda's function pointer does not have: hence the one callback above.
+void ForEachWindow(HWND parent, const WindowVisitor& visit) {
+  const auto state = reinterpret_cast<LPARAM>(&visit);
+  if (parent == nullptr)
+    EnumWindows(VisitWindow, state);
+  else
+    EnumChildWindows(parent, VisitWindow, state);
+}
+
 HWND FindById(HWND parent, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM state) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(state);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  HWND found = nullptr;
+  ForEachWindow(parent, [&](HWND child) {
+    if (GetDlgCtrlID(child) != id) return true;
+    found = child;
+    return false;
+  });
+  return found;
 }
 
 HWND Control(const std::string& name) {
@@ -184,17 +194,15 @@ std::string expectedDialogCaption;
 // A visible dialog that the step does not expect, or null.
 HWND CandidateDialog() {
   HWND found = nullptr;
-  EnumWindows(
-      [](HWND window, LPARAM result) -> BOOL {
-        char className[16] = {};
-        GetClassNameA(window, className, sizeof className);
-        if (lstrcmpA(className, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-        if (openDialogExpected && TextOf(window) == kOpenDialogCaption) return TRUE;
-        if (!expectedDialogCaption.empty() && TextOf(window) == expectedDialogCaption) return TRUE;
-        *reinterpret_cast<HWND*>(result) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  ForEachWindow(nullptr, [&](HWND window) {
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpA(className, "#32770") != 0 || !IsWindowVisible(window)) return true;
+    if (openDialogExpected && TextOf(window) == kOpenDialogCaption) return true;
+    if (!expectedDialogCaption.empty() && TextOf(window) == expectedDialogCaption) return true;
+    found = window;
+    return false;
+  });
   return found;
 }
 
@@ -212,18 +220,13 @@ HWND UnexpectedDialog() {
 // Describes an unexpected dialog (its caption and texts) and answers it with OK.
 std::string AnswerUnexpected(HWND dialog) {
   std::string texts = "\"" + TextOf(dialog) + "\"";
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM collected) -> BOOL {
-        char className[16] = {};
-        GetClassNameA(child, className, sizeof className);
-        const std::string text = TextOf(child);
-        if (lstrcmpiA(className, "Static") == 0 && !text.empty()) {
-          *reinterpret_cast<std::string*>(collected) += " " + text;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&texts));
+  ForEachWindow(dialog, [&](HWND child) {
+    char className[16] = {};
+    GetClassNameA(child, className, sizeof className);
+    const std::string text = TextOf(child);
+    if (lstrcmpiA(className, "Static") == 0 && !text.empty()) texts += " " + text;
+    return true;
+  });
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
   return texts;
 }
@@ -381,16 +384,13 @@ void Pick(const std::string& name, int index) {
 
 HWND OpenDialogFileBox(HWND dialog) {
   HWND edit = nullptr;
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM found) -> BOOL {
-        char className[16] = {};
-        GetClassNameA(child, className, sizeof className);
-        if (lstrcmpiA(className, "Edit") != 0 || !IsWindowVisible(child)) return TRUE;
-        *reinterpret_cast<HWND*>(found) = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&edit));
+  ForEachWindow(dialog, [&](HWND child) {
+    char className[16] = {};
+    GetClassNameA(child, className, sizeof className);
+    if (lstrcmpiA(className, "Edit") != 0 || !IsWindowVisible(child)) return true;
+    edit = child;
+    return false;
+  });
   return edit;
 }
 
