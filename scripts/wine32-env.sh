@@ -17,7 +17,9 @@
 # brings up a virtual screen when the caller has no display, and starts a persistent
 # wineserver with a warm prefix. wine32_stop ends them all and removes every mount. Needs
 # root, and a private mount and process namespace (scripts/test-win32 makes one): whatever
-# way the session ends, its mounts and processes end with it.
+# way the session ends, its mounts and processes end with it. A caller that wants the set-up
+# done alongside other work calls wine32_begin, then wine32_setup in the background, before
+# wine32_start.
 #
 # Programs run through cmake/wine32-run.sh (the i686 build's emulator), which enters the root
 # through the launcher that wine32_start writes there.
@@ -77,9 +79,16 @@ wine32_remove_tree() {
   rm -rf --one-file-system "$tree"
 }
 
+# Builds what is missing of the environment: the root file system, then the prefix in it.
+wine32_setup() {
+  wine32_setup_root || return 1
+  wine32_write_launcher
+  wine32_setup_prefix
+}
+
 # Builds the root file system in <cache>/root.new and renames it to root once complete, so that
 # an interrupted set-up is never taken for a finished one.
-wine32_setup() {
+wine32_setup_root() {
   if [ "$(cat "$VELLORA_WINE32_ROOT/etc/vellora-wine32-recipe" 2>/dev/null)" = "$wine32_recipe" ]; then
     return 0
   fi
@@ -169,7 +178,36 @@ wine32_quiet() {
     >/dev/null 2>&1 </dev/null
 }
 
-wine32_start() {
+# The Wine prefix, made once (its 32-bit half through qemu) with the settings that the tests
+# need; a prefix whose making did not end is made again. No display is needed for it.
+wine32_setup_prefix() {
+  local prefix=$VELLORA_WINE32_ROOT$wine32_prefix start=$SECONDS
+  [ -e "$prefix/.vellora-ready" ] && return 0
+  rm -rf --one-file-system "$prefix"
+  mkdir -p "$prefix"
+  wine32_mount "$VELLORA_WINE32_ROOT"
+  wine32_quiet /usr/lib/wine/wineserver64 -k || true
+  wine32_quiet /usr/lib/wine/wine64 wineboot -i || { echo "wine32: making the Wine prefix failed" >&2; return 1; }
+  # Windows are drawn with the fonts that they name, which Debian keeps outside the prefix.
+  cp -n "$VELLORA_WINE32_ROOT"/usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
+  # A crashing program ends with a backtrace instead of waiting on a dialog; windows close at
+  # once without a window manager.
+  if ! wine32_quiet /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f ||
+    ! wine32_quiet /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f; then
+    echo "wine32: cannot set up the prefix's registry" >&2
+    return 1
+  fi
+  # The registry reaches the prefix's files when the server ends.
+  wine32_quiet /usr/lib/wine/wineserver64 -w || true
+  touch "$prefix/.vellora-ready"
+  wine32_log "prefix created in $((SECONDS - start)) s"
+}
+
+# Checks that a session can run here and takes the cache folder for this session, once: one
+# session at a time, as they would share the prefix and its wineserver.
+wine32_lock=""
+wine32_begin() {
+  [ -z "$wine32_lock" ] || return 0
   if [ "$(id -u)" -ne 0 ]; then
     echo "wine32: the 32-bit Wine environment needs root (chroot, mounts)" >&2
     return 1
@@ -179,14 +217,16 @@ wine32_start() {
     return 1
   fi
   mkdir -p "$wine32_dir"
-  # One session at a time: they would share the prefix and its wineserver.
   exec {wine32_lock}>"$wine32_dir/lock"
   if ! flock -n "$wine32_lock"; then
     wine32_log "waiting for another run's 32-bit Wine session to end"
     flock -w 3600 "$wine32_lock" || { echo "wine32: $wine32_dir/lock stayed taken" >&2; return 1; }
   fi
+}
+
+wine32_start() {
+  wine32_begin || return 1
   wine32_setup || return 1
-  wine32_write_launcher
 
   if [ -z "${DISPLAY:-}" ]; then
     local display_file
@@ -201,29 +241,11 @@ wine32_start() {
   fi
   wine32_mount "$VELLORA_WINE32_ROOT" "$@"
 
-  local prefix=$VELLORA_WINE32_ROOT$wine32_prefix start=$SECONDS
-  if [ ! -e "$prefix/.vellora-ready" ]; then
-    rm -rf --one-file-system "$prefix"
-    mkdir -p "$prefix"
-  fi
   wine32_quiet /usr/lib/wine/wineserver64 -k || true
   wine32_quiet /usr/lib/wine/wineserver64 -w || true
   wine32_quiet /usr/lib/wine/wineserver64 -p || { echo "wine32: wineserver did not start" >&2; return 1; }
-  # Creates the prefix the first time (its 32-bit half through qemu), and starts Wine's services.
+  # Starts Wine's services.
   wine32_quiet /usr/lib/wine/wine64 wineboot -i || { echo "wine32: wineboot failed" >&2; return 1; }
-  if [ ! -e "$prefix/.vellora-ready" ]; then
-    # Windows are drawn with the fonts that they name, which Debian keeps outside the prefix.
-    cp -n "$VELLORA_WINE32_ROOT"/usr/share/wine/fonts/* "$prefix/drive_c/windows/Fonts/" 2>/dev/null || true
-    # A crashing program ends with a backtrace instead of waiting on a dialog; windows close at
-    # once without a window manager.
-    if ! wine32_quiet /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\WineDbg' /v ShowCrashDialog /t REG_DWORD /d 0 /f ||
-      ! wine32_quiet /usr/lib/wine/wine64 reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f; then
-      echo "wine32: cannot set up the prefix's registry" >&2
-      return 1
-    fi
-    touch "$prefix/.vellora-ready"
-    wine32_log "prefix created in $((SECONDS - start)) s"
-  fi
 }
 
 wine32_stop() {
