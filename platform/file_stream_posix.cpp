@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
+#include <cstdio>
 
 #include "platform/file_stream_system.h"
 #include "platform/paths.h"
@@ -75,7 +76,13 @@ std::int64_t WriteSome(NativeFile file, const void* buffer, std::int64_t count) 
 
 bool Close(NativeFile file) { return ::close(Fd(file)) == 0; }
 
-bool MoveIntoPlace(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+bool MoveIntoPlace(const std::string& from, const std::string& to, bool replace) {
+  if (replace) return ::rename(from.c_str(), to.c_str()) == 0;
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+  if (errno != EINVAL && errno != ENOSYS) return false;
+  // A file system without the no-replace move: a hard link is made only where no name is.
+  return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+}
 
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
 
