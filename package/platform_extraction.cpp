@@ -8,22 +8,12 @@
 
 namespace package {
 
-namespace {
-
-// Creates `folder` and the folders above it that are missing.
-bool CreateFolders(const std::string& folder, std::string& message) {
-  if (folder.empty() || platform::FolderExists(folder)) return true;
-  std::string parent = platform::FolderPart(folder);
-  while (parent.size() > 1 && parent.back() == platform::PathSeparator()) parent.pop_back();
-  if (parent != folder && !CreateFolders(parent, message)) return false;
-  if (platform::CreateFolder(folder) || platform::FolderExists(folder)) return true;
-  message = "cannot create the folder " + folder;
+bool PlatformExtractionFolder::Prepare(std::string& message) {
+  std::string failed;
+  if (platform::CreateFolders(root_, failed)) return true;
+  message = "cannot create the folder " + failed;
   return false;
 }
-
-}  // namespace
-
-bool PlatformExtractionFolder::Prepare(std::string& message) { return CreateFolders(root_, message); }
 
 PathKind PlatformExtractionFolder::KindOf(RelativePath path) {
   const std::string full = Describe(path);

@@ -20,6 +20,10 @@ bool FileExists(const std::string& path);
 // is not usable).
 bool CreateFolder(const std::string& path);
 
+// Creates the folder `path` and every missing folder above it. True when `path` is a folder
+// at the end; false otherwise, with `failed` naming the level that could not be created.
+bool CreateFolders(const std::string& path, std::string& failed);
+
 // Attribute bits of a folder entry, with the values the Windows file system uses. POSIX
 // listings set kFolder only.
 namespace file_attributes {
