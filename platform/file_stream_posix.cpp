@@ -5,9 +5,9 @@
 #include <atomic>
 #include <cerrno>
 #include <climits>
-#include <cstdio>
 
 #include "platform/file_stream_system.h"
+#include "platform/file_system.h"
 #include "platform/paths.h"
 
 namespace platform::file_system {
@@ -77,11 +77,7 @@ std::int64_t WriteSome(NativeFile file, const void* buffer, std::int64_t count) 
 bool Close(NativeFile file) { return ::close(Fd(file)) == 0; }
 
 bool MoveIntoPlace(const std::string& from, const std::string& to, bool replace) {
-  if (replace) return ::rename(from.c_str(), to.c_str()) == 0;
-  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
-  if (errno != EINVAL && errno != ENOSYS) return false;
-  // A file system without the no-replace move: a hard link is made only where no name is.
-  return ::link(from.c_str(), to.c_str()) == 0 && ::unlink(from.c_str()) == 0;
+  return replace ? ::rename(from.c_str(), to.c_str()) == 0 : MoveWithoutReplacing(from, to);
 }
 
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/file_stream_system.h"
+#include "platform/file_system.h"
 
 namespace platform::file_system {
 
@@ -69,8 +70,8 @@ std::int64_t WriteSome(NativeFile file, const void* buffer, std::int64_t count) 
 bool Close(NativeFile file) { return CloseHandle(Native(file)) != 0; }
 
 bool MoveIntoPlace(const std::string& from, const std::string& to, bool replace) {
-  const DWORD flags = MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0);
-  return MoveFileExA(from.c_str(), to.c_str(), flags) != 0;
+  if (!replace) return MoveWithoutReplacing(from, to);
+  return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 
 void RemoveFile(const std::string& path) { DeleteFileA(path.c_str()); }
