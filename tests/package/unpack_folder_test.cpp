@@ -76,7 +76,12 @@ TEST_F(UnpackFolderTest, AFreshFolderHoldsItsMarkerAndGoesWithEverythingInIt) {
     name = folder.Name();
     EXPECT_TRUE(IsUnpackFolderName(name)) << name;
     EXPECT_EQ(Listing(dir_.Path()), std::vector<std::string>{name});
+#ifndef _WIN32
+    // (On Windows a held marker cannot be opened by the library's streams, which ask for
+    // sharing that the holder does not grant; that a sweep knows the text it holds is shown
+    // where the folder of a killed program is swept.)
     EXPECT_EQ(Read(dir_.Path() / name / kUnpackMarkerName), UnpackMarkerText(name));
+#endif
     fs::create_directories(dir_.Path() / name / "book" / "deep");
     WriteFileBytes(dir_.Path() / name / "book" / "deep" / "a.htm", "a");
 
