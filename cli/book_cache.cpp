@@ -109,7 +109,7 @@ CachedBook UnpackIntoCache(const std::string& cacheRoot, const std::string& key,
   std::string failed;
   if (!platform::CreateFolders(cacheRoot, failed)) throw platform::Exception("cannot create the folder " + failed);
   const std::string folder = Join(cacheRoot, key);
-  if (HoldsStamp(folder, stamp)) return {folder, Join(folder, kEntriesFolder), false};
+  if (HoldsStamp(folder, stamp)) return {folder, Join(folder, kEntriesFolder), false, {}};
 
   const auto parent = package::OpenTemporaryFolder(cacheRoot);
   package::SweepUnpackFolders(*parent);
@@ -135,7 +135,7 @@ CachedBook UnpackIntoCache(const std::string& cacheRoot, const std::string& key,
   // Another run may have put the same Leafbook in place meanwhile.
   if (!platform::MoveWithoutReplacing(content, folder) && !HoldsStamp(folder, stamp))
     throw platform::Exception("cannot put the unpacked Leafbook in place at " + folder);
-  return {folder, Join(folder, kEntriesFolder), true};
+  return {folder, Join(folder, kEntriesFolder), true, counts};
 }
 
 bool IntroShown(const std::string& stateRoot, const std::string& key) {

@@ -27,9 +27,10 @@ std::string PublicationKey(const package::LeafbookHeader& header);
 std::string LeafbookStamp(package::IByteSource& source, const package::LeafbookLayout& layout);
 
 struct CachedBook {
-  std::string folder;     // the publication's folder
-  std::string entries;    // the folder of its entries
-  bool unpacked = false;  // unpacked by this call rather than found in place
+  std::string folder;                // the publication's folder
+  std::string entries;               // the folder of its entries
+  bool unpacked = false;             // unpacked by this call rather than found in place
+  package::ExtractionCounts counts;  // of the unpacking; zero when found in place
 };
 
 // The publication's folder for `key` below `cacheRoot` (made when missing), holding the entries

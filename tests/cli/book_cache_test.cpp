@@ -128,9 +128,11 @@ TEST_F(BookCacheTest, UnpacksOnceReusesAndUnpacksAfreshWhenTheBookChanges) {
     EXPECT_EQ(cached.entries, (fs::path(cache_) / "Guide-key" / "book").string());
     EXPECT_EQ(Text(fs::path(cached.entries) / "index.htm"), "<p>first</p>");
     EXPECT_EQ(observer_.told, 2u);
+    EXPECT_EQ(cached.counts.written, 2u);
 
     const CachedBook again = Unpack(book);
     EXPECT_FALSE(again.unpacked);
+    EXPECT_EQ(again.counts.written, 0u);
     EXPECT_EQ(observer_.told, 2u);
   }
   EXPECT_EQ(Listing(cache_), std::vector<std::string>{"Guide-key"});
