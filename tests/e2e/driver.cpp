@@ -23,6 +23,17 @@
 //   driver close                                asks the window to close, waits for the program
 //   driver verify-leafbook <path> <product> <entry path>...
 //
+// A started Leafbook (the viewer stub), found by its window classes:
+//   driver viewer-wait <caption>                the book's window is up, with this caption
+//   driver viewer-count <n>                     this many book windows are up
+//   driver viewer-splash <width> <height>       the splash is up, this size; prints "<x> <y>",
+//                                               where its picture is on the screen
+//   driver viewer-command <caption> <command>   home, back, forward or refresh in that window
+//   driver viewer-about <caption> <product> <version> <about text> <brand info> <brand name>
+//                                               the About box shows these texts; closed again
+//   driver viewer-close <caption>               closes that window, waits for its program (exit 0)
+//   driver viewer-damaged <text>                the damaged-book box shows the text; answered
+//
 // Controls are named as in the program (ProductNameComboBox, OutputEdit, ...).
 #include <windows.h>
 
@@ -40,6 +51,7 @@
 #include <vector>
 
 #include "package/leafbook_reader.h"
+#include "viewer/win32/resource_ids.h"
 #include "wizard/control_ids.h"
 
 using namespace package;
@@ -166,6 +178,8 @@ std::string AnswerBox(HWND box) {
 
 // Set by the steps that open the file dialog themselves.
 bool openDialogExpected = false;
+// The caption of a dialog that the step itself waits for, which is then no surprise.
+std::string expectedDialogCaption;
 
 // A visible dialog that the step does not expect, or null.
 HWND CandidateDialog() {
@@ -176,6 +190,7 @@ HWND CandidateDialog() {
         GetClassNameA(window, className, sizeof className);
         if (lstrcmpA(className, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
         if (openDialogExpected && TextOf(window) == kOpenDialogCaption) return TRUE;
+        if (!expectedDialogCaption.empty() && TextOf(window) == expectedDialogCaption) return TRUE;
         *reinterpret_cast<HWND*>(result) = window;
         return FALSE;
       },
@@ -414,13 +429,13 @@ void Create() {
   });
 }
 
-void Close() {
-  HWND main = RequireMainWindow();
+// Asks `window` to close and waits for its program to end with exit code 0.
+void CloseAndWait(HWND window, const std::string& what) {
   DWORD processId = 0;
-  GetWindowThreadProcessId(main, &processId);
+  GetWindowThreadProcessId(window, &processId);
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-  if (process == nullptr) throw StepFailed("cannot open the wizard's process");
-  PostMessageA(main, WM_CLOSE, 0, 0);
+  if (process == nullptr) throw StepFailed("cannot open the process of " + what);
+  PostMessageA(window, WM_CLOSE, 0, 0);
   const auto deadline = std::chrono::steady_clock::now() + kStepTimeout;
   DWORD waited = WAIT_TIMEOUT;
   while ((waited = WaitForSingleObject(process, 20)) == WAIT_TIMEOUT && std::chrono::steady_clock::now() < deadline) {
@@ -432,8 +447,79 @@ void Close() {
   DWORD exitCode = 1;
   GetExitCodeProcess(process, &exitCode);
   CloseHandle(process);
-  Expect(waited == WAIT_OBJECT_0, "the wizard did not end");
-  Expect(exitCode == 0, "the wizard ended with " + std::to_string(exitCode));
+  Expect(waited == WAIT_OBJECT_0, what + " did not end");
+  Expect(exitCode == 0, what + " ended with " + std::to_string(exitCode));
+}
+
+void Close() { CloseAndWait(RequireMainWindow(), "the wizard"); }
+
+// ---- a started Leafbook ----
+
+constexpr const char* kViewerClass = "VelloraLeafbook";
+constexpr const char* kSplashClass = "VelloraLeafbookSplash";
+
+struct WindowSearch {
+  const char* className;
+  std::string caption;  // empty: any
+  std::vector<HWND> found;
+};
+
+std::vector<HWND> VisibleWindows(const char* className, const std::string& caption = {}) {
+  WindowSearch search{className, caption, {}};
+  EnumWindows(
+      [](HWND window, LPARAM state) -> BOOL {
+        auto* s = reinterpret_cast<WindowSearch*>(state);
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (lstrcmpA(name, s->className) == 0 && IsWindowVisible(window) &&
+            (s->caption.empty() || TextOf(window) == s->caption))
+          s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND BookWindow(const std::string& caption) {
+  const std::vector<HWND> windows = VisibleWindows(kViewerClass, caption);
+  if (windows.empty()) throw StepFailed("no book window captioned \"" + caption + "\"");
+  return windows.front();
+}
+
+void ViewerCommand(const std::string& caption, const std::string& command) {
+  const std::map<std::string, int> commands = {
+      {"home", IDM_HOME}, {"back", IDM_BACK}, {"forward", IDM_FORWARD}, {"refresh", IDM_REFRESH}};
+  const auto known = commands.find(command);
+  if (known == commands.end()) throw StepFailed("no viewer command " + command);
+  PostMessageA(BookWindow(caption), WM_COMMAND, MAKEWPARAM(known->second, 0), 0);
+}
+
+void ViewerAbout(const std::vector<std::string>& texts) {
+  const std::string& caption = texts[0];
+  expectedDialogCaption = "About " + texts[1];
+  PostMessageA(BookWindow(caption), WM_COMMAND, MAKEWPARAM(IDM_ABOUT, 0), 0);
+  HWND box = nullptr;
+  WaitFor("the About box", [&] {
+    box = FindWindowA("#32770", expectedDialogCaption.c_str());
+    return box != nullptr && IsWindowVisible(box);
+  });
+  const int controls[] = {IDC_ABOUT_PRODUCT, IDC_ABOUT_VERSION, IDC_ABOUT_TEXT, IDC_ABOUT_BRAND_INFO,
+                          IDC_ABOUT_BRAND_NAME};
+  const char* names[] = {"product", "version", "About text", "brand info", "brand name"};
+  for (std::size_t index = 0; index < 5; ++index)
+    ExpectEqual(TextOf(GetDlgItem(box, controls[index])), texts[index + 1], names[index]);
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+  WaitFor("the About box to close", [&] { return !IsWindow(box) || !IsWindowVisible(box); });
+}
+
+void ViewerDamaged(const std::string& text) {
+  expectedDialogCaption = "Leafbook";
+  HWND box = nullptr;
+  WaitFor("the damaged-book box", [&] {
+    box = FindWindowA("#32770", "Leafbook");
+    return box != nullptr && IsWindowVisible(box);
+  });
+  ExpectEqual(AnswerBox(box), text, "box text");
 }
 
 void VerifyLeafbook(const std::string& path, const std::string& product, const std::vector<std::string>& entries) {
@@ -504,6 +590,29 @@ int Run(const std::vector<std::string>& args) {
     Close();
   } else if (step == "verify-leafbook") {
     VerifyLeafbook(arg(1), arg(2), rest(3));
+  } else if (step == "viewer-wait") {
+    WaitFor("the book's window", [&] { return !VisibleWindows(kViewerClass, arg(1)).empty(); });
+  } else if (step == "viewer-count") {
+    WaitFor(arg(1) + " book windows", [&] { return VisibleWindows(kViewerClass).size() == std::stoul(arg(1)); });
+  } else if (step == "viewer-splash") {
+    WaitFor("the splash", [] { return !VisibleWindows(kSplashClass).empty(); });
+    HWND splash = VisibleWindows(kSplashClass).front();
+    RECT client;
+    GetClientRect(splash, &client);
+    ExpectEqual(std::to_string(client.right) + "x" + std::to_string(client.bottom), arg(1) + "x" + arg(2),
+                "splash size");
+    POINT origin = {0, 0};
+    ClientToScreen(splash, &origin);
+    std::printf("%ld %ld\n", static_cast<long>(origin.x), static_cast<long>(origin.y));
+  } else if (step == "viewer-command") {
+    ViewerCommand(arg(1), arg(2));
+  } else if (step == "viewer-about") {
+    arg(6);
+    ViewerAbout(rest(1));
+  } else if (step == "viewer-close") {
+    CloseAndWait(BookWindow(arg(1)), "the Leafbook");
+  } else if (step == "viewer-damaged") {
+    ViewerDamaged(arg(1));
   } else {
     throw StepFailed("unknown step " + step);
   }

@@ -3,11 +3,10 @@
 # driver.exe as an author would use it, on a fresh data root (the program's own folder: the
 # registry names none). Leaves a screenshot of every page in the screenshot folder.
 #
-#   run-e2e.sh <VelloraWizard.exe> <brandname.dll> <driver.exe> <stub.exe> <work folder>
-#              <screenshot folder> <wine runner>
+#   run-e2e.sh <VelloraWizard.exe> <brandname.dll> <driver.exe> <extractor.sys> <work folder>
+#              <screenshot folder> <wine runner> <brand name> <brand info>
 #
-# The stub stands in for the viewer stub "extractor.sys" and tells us when the Leafbook has
-# been started.
+# The viewer stub is the real one (the x86_64 build): the run follows the started Leafbook.
 set -euo pipefail
 wizard_exe=$1
 brand_dll=$2
@@ -97,8 +96,14 @@ expect_file_line() {
 }
 
 caption='Vellora Wizard - Version 1.3'
+brand_name=$8
+brand_info=$9
 about='Field Guide, second edition.'
 book="$runw\\Field Guide.exe"
+temp_unix=$(timeout 30 "$wine" winepath -u "$(timeout 30 "$wine" cmd /c echo %TEMP% </dev/null | tr -d '\r')" 2>/dev/null </dev/null | tr -d '\r')
+mkdir -p "$temp_unix"
+temp_listing() { (cd "$temp_unix" && find . -mindepth 1 | sort); }
+temp_before=$(temp_listing)
 
 echo "=== first start, on a fresh data root"
 start_wizard
@@ -146,13 +151,16 @@ drive create
 drive expect-page 4
 shot 08-built
 
-# The Leafbook was started (RunCheckBox is checked), shown normally.
-marker="$run/Field Guide.exe.started"
-for _ in $(seq 300); do [ -s "$marker" ] && break; sleep 0.1; done
-if [ "$(tr -d '\r\n' <"$marker" 2>/dev/null)" != "show=1" ]; then
-  echo "the Leafbook was not started as expected: $(cat "$marker" 2>/dev/null || echo no marker)" >&2
-  exit 1
-fi
+# The Leafbook was started (RunCheckBox is checked): its splash, then its window; its About box
+# holds the About text; closing it leaves nothing behind.
+drive viewer-splash 126 274 >/dev/null
+shot 08a-leafbook-splash screen
+drive viewer-wait 'Field Guide 2.1'
+sleep 3.5
+shot 08b-leafbook-window screen
+drive viewer-about 'Field Guide 2.1' 'Field Guide' 'Version 2.1' "$about" "$brand_info" "$brand_name"
+drive viewer-close 'Field Guide 2.1'
+[ "$(temp_listing)" = "$temp_before" ] || { echo "the Leafbook left files in the temporary folder" >&2; exit 1; }
 drive verify-leafbook "$book" 'Field Guide' "$site\\index.htm" "$site\\logo.bmp"
 
 drive close
