@@ -16,7 +16,7 @@ using Command = int (*)(const std::vector<std::string>&, Console&);
 
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
-      {"build", RunBuild}, {"list", RunList}, {"verify", RunVerify}, {"extract", RunExtract}};
+      {"build", RunBuild}, {"list", RunList}, {"verify", RunVerify}, {"extract", RunExtract}, {"view", RunView}};
   return commands;
 }
 
