@@ -5,7 +5,6 @@
 #include "cli/commands.h"
 #include "cli/extract_report.h"
 #include "cli/usage.h"
-#include "cli/visible_text.h"
 #include "compression/lzh.h"
 #include "package/leafbook_reader.h"
 #include "platform/errors.h"
@@ -14,6 +13,7 @@
 #include "platform/shell_open.h"
 #include "platform/text_file.h"
 #include "platform/user_folders.h"
+#include "platform/visible_text.h"
 #include "viewer/entry_names.h"
 #include "viewer/pages.h"
 
@@ -92,7 +92,7 @@ int RunView(const std::vector<std::string>& args, Console& console) {
   const std::string address =
       AddressOf(viewer::StartPage(header, names, introShown), names, cached, source, reader.Layout());
   platform::OpenWithShell(nullptr, address);
-  console.out << "Opened " << VisibleText(address) << "\n";
+  console.out << "Opened " << platform::VisibleText(address) << "\n";
   if (viewer::StartsWithIntro(header, introShown)) RememberIntroShown(stateRoot, key);
   return cached.counts.failed == 0 ? kExitSuccess : kExitFailure;
 }
