@@ -19,6 +19,15 @@ std::string JoinedName(const std::vector<std::string>& parts) {
   return name;
 }
 
+// Stops the entry with `status`, naming `path` and what is wrong with it. Returns false.
+bool Stop(EntryOutcome& outcome, EntryOutcome::Status status, IExtractionFolder& folder, RelativePath path,
+          const char* what) {
+  outcome.status = status;
+  outcome.message = folder.Describe(path);
+  outcome.message += what;
+  return false;
+}
+
 // Makes the folders of `parts` below the extraction folder, level by level. False, with
 // `outcome` set, when a level is a link or a file or cannot be made.
 bool PrepareFolders(IExtractionFolder& folder, const std::vector<std::string>& parts, EntryOutcome& outcome) {
@@ -29,13 +38,9 @@ bool PrepareFolders(IExtractionFolder& folder, const std::vector<std::string>& p
       case PathKind::Folder:
         continue;
       case PathKind::Link:
-        outcome.status = EntryOutcome::Status::Refused;
-        outcome.message = folder.Describe(path) + " is a link; links are not followed";
-        return false;
+        return Stop(outcome, EntryOutcome::Status::Refused, folder, path, " is a link; links are not followed");
       case PathKind::File:
-        outcome.status = EntryOutcome::Status::Refused;
-        outcome.message = folder.Describe(path) + " is a file where a folder is needed";
-        return false;
+        return Stop(outcome, EntryOutcome::Status::Refused, folder, path, " is a file where a folder is needed");
       case PathKind::Missing:
         if (folder.CreateFolder(path, outcome.message)) continue;
         outcome.status = EntryOutcome::Status::Failed;
@@ -45,42 +50,33 @@ bool PrepareFolders(IExtractionFolder& folder, const std::vector<std::string>& p
   return true;
 }
 
-EntryOutcome ExtractEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t index,
-                          const EntryTarget& target, IExtractionFolder& folder, bool replace,
-                          compression::LzhDecoderTables& tables) {
-  EntryOutcome outcome;
+// Sets `outcome` for one entry.
+void ExtractEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t index, const EntryTarget& target,
+                  IExtractionFolder& folder, bool replace, compression::LzhDecoderTables& tables,
+                  EntryOutcome& outcome) {
   outcome.name = JoinedName(target.parts);
   if (!target.refusal.empty()) {
     outcome.status = EntryOutcome::Status::Refused;
     outcome.message = target.refusal;
-    return outcome;
+    return;
   }
-  if (!PrepareFolders(folder, target.parts, outcome)) return outcome;
+  if (!PrepareFolders(folder, target.parts, outcome)) return;
 
   const RelativePath path(target.parts);
   const PathKind kind = folder.KindOf(path);
   if (kind == PathKind::Folder) {
-    outcome.status = EntryOutcome::Status::Refused;
-    outcome.message = folder.Describe(path) + " is a folder";
-    return outcome;
+    Stop(outcome, EntryOutcome::Status::Refused, folder, path, " is a folder");
+    return;
   }
   if (!replace && kind != PathKind::Missing) {
-    outcome.status = EntryOutcome::Status::Exists;
-    outcome.message = folder.Describe(path) + " exists";
-    return outcome;
+    Stop(outcome, EntryOutcome::Status::Exists, folder, path, " exists");
+    return;
   }
-
   ExpandedFile file;
-  if (!ExpandEntry(source, layout, index, tables, file, outcome.problem)) {
+  if (!ExpandEntry(source, layout, index, tables, file, outcome.problem))
     outcome.status = EntryOutcome::Status::Damaged;
-    return outcome;
-  }
-  if (!folder.WriteFile(path, file.bytes.get(), static_cast<std::size_t>(file.size), replace, outcome.message)) {
-    outcome.status = EntryOutcome::Status::Failed;
-    return outcome;
-  }
-  outcome.status = EntryOutcome::Status::Written;
-  return outcome;
+  else if (folder.WriteFile(path, file.bytes.get(), static_cast<std::size_t>(file.size), replace, outcome.message))
+    outcome.status = EntryOutcome::Status::Written;
 }
 
 }  // namespace
@@ -101,7 +97,8 @@ bool ExtractEntries(IByteSource& source, const LeafbookLayout& layout, IExtracti
   const std::vector<EntryTarget> targets = MapEntryPaths(paths);
 
   for (std::size_t index = 0; index < targets.size(); ++index) {
-    const EntryOutcome outcome = ExtractEntry(source, layout, index, targets[index], folder, replace, *tables);
+    EntryOutcome outcome;
+    ExtractEntry(source, layout, index, targets[index], folder, replace, *tables, outcome);
     if (outcome.status == EntryOutcome::Status::Written)
       ++counts.written;
     else

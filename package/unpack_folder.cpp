@@ -37,7 +37,7 @@ bool UnpackFolder::Create(std::string& problem) {
     hold_ = parent_.CreateMarker(name, UnpackMarkerText(name));
     if (!hold_) {
       parent_.RemoveFolder(name, nullptr);
-      problem = "cannot create the file " + std::string(kUnpackMarkerName) + " in the new folder " + name;
+      problem = "cannot mark a new folder there as an unpack folder";
       return false;
     }
     name_ = name;
