@@ -47,8 +47,9 @@ Descriptor OpenOwnFolder(int parent, const char* name) {
   return folder;
 }
 
-// The names in the open folder `folder` ("." and ".." left out); false when it cannot be read.
-bool NamesIn(int folder, std::vector<std::string>& names) {
+// The names in the open folder `folder` that begin with `prefix` ("." and ".." left out);
+// false when it cannot be read.
+bool NamesIn(int folder, std::string_view prefix, std::vector<std::string>& names) {
   const int copy = ::dup(folder);
   if (copy < 0) return false;
   DIR* listing = ::fdopendir(copy);
@@ -59,8 +60,8 @@ bool NamesIn(int folder, std::vector<std::string>& names) {
   ::rewinddir(listing);
   errno = 0;
   while (const dirent* entry = ::readdir(listing)) {
-    const std::string name = entry->d_name;
-    if (name != "." && name != "..") names.push_back(name);
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != ".." && name.substr(0, prefix.size()) == prefix) names.emplace_back(name);
   }
   const bool complete = errno == 0;
   ::closedir(listing);
@@ -70,7 +71,7 @@ bool NamesIn(int folder, std::vector<std::string>& names) {
 // Removes everything in the open folder `folder` except `keep`, never following a link.
 bool RemoveContents(int folder, const char* keep) {
   std::vector<std::string> names;
-  bool removed = NamesIn(folder, names);
+  bool removed = NamesIn(folder, {}, names);
   for (const std::string& name : names) {
     if (keep != nullptr && name == keep) continue;
     struct stat info {};
@@ -93,9 +94,9 @@ class PosixTemporaryFolder : public ITemporaryFolder {
  public:
   explicit PosixTemporaryFolder(std::string path) : path_(std::move(path)) {}
 
-  bool ListNames(std::vector<std::string>& names) override {
+  bool ListNames(std::string_view prefix, std::vector<std::string>& names) override {
     const Descriptor parent = OpenParent();
-    return parent.IsOpen() && NamesIn(parent.Get(), names);
+    return parent.IsOpen() && NamesIn(parent.Get(), prefix, names);
   }
 
   bool IsOwnFolder(const std::string& name) override {

@@ -59,14 +59,15 @@ bool IsRealFolder(const std::wstring& path) {
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == FILE_ATTRIBUTE_DIRECTORY;
 }
 
-// Calls `visit` with each name in `folder` (ending in a backslash) but "." and "..", and its
-// attributes. False when the folder cannot be listed to its end.
+// Calls `visit` with each name in `folder` (ending in a backslash) that matches `pattern`, but
+// "." and "..", and its attributes. False when the folder cannot be listed to its end (no match
+// at all is a complete listing).
 template <class Visit>
-bool ForEachIn(const std::wstring& folder, Visit visit) {
+bool ForEachIn(const std::wstring& folder, const std::wstring& pattern, Visit visit) {
   WIN32_FIND_DATAW found;
   const HANDLE search =
-      FindFirstFileExW((folder + L"*").c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
-  if (search == INVALID_HANDLE_VALUE) return false;
+      FindFirstFileExW((folder + pattern).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
     const wchar_t* name = found.cFileName;
     if (!(name[0] == L'.' && (name[1] == L'\0' || (name[1] == L'.' && name[2] == L'\0'))))
@@ -81,7 +82,7 @@ bool ForEachIn(const std::wstring& folder, Visit visit) {
 // link: a link or junction is removed itself.
 bool RemoveContents(const std::wstring& folder, const wchar_t* keep) {
   bool removed = true;
-  const bool listed = ForEachIn(folder, [&](const wchar_t* name, DWORD attributes) {
+  const bool listed = ForEachIn(folder, L"*", [&](const wchar_t* name, DWORD attributes) {
     if (keep != nullptr && lstrcmpiW(name, keep) == 0) return;
     const std::wstring path = folder + name;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -102,8 +103,8 @@ class Win32TemporaryFolder : public ITemporaryFolder {
     if (!path_.empty() && path_.back() != L'\\' && path_.back() != L'/') path_ += L'\\';
   }
 
-  bool ListNames(std::vector<std::string>& names) override {
-    return ForEachIn(path_, [&](const wchar_t* name, DWORD) {
+  bool ListNames(std::string_view prefix, std::vector<std::string>& names) override {
+    return ForEachIn(path_, Widened(std::string(prefix)) + L"*", [&](const wchar_t* name, DWORD) {
       std::string narrow;
       for (; *name != L'\0'; ++name) narrow += *name < 0x80 ? static_cast<char>(*name) : '?';
       names.push_back(narrow);

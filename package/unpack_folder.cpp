@@ -57,7 +57,7 @@ bool UnpackFolder::Remove() {
 SweepCounts SweepUnpackFolders(ITemporaryFolder& parent) {
   SweepCounts counts;
   std::vector<std::string> names;
-  counts.listed = parent.ListNames(names);
+  counts.listed = parent.ListNames(kUnpackFolderPrefix, names);
   for (const std::string& name : names) {
     if (!IsUnpackFolderName(name) || !parent.IsOwnFolder(name)) continue;
     const std::string expected = UnpackMarkerText(name);

@@ -42,8 +42,9 @@ class ITemporaryFolder {
  public:
   virtual ~ITemporaryFolder() = default;
 
-  // The names of the parent's children. False when it cannot be listed.
-  virtual bool ListNames(std::vector<std::string>& names) = 0;
+  // The names of the parent's children that begin with `prefix` (on Windows in any letter
+  // case: the system's search does the sifting there). False when it cannot be listed.
+  virtual bool ListNames(std::string_view prefix, std::vector<std::string>& names) = 0;
   // True when the child `name` is a folder of this user's: not a link, not a file.
   virtual bool IsOwnFolder(const std::string& name) = 0;
   // A random number for a fresh name.

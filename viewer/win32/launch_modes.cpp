@@ -1,6 +1,7 @@
 #include "viewer/win32/launch_modes.h"
 
 #include <memory>
+#include <vector>
 
 #include "package/extraction.h"
 #include "package/temporary_folder_win32.h"
@@ -84,9 +85,25 @@ class UnpackedBook : public package::IExtractionObserver {
 
   package::IExtractionFolder& Pages() { return pages_; }
 
-  // Notes the first entry that could not be written; the reader is told in the window.
+  // A damaged entry gets the viewer's page saying so in its place, so that its links explain
+  // themselves; the first entry that could not be written is told in the window.
   void EntryDone(std::size_t, const EntryOutcome& outcome) override {
-    if (outcome.status == EntryOutcome::Status::Failed && trouble_.empty()) trouble_ = outcome.message;
+    std::string message = outcome.message;
+    if (outcome.status == EntryOutcome::Status::Damaged) {
+      std::vector<std::string> parts(1);
+      for (const char c : outcome.name) {
+        if (c == '/')
+          parts.emplace_back();
+        else
+          parts.back() += c;
+      }
+      const std::string html = DamagedEntryHtml(outcome.name, outcome.problem.what);
+      if (pages_.WriteFile(parts, reinterpret_cast<const std::uint8_t*>(html.data()), html.size(), false, message))
+        return;
+    }
+    if (outcome.status != EntryOutcome::Status::Written && outcome.status != EntryOutcome::Status::Refused &&
+        trouble_.empty())
+      trouble_ = message;
   }
 
   // Opens `page` in the default browser: an unpacked file, a web address, or the viewer's own

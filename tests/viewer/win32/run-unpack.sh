@@ -119,6 +119,19 @@ timeout 120 "$wine64" "$damaged" /extract "$(windows_path "$work/from damaged")"
 grep -q 'This Leafbook is damaged and cannot be opened: it does not end with the Leafbook magic' "$work/err.txt" ||
   fail "no damage message: $(cat "$work/err.txt")"
 rm -f "$damaged"
+# A flipped bit in the last entry's payload (the picture's): the other entries are written.
+damaged_entry="$book_dir/Damaged entry.exe"
+cp "$book" "$damaged_entry"
+size=$(stat -c %s "$damaged_entry")
+byte=$(od -An -tu1 -j $((size - 108)) -N1 "$damaged_entry" | tr -d ' ')
+printf '%b' "\\0$(printf '%03o' $((byte ^ 0x55)))" | dd of="$damaged_entry" bs=1 seek=$((size - 108)) conv=notrunc 2>/dev/null
+status=0
+timeout 120 "$wine64" "$damaged_entry" /extract "$(windows_path "$work/from damaged entry")" </dev/null \
+  >"$work/out.txt" 2>"$work/err.txt" || status=$?
+[ "$status" = 1 ] || fail "/extract of a damaged entry ended with $status"
+grep -q 'entry 3 (C:\\Authoring\\Guide\\splash.bmp): payload in entry 3' "$work/err.txt" ||
+  fail "the damaged entry is not named: $(cat "$work/err.txt")"
+[ "$(find "$work/from damaged entry" -type f | wc -l)" = 3 ] || fail "not the other three: $(find "$work/from damaged entry")"
 
 echo "=== the fallback: the default browser, the commands window, nothing left behind"
 opened=$work/browser
@@ -198,9 +211,11 @@ expect_url 3 '/book/index\.htm$' "the second start skips the intro"
 left=$(unpacked)
 drive viewer-kill "$caption"
 if [ -z "$left" ] || [ "$(unpacked)" != "$left" ]; then fail "the killed viewer left no folder to sweep: $(unpacked)"; fi
+book=$damaged_entry
 start_book
 drive viewer-wait "$caption"
 expect_url 4 '/book/index\.htm$' "the third start opens the home page"
+grep -q 'Page damaged' "$(unpacked)/book/splash.bmp" || fail "the damaged entry has no page saying so"
 if [ "$(unpacked | wc -l)" != 1 ] || [ "$(unpacked)" = "$left" ]; then fail "the left folder was not swept: $(unpacked)"; fi
 drive viewer-close "$caption"
 [ "$(listing "$temp_unix")" = "$temp_before" ] || fail "the temporary folder changed: $(diff <(echo "$temp_before") <(listing "$temp_unix") || true)"
