@@ -55,7 +55,7 @@ run() {
   local name=$1 log=$work/$1.log
   rm -f "$log"
   VELLORA_VIEWER_LOG=$(windows_path "$log") "$WINE64" "$work/$name.exe" </dev/null >/dev/null 2>&1 &
-  local waited=0
+  local viewer=$! waited=0
   until tr -d '\r' 2>/dev/null <"$log" | grep -q ' serve ' && tr -d '\r' 2>/dev/null <"$log" | grep -q ' window$'; do
     sleep 0.05
     waited=$((waited + 1))
@@ -65,7 +65,7 @@ run() {
   pid=$(pgrep -f "$name\\.exe" | head -n 1)
   peak=$(awk '/^VmHWM:/ { print $2 }' "/proc/$pid/status")
   timeout 60 "$WINE64" build/win64/bin/driver.exe viewer-close "$name 1" </dev/null >/dev/null 2>&1
-  wait
+  wait "$viewer"
   local window serve
   window=$(tr -d '\r' <"$log" | awk '$2 == "window" { print $1; exit }')
   serve=$(tr -d '\r' <"$log" | awk '$2 == "serve" { print $1; exit }')

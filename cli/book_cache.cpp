@@ -8,7 +8,6 @@
 #include "package/unpack_folder.h"
 #include "platform/errors.h"
 #include "platform/file_system.h"
-#include "platform/links.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
 

@@ -10,9 +10,8 @@
 #include "platform/errors.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
-#include "platform/shell_open.h"
+#include "platform/system.h"
 #include "platform/text_file.h"
-#include "platform/user_folders.h"
 #include "platform/visible_text.h"
 #include "viewer/entry_names.h"
 #include "viewer/pages.h"
@@ -33,7 +32,7 @@ std::string EntryFile(const CachedBook& cached, const std::string& name) {
 
 // Writes one of the viewer's own pages into the publication's folder and returns its path.
 std::string OwnPage(const CachedBook& cached, const std::string& html) {
-  const std::string path = platform::WithTrailingSeparator(cached.folder) + kOwnPage;
+  std::string path = platform::WithTrailingSeparator(cached.folder) + kOwnPage;
   platform::ReplaceFileText(path, html);
   return path;
 }
@@ -50,7 +49,7 @@ std::string AddressOf(const viewer::Page& page, const viewer::EntryNames& names,
       break;
   }
   const std::string& name = names.Name(page.entry);
-  const std::string file = EntryFile(cached, name);
+  std::string file = EntryFile(cached, name);
   if (platform::FileExists(file)) return file;
   // Not unpacked: its payload is damaged (or the file was taken from the cache since).
   const auto tables = compression::ObtainDecoderTables();

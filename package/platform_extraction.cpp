@@ -3,7 +3,6 @@
 #include "platform/errors.h"
 #include "platform/file_stream.h"
 #include "platform/file_system.h"
-#include "platform/links.h"
 #include "platform/paths.h"
 
 namespace package {
@@ -45,7 +44,10 @@ bool PlatformExtractionFolder::WriteFile(RelativePath path, const std::uint8_t* 
 
 std::string PlatformExtractionFolder::Describe(RelativePath path) {
   std::string full = root_;
-  for (const std::string& part : path) full = platform::WithTrailingSeparator(full) + part;
+  for (const std::string& part : path) {
+    full = platform::WithTrailingSeparator(full);
+    full += part;
+  }
   return full;
 }
 

@@ -62,7 +62,6 @@ class ReplacingFile {
   ~ReplacingFile();
 
   FileStream& Stream() { return stream_; }
-  const std::string& TemporaryPath() const { return stream_.Path(); }
   // What Commit does with a file or link that has the final name.
   enum class Existing { Replace, Keep };
   // Closes the file and moves it into place; raises EFCreateError naming the final path when

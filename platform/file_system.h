@@ -1,5 +1,5 @@
 #pragma once
-// Files and folders: existence tests, creating one folder level, listing a folder.
+// Files and folders: existence tests, links, creating one folder level, listing a folder.
 // None of these raise: they answer with true/false or an empty list, and callers decide
 // what a failure means.
 
@@ -14,6 +14,12 @@ bool FolderExists(const std::string& path);
 
 // True when `path` names an existing file that is no folder.
 bool FileExists(const std::string& path);
+
+// True when `path` itself is a symbolic link, or on Windows any reparse point (a junction
+// too), whether or not its target exists. False when nothing is there. Code that writes below
+// a folder it was given (extracting a Leafbook) checks every level, so that a link planted
+// there cannot lead its writes elsewhere.
+bool IsLink(const std::string& path);
 
 // Creates the folder `path`, one level only: its parent must exist. False when the folder
 // could not be created (its parent is missing, it exists already, access is denied, the name
@@ -39,10 +45,10 @@ inline constexpr std::uint32_t kFolder = 0x10;
 }  // namespace file_attributes
 
 struct FolderEntry {
-  std::string Name;          // the entry's name, without its folder
-  std::uint32_t Attributes;  // file_attributes bits
+  std::string name;          // the entry's name, without its folder
+  std::uint32_t attributes;  // file_attributes bits
 
-  bool IsFolder() const { return (Attributes & file_attributes::kFolder) != 0; }
+  bool IsFolder() const { return (attributes & file_attributes::kFolder) != 0; }
 };
 
 // The entries of `folder` whose names match `pattern`, folders included, in the order in

@@ -73,6 +73,11 @@ bool FileExists(const std::string& path) {
   return StatOf(path, info) && !S_ISDIR(info.st_mode);
 }
 
+bool IsLink(const std::string& path) {
+  struct stat info {};
+  return ::lstat(path.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
+}
+
 bool CreateFolder(const std::string& path) { return ::mkdir(path.c_str(), 0777) == 0; }
 
 bool MoveWithoutReplacing(const std::string& from, const std::string& to) {

@@ -90,7 +90,7 @@ class IgnoringObserver : public package::IExtractionObserver {
 class BookCacheTest : public testing::Test {
  protected:
   std::string WriteBook(const std::string& name, const std::vector<std::pair<std::string, std::string>>& entries) {
-    const std::string path = dir_ / name;
+    std::string path = dir_ / name;
     const Bytes bytes = CraftLeafbook(entries, {{HeaderText::ProductName, "Guide"}, {HeaderText::Version, "1.0"}});
     WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
     return path;

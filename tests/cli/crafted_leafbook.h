@@ -2,15 +2,13 @@
 // Leafbooks written byte by byte for the tool's tests: any entry paths, any header texts, real
 // compressed payloads.
 
-#include <cstdint>
 #include <map>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "package/leafbook_format.h"
-
-using Bytes = std::vector<std::uint8_t>;
+#include "tests/support/bytes.h"
 
 // The bytes of a Leafbook with the stub "MZ", the header texts `texts` (the rest empty) and
 // one entry per (path, contents) pair.

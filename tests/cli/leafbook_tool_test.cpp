@@ -31,8 +31,6 @@ ToolRun Leafbook(const std::vector<std::string>& args, bool errIsTerminal = fals
   return {code, out.str(), err.str()};
 }
 
-std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
 // The lines of a line file as the store writes them.
 std::string Lines(const std::vector<std::string>& lines) {
   std::string text;
@@ -114,7 +112,7 @@ TEST_F(LeafbookToolTest, OutputAndStubCanBeReplaced) {
   const std::string output = dir_ / "custom.exe";
   const ToolRun build = Leafbook({"build", "--root", root_, "--output", output, "--stub", dir_ / "other.sys", "Guide"});
   ASSERT_EQ(build.code, kExitSuccess) << build.err;
-  EXPECT_EQ(Text(ReadFileBytes(output)).substr(0, 10), "OTHER-STUB");
+  EXPECT_EQ(ToText(ReadFileBytes(output)).substr(0, 10), "OTHER-STUB");
   EXPECT_FALSE(fs::exists(At(root_, "Guide.exe")));
 }
 
@@ -173,10 +171,13 @@ TEST_F(LeafbookToolTest, TheProgressBarKeepsToOneLine) {
   fs::create_directories(folderInTheWay);
   for (const std::string& output : {dir_ / "long.exe", folderInTheWay}) {
     const ToolRun build = Leafbook({"build", "--root", root_, "--output", output, "Long"}, true);
-    std::size_t longest = 0, start = 0;
+    std::size_t bars = 0, longest = 0, start = 0;
     for (std::size_t at = 0; at <= build.err.size(); ++at) {
       if (at == build.err.size() || build.err[at] == '\r' || build.err[at] == '\n') {
-        if (build.err.compare(start, 1, "[") == 0) longest = std::max(longest, at - start);  // a bar
+        if (build.err.compare(start, 1, "[") == 0) {  // a bar
+          ++bars;
+          longest = std::max(longest, at - start);
+        }
         start = at + 1;
       }
     }
@@ -185,13 +186,14 @@ TEST_F(LeafbookToolTest, TheProgressBarKeepsToOneLine) {
       EXPECT_EQ(build.code, kExitFailure);
       EXPECT_NE(build.err.find("\nleafbook: Cannot create file"), std::string::npos) << build.err;
     } else {
+      EXPECT_GT(bars, 0u) << "no bar was drawn: " << build.err;
       EXPECT_EQ(build.code, kExitSuccess) << build.err;
       EXPECT_EQ(build.err.back(), '\n');
     }
   }
 }
 
-void WriteBytes(const std::string& path, const Bytes& bytes) { WriteFileBytes(path, Text(bytes)); }
+void WriteBytes(const std::string& path, const Bytes& bytes) { WriteFileBytes(path, ToText(bytes)); }
 
 // Every way an entry path might try to leave the extraction folder: nothing lands outside it,
 // the refused entries are named, and the others are still written.
@@ -251,12 +253,12 @@ TEST_F(LeafbookToolTest, ExtractReplacesExistingFilesOnlyWhenForced) {
   const ToolRun kept = Leafbook({"extract", book, "--to", target});
   EXPECT_EQ(kept.code, kExitFailure);
   EXPECT_NE(kept.err.find("exists"), std::string::npos);
-  EXPECT_EQ(Text(ReadFileBytes(fs::path(target) / "a.htm")), "old a");
-  EXPECT_EQ(Text(ReadFileBytes(fs::path(target) / "b.htm")), "new b");
+  EXPECT_EQ(ToText(ReadFileBytes(fs::path(target) / "a.htm")), "old a");
+  EXPECT_EQ(ToText(ReadFileBytes(fs::path(target) / "b.htm")), "new b");
 
   const ToolRun forced = Leafbook({"extract", book, "--to", target, "--force"});
   EXPECT_EQ(forced.code, kExitSuccess) << forced.err;
-  EXPECT_EQ(Text(ReadFileBytes(fs::path(target) / "a.htm")), "new a");
+  EXPECT_EQ(ToText(ReadFileBytes(fs::path(target) / "a.htm")), "new a");
   EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 2);  // no temporary files left
 }
 
@@ -275,14 +277,14 @@ TEST_F(LeafbookToolTest, ExtractNeverFollowsALinkOutOfTheFolder) {
                                   {"C:\\Book\\top.htm", "through the file link"}}));
   for (const char* force : {"", "--force"}) {
     std::vector<std::string> args = {"extract", book, "--to", target};
-    if (*force) args.push_back(force);
+    if (*force) args.emplace_back(force);
     EXPECT_EQ(Leafbook(args).code, kExitFailure);
-    EXPECT_EQ(Text(ReadFileBytes(fs::path(canary) / "victim.htm")), "precious");
+    EXPECT_EQ(ToText(ReadFileBytes(fs::path(canary) / "victim.htm")), "precious");
     EXPECT_FALSE(fs::exists(fs::path(canary) / "a.htm"));
   }
   // Forced, the file link itself was replaced by the entry; its target is untouched.
   EXPECT_FALSE(fs::is_symlink(fs::path(target) / "top.htm"));
-  EXPECT_EQ(Text(ReadFileBytes(fs::path(target) / "top.htm")), "through the file link");
+  EXPECT_EQ(ToText(ReadFileBytes(fs::path(target) / "top.htm")), "through the file link");
 }
 #endif
 

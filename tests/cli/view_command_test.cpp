@@ -78,7 +78,7 @@ class ViewCommandTest : public testing::Test {
                                        {"C:\\Book\\index.htm", "<p>home</p>" + std::string(3000, 'h')}},
                                       all);
     if (bytesOut != nullptr) *bytesOut = bytes;
-    const std::string path = dir_ / "guide.exe";
+    std::string path = dir_ / "guide.exe";
     WriteFileBytes(path, std::string(bytes.begin(), bytes.end()));
     return path;
   }

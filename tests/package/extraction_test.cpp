@@ -60,7 +60,7 @@ class MemoryFolder : public IExtractionFolder {
   std::vector<std::string> written;     // the writes that succeeded, as in `operations`
 
   bool Prepare(std::string& message) override {
-    operations.push_back("prepare");
+    operations.emplace_back("prepare");
     if (failPreparing) message = "the root cannot be made";
     return !failPreparing;
   }

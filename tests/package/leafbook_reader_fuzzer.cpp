@@ -19,8 +19,6 @@ using namespace project;
 
 namespace {
 
-using Bytes = std::vector<std::uint8_t>;
-
 struct Source {
   const char* name;
   Bytes content;

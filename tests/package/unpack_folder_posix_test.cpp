@@ -2,10 +2,10 @@
 // stale while one whose program runs is live.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
 
 #include "package/temporary_folder.h"

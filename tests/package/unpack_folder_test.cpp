@@ -56,7 +56,7 @@ class UnpackFolderTest : public testing::Test {
   // A folder planted by hand as one of ours: the name, a marker with `text`, and a file.
   fs::path PlantOurs(std::uint64_t random, const std::string& text = "") {
     const std::string name = UnpackFolderName(random);
-    const fs::path folder = dir_.Path() / name;
+    fs::path folder = dir_.Path() / name;
     fs::create_directories(folder / "book" / "pages");
     WriteFileBytes(folder / kUnpackMarkerName, text.empty() ? UnpackMarkerText(name) : text);
     WriteFileBytes(folder / "book" / "pages" / "a.htm", "<p>a</p>");

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/paths.h"
-#include "platform/program_path.h"
+#include "platform/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -20,7 +20,7 @@ std::string FolderOf(const TempDir& dir) { return platform::WithTrailingSeparato
 std::vector<std::string> NamesOf(const std::vector<platform::FolderEntry>& entries) {
   std::vector<std::string> names;
   for (const auto& entry : entries)
-    if (entry.Name != "." && entry.Name != "..") names.push_back(entry.Name);
+    if (entry.name != "." && entry.name != "..") names.push_back(entry.name);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -119,11 +119,11 @@ TEST(FileSystem, ListingMarksFoldersAndKeepsTheirNames) {
   fs::create_directory(dir.Path() / "Product One");
   WriteFileBytes(dir / "file.bin", "x");
   for (const auto& entry : platform::ListFolder(FolderOf(dir), "*.*")) {
-    if (entry.Name == "." || entry.Name == "..") {
+    if (entry.name == "." || entry.name == "..") {
       EXPECT_TRUE(entry.IsFolder());
       continue;
     }
-    EXPECT_EQ(entry.IsFolder(), entry.Name == "Product One") << entry.Name;
+    EXPECT_EQ(entry.IsFolder(), entry.name == "Product One") << entry.name;
   }
   EXPECT_EQ(NamesOf(platform::ListFolder(FolderOf(dir), "*.*")), std::vector<std::string>({"Product One", "file.bin"}));
 }

@@ -7,7 +7,7 @@
 
 #include "platform/file_system.h"
 #include "platform/paths.h"
-#include "platform/program_path.h"
+#include "platform/system.h"
 #include "project/UGlobal.h"
 #include "tests/project/store_fixture.h"
 #include "tests/support/temp_dir.h"

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "platform/start_program.h"
+#include "platform/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
