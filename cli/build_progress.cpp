@@ -3,7 +3,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "cli/visible_text.h"
+#include "platform/visible_text.h"
 
 namespace cli {
 
@@ -34,7 +34,7 @@ BuildProgress::~BuildProgress() {
 }
 
 void BuildProgress::SetProgress(int position) {
-  const std::string file = VisibleText(next_ < files_.size() ? files_[next_] : std::string());
+  const std::string file = platform::VisibleText(next_ < files_.size() ? files_[next_] : std::string());
   ++next_;
   if (!console_.errIsTerminal) {
     console_.err << "[" << std::setw(3) << position << "%] " << file << "\n";

@@ -7,7 +7,7 @@
 #include "cli/commands.h"
 #include "cli/leafbook_summary.h"
 #include "cli/usage.h"
-#include "cli/visible_text.h"
+#include "platform/visible_text.h"
 
 namespace cli {
 
@@ -39,20 +39,20 @@ int RunList(const std::vector<std::string>& args, Console& console) {
   const package::LeafbookHeader& header = reader.Header();
 
   std::ostream& out = console.out;
-  out << "Leafbook " << VisibleText(path) << "\n";
+  out << "Leafbook " << platform::VisibleText(path) << "\n";
   out << "  " << std::left << std::setw(16) << "Stub" << reader.StubSize() << " bytes\n";
   out << "  " << std::setw(16) << "Appended" << reader.AppendedLength() << " bytes\n";
   out << "  " << std::setw(16) << "Files" << header.FileCount << "\n";
   for (const auto& field : package::kHeaderTextFields) {
     if (field.text == package::HeaderText::ReservedField) continue;
-    out << "  " << std::setw(16) << field.name << VisibleText(header.Text(field.text)) << "\n";
+    out << "  " << std::setw(16) << field.name << platform::VisibleText(header.Text(field.text)) << "\n";
   }
-  out << "  " << std::setw(16) << "AboutText" << VisibleText(OneLine(header.AboutText)) << "\n\n";
+  out << "  " << std::setw(16) << "AboutText" << platform::VisibleText(OneLine(header.AboutText)) << "\n\n";
 
   std::size_t pathWidth = 4;
   std::vector<std::string> paths;
   for (const auto& entry : reader.Entries()) {
-    paths.push_back(VisibleText(entry.Path));
+    paths.push_back(platform::VisibleText(entry.Path));
     pathWidth = std::max(pathWidth, paths.back().size());
   }
   out << "  " << std::setw(static_cast<int>(pathWidth)) << "Path" << std::right << std::setw(12) << "Stored"

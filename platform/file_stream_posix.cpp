@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "platform/file_stream_system.h"
+#include "platform/file_system.h"
 #include "platform/paths.h"
 
 namespace platform::file_system {
@@ -75,7 +76,9 @@ std::int64_t WriteSome(NativeFile file, const void* buffer, std::int64_t count) 
 
 bool Close(NativeFile file) { return ::close(Fd(file)) == 0; }
 
-bool MoveIntoPlace(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+bool MoveIntoPlace(const std::string& from, const std::string& to, bool replace) {
+  return replace ? ::rename(from.c_str(), to.c_str()) == 0 : MoveWithoutReplacing(from, to);
+}
 
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
 

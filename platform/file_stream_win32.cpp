@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "platform/file_stream_system.h"
+#include "platform/file_system.h"
 
 namespace platform::file_system {
 
@@ -68,7 +69,8 @@ std::int64_t WriteSome(NativeFile file, const void* buffer, std::int64_t count) 
 
 bool Close(NativeFile file) { return CloseHandle(Native(file)) != 0; }
 
-bool MoveIntoPlace(const std::string& from, const std::string& to) {
+bool MoveIntoPlace(const std::string& from, const std::string& to, bool replace) {
+  if (!replace) return MoveWithoutReplacing(from, to);
   return MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
 }
 

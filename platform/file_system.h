@@ -26,6 +26,14 @@ bool IsLink(const std::string& path);
 // is not usable).
 bool CreateFolder(const std::string& path);
 
+// Gives the file, folder or link `from` the name `to` on the same volume, in one step and never
+// replacing anything: false when `to` exists, or the move cannot be made.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to);
+
+// Creates the folder `path` and every missing folder above it. True when `path` is a folder
+// at the end; false otherwise, with `failed` naming the level that could not be created.
+bool CreateFolders(const std::string& path, std::string& failed);
+
 // Attribute bits of a folder entry, with the values the Windows file system uses. POSIX
 // listings set kFolder only.
 namespace file_attributes {

@@ -1,6 +1,7 @@
 #pragma once
 // The small services of the system, each one call: the program's own file, the terminal, the
-// default beep, the help viewer, opening with the shell and starting a program. One
+// default beep, the help viewer, opening with the shell, starting a program and the user's
+// folders for caches and state. One
 // implementation per platform (system_win32.cpp, system_posix.cpp), picked by the build.
 // Services with state or more than one call have modules of their own (file_stream.h,
 // file_system.h, registry.h, paths.h, line_list.h).
@@ -41,5 +42,12 @@ void OpenWithShell(WindowHandle owner, const std::string& address);
 // and all: it is never split or passed through a shell. Whether the program could be started
 // is not reported.
 void StartProgram(const std::string& path);
+
+// Where programs keep what they remember for the user who runs them: caches, which can always
+// be made again, and state, which outlives a run. POSIX: $XDG_CACHE_HOME and $XDG_STATE_HOME
+// when they are absolute paths, else $HOME/.cache and $HOME/.local/state. Windows: the user's
+// local application data folder for both. Raise platform::Exception when there is none.
+std::string UserCacheFolder();
+std::string UserStateFolder();
 
 }  // namespace platform

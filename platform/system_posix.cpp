@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <vector>
 
 #include "platform/errors.h"
@@ -71,5 +72,24 @@ void RunHelpCommand(WindowHandle, const std::string&, int, std::uintptr_t) {}
 void OpenWithShell(WindowHandle, const std::string& address) { StartDetached({"xdg-open", address}, true); }
 
 void StartProgram(const std::string& path) { StartDetached({path}, false); }
+
+namespace {
+
+// The folder that the variable `name` names when it is an absolute path, else `fallback` below
+// the home folder.
+std::string XdgFolder(const char* name, const char* fallback) {
+  const char* value = std::getenv(name);
+  if (value != nullptr && value[0] == '/') return value;
+  const char* home = std::getenv("HOME");
+  if (home == nullptr || home[0] != '/')
+    throw Exception(std::string("cannot find the user's folders: neither ") + name + " nor HOME is set");
+  return std::string(home) + "/" + fallback;
+}
+
+}  // namespace
+
+std::string UserCacheFolder() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
+
+std::string UserStateFolder() { return XdgFolder("XDG_STATE_HOME", ".local/state"); }
 
 }  // namespace platform

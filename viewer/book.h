@@ -22,6 +22,7 @@ class Book {
   const std::string& Text(package::HeaderText text) const { return layout_.header.Text(text); }
   const std::vector<package::LeafbookEntry>& Entries() const { return layout_.entries; }
   const EntryNames& Names() const { return names_; }
+  const package::LeafbookLayout& Layout() const { return layout_; }
 
   // The file of entry `index`, expanded and checked, into `file`. False, with what is wrong in
   // `problem`, when its payload is damaged, cannot be read or does not fit in memory.

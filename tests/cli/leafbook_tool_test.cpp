@@ -6,12 +6,11 @@
 #include <sstream>
 
 #include "cli/commands.h"
-#include "compression/SECompress.h"
 #include "package/leafbook_format.h"
 #include "platform/paths.h"
+#include "tests/cli/crafted_leafbook.h"
 #include "tests/support/temp_dir.h"
 
-using namespace compression;
 using namespace package;
 using namespace cli;
 
@@ -192,32 +191,6 @@ TEST_F(LeafbookToolTest, TheProgressBarKeepsToOneLine) {
       EXPECT_EQ(build.err.back(), '\n');
     }
   }
-}
-
-// A Leafbook written byte by byte, with any entry paths at all.
-Bytes CraftLeafbook(const std::vector<std::pair<std::string, std::string>>& entries) {
-  Bytes file = {'M', 'Z'};
-  const std::size_t headerStart = file.size();
-  file.resize(headerStart + package::kHeaderFixedSize, 0);
-  package::StoreInt32(&file[headerStart], static_cast<std::int32_t>(entries.size()));
-  file[headerStart + package::kHeaderFlagOffset] = package::kHeaderFlag;
-  for (const auto& [path, content] : entries) {
-    platform::MemoryStream source, payload;
-    source.Write(content.data(), static_cast<std::int64_t>(content.size()));
-    TSECompress().CompressStream(source, payload);
-    std::uint8_t lengths[8];
-    package::StoreInt32(lengths, static_cast<std::int32_t>(payload.Size()));
-    package::StoreInt32(lengths + 4, static_cast<std::int32_t>(path.size()));
-    file.insert(file.end(), lengths, lengths + 8);
-    file.insert(file.end(), path.begin(), path.end());
-    file.push_back(package::kEntryFlag);
-    file.insert(file.end(), payload.Memory(), payload.Memory() + payload.Size());
-  }
-  std::uint8_t trailer[8];
-  package::StoreInt32(trailer, static_cast<std::int32_t>(file.size() - headerStart));
-  package::StoreInt32(trailer + 4, package::kMagic);
-  file.insert(file.end(), trailer, trailer + 8);
-  return file;
 }
 
 void WriteBytes(const std::string& path, const Bytes& bytes) { WriteFileBytes(path, ToText(bytes)); }

@@ -24,7 +24,8 @@
 //   driver verify-leafbook <path> <product> <entry path>...
 //
 // A started Leafbook (the viewer stub), found by its window classes:
-//   driver viewer-wait <caption>                the book's window is up, with this caption
+//   driver viewer-wait <caption>                the book's window (or, when it shows its pages in the
+//                                               default browser, its commands window) is up
 //   driver viewer-count <n>                     this many book windows are up
 //   driver viewer-splash <width> <height>       the splash is up, this size; prints "<x> <y>",
 //                                               where its picture is on the screen
@@ -32,6 +33,7 @@
 //   driver viewer-about <caption> <product> <version> <about text> <brand info> <brand name>
 //                                               the About box shows these texts; closed again
 //   driver viewer-close <caption>               closes that window, waits for its program (exit 0)
+//   driver viewer-kill <caption>                ends that window's program at once, as a crash does
 //   driver viewer-damaged <text>                the damaged-book box shows the text; answered
 //
 // Controls are named as in the program (ProductNameComboBox, OutputEdit, ...).
@@ -453,10 +455,23 @@ void CloseAndWait(HWND window, const std::string& what) {
 
 void Close() { CloseAndWait(RequireMainWindow(), "the wizard"); }
 
+// Ends the program of `window` without letting it clean up, and waits until it is gone.
+void KillAndWait(HWND window) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId);
+  if (process == nullptr) throw StepFailed("cannot open the process to end it");
+  const bool ended = TerminateProcess(process, 9) && WaitForSingleObject(process, 30000) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  Expect(ended, "the program did not end");
+}
+
 // ---- a started Leafbook ----
 
 constexpr const char* kViewerClass = "VelloraLeafbook";
 constexpr const char* kSplashClass = "VelloraLeafbookSplash";
+// The small window with the book's commands, when the pages are shown in the default browser.
+constexpr const char* kCommandsClass = "VelloraLeafbookCommands";
 
 struct WindowSearch {
   const char* className;
@@ -480,10 +495,20 @@ std::vector<HWND> VisibleWindows(const char* className, const std::string& capti
   return search.found;
 }
 
+// The book's window captioned `caption`, or its commands window when it shows its pages in the
+// default browser; null when there is neither.
+HWND FindBookWindow(const std::string& caption) {
+  for (const char* className : {kViewerClass, kCommandsClass}) {
+    const std::vector<HWND> windows = VisibleWindows(className, caption);
+    if (!windows.empty()) return windows.front();
+  }
+  return nullptr;
+}
+
 HWND BookWindow(const std::string& caption) {
-  const std::vector<HWND> windows = VisibleWindows(kViewerClass, caption);
-  if (windows.empty()) throw StepFailed("no book window captioned \"" + caption + "\"");
-  return windows.front();
+  HWND window = FindBookWindow(caption);
+  if (window == nullptr) throw StepFailed("no book window captioned \"" + caption + "\"");
+  return window;
 }
 
 void ViewerCommand(const std::string& caption, const std::string& command) {
@@ -591,7 +616,7 @@ int Run(const std::vector<std::string>& args) {
   } else if (step == "verify-leafbook") {
     VerifyLeafbook(arg(1), arg(2), rest(3));
   } else if (step == "viewer-wait") {
-    WaitFor("the book's window", [&] { return !VisibleWindows(kViewerClass, arg(1)).empty(); });
+    WaitFor("the book's window", [&] { return FindBookWindow(arg(1)) != nullptr; });
   } else if (step == "viewer-count") {
     WaitFor(arg(1) + " book windows", [&] { return VisibleWindows(kViewerClass).size() == std::stoul(arg(1)); });
   } else if (step == "viewer-splash") {
@@ -611,6 +636,8 @@ int Run(const std::vector<std::string>& args) {
     ViewerAbout(rest(1));
   } else if (step == "viewer-close") {
     CloseAndWait(BookWindow(arg(1)), "the Leafbook");
+  } else if (step == "viewer-kill") {
+    KillAndWait(BookWindow(arg(1)));
   } else if (step == "viewer-damaged") {
     ViewerDamaged(arg(1));
   } else {

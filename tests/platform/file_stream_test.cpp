@@ -106,6 +106,28 @@ TEST(ReplacingFile, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
+// Keeping what has the final name: a file that appeared while the new one was written stays,
+// the new one goes, and a free name is taken as usual.
+TEST(ReplacingFile, CommitThatKeepsAnExistingFileFailsAndLeavesItAlone) {
+  TempDir dir;
+  {
+    ReplacingFile file(dir / "out.txt");
+    file.Stream().WriteBuffer("new", 3);
+    WriteFileBytes(dir / "out.txt", "appeared meanwhile");
+    EXPECT_THAT([&] { file.Commit(ReplacingFile::Existing::Keep); },
+                ThrowsMessage<platform::EFCreateError>("Cannot create file " + (dir / "out.txt")));
+  }
+  EXPECT_EQ(ToText(ReadFileBytes(dir / "out.txt")), "appeared meanwhile");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+  {
+    ReplacingFile file(dir / "free.txt");
+    file.Stream().WriteBuffer("new", 3);
+    file.Commit(ReplacingFile::Existing::Keep);
+  }
+  EXPECT_EQ(ToText(ReadFileBytes(dir / "free.txt")), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
+}
+
 TEST(ReplacingFile, MissingFolderIsCannotCreateTheFinalPath) {
   TempDir dir;
   const std::string target = dir / "missing/out.txt";

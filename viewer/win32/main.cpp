@@ -56,17 +56,19 @@ void ShowSplash(HINSTANCE instance, Book& book, SplashWindow& splash, HWND owner
     splash.Show(instance, std::move(file), layout, owner);
 }
 
-int View(HINSTANCE instance, Book& book) {
-  const ReaderStore store(SettingsKeyPath(book.Header()));
+int View(HINSTANCE instance, Book& book, package::IByteSource& source, const ReaderStore& store) {
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   MainWindow window(instance, book, store);
   RequestStandardsMode();
   HRESULT result = RegisterBookProtocol(book);
-  if (FAILED(result)) return ShowWithoutBrowserControl(book, "its pages cannot be served (" + Hex(result) + ").");
+  if (FAILED(result))
+    return ShowWithoutBrowserControl(instance, book, source, store,
+                                     "its pages cannot be served from memory (" + Hex(result) + ").");
   if (!window.Create(result)) {
     UnregisterBookProtocol();
-    return ShowWithoutBrowserControl(book, "the system's web browser control is not available (" + Hex(result) + ").");
+    return ShowWithoutBrowserControl(instance, book, source, store,
+                                     "the system's web browser control is not available (" + Hex(result) + ").");
   }
   // The splash goes up before the first page is asked for, which is when the engine starts.
   SplashWindow splash;
@@ -107,6 +109,7 @@ int View(HINSTANCE instance, Book& book) {
 }
 
 int Run(HINSTANCE instance) {
+  const Launch launch = ParseCommandLine(Arguments());
   OwnFile file;
   std::string problem;
   Book book;
@@ -114,20 +117,23 @@ int Run(HINSTANCE instance) {
   if (!file.Open(problem)) {
     damage = {package::Damage::Unreadable, {}, problem};
   } else if (book.Open(file, damage)) {
-    const Launch launch = ParseCommandLine(Arguments());
     switch (launch.mode) {
       case Launch::Mode::Extract:
-        return ExtractBook(book, WideOfUtf8(launch.folder));
+        return ExtractBook(book, file, WideOfUtf8(launch.folder));
       case Launch::Mode::Usage:
         return ShowUsage(book.Text(HeaderText::ProductName), launch.problem);
       case Launch::Mode::View:
         break;
     }
-    if (FAILED(OleInitialize(nullptr))) return ShowWithoutBrowserControl(book, "the system's OLE cannot start.");
-    const int exitCode = View(instance, book);
+    SweepStaleUnpackFolders();
+    const ReaderStore store(SettingsKeyPath(book.Header()));
+    if (FAILED(OleInitialize(nullptr)))
+      return ShowWithoutBrowserControl(instance, book, file, store, "the system's OLE cannot start.");
+    const int exitCode = View(instance, book, file, store);
     OleUninitialize();
     return exitCode;
   }
+  if (launch.mode == Launch::Mode::Extract) return ReportDamagedBook(DamagedBookMessage(damage));
   MessageBoxA(nullptr, DamagedBookMessage(damage).c_str(), "Leafbook", MB_OK | MB_ICONERROR);
   return 1;
 }

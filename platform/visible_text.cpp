@@ -1,6 +1,6 @@
-#include "cli/visible_text.h"
+#include "platform/visible_text.h"
 
-namespace cli {
+namespace platform {
 
 std::string VisibleText(std::string_view text) {
   static constexpr char kHex[] = "0123456789ABCDEF";
@@ -19,4 +19,4 @@ std::string VisibleText(std::string_view text) {
   return visible;
 }
 
-}  // namespace cli
+}  // namespace platform
