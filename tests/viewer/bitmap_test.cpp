@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <fstream>
 #include <iterator>
 
@@ -38,7 +39,8 @@ TEST(BitmapTest, AcceptsUncompressedBitmapsOfEveryDepth) {
     EXPECT_EQ(layout.width, 13);
     EXPECT_EQ(layout.height, 7);
     EXPECT_EQ(layout.infoOffset, 14u);
-    EXPECT_EQ(layout.bitsOffset, file.size() - (13u * bits + 31) / 32 * 4 * 7);
+    const std::size_t rowBytes = (std::size_t{13} * bits + 31) / 32 * 4;
+    EXPECT_EQ(layout.bitsOffset, file.size() - rowBytes * 7);
   }
   BitmapLayout layout;
   ASSERT_TRUE(ParseBitmap(MakeBitmap(5, -4, 24), layout));  // rows top-down
