@@ -15,10 +15,11 @@ constexpr int kLargestSide = 100000;
 std::string SafeKeyName(std::string_view name) {
   while (!name.empty() && name.front() == ' ') name.remove_prefix(1);
   while (!name.empty() && name.back() == ' ') name.remove_suffix(1);
-  std::string safe(name.substr(0, kLongestKeyName));
-  for (char& c : safe)
-    if (c == '\\' || static_cast<unsigned char>(c) < 0x20) c = '_';
-  if (safe.empty()) safe = "_";
+  name = name.substr(0, kLongestKeyName);
+  if (name.empty()) return "_";
+  std::string safe;
+  safe.reserve(name.size());
+  for (const char c : name) safe += c == '\\' || static_cast<unsigned char>(c) < 0x20 ? '_' : c;
   return safe;
 }
 

@@ -473,26 +473,16 @@ constexpr const char* kSplashClass = "VelloraLeafbookSplash";
 // The small window with the book's commands, when the pages are shown in the default browser.
 constexpr const char* kCommandsClass = "VelloraLeafbookCommands";
 
-struct WindowSearch {
-  const char* className;
-  std::string caption;  // empty: any
-  std::vector<HWND> found;
-};
-
 std::vector<HWND> VisibleWindows(const char* className, const std::string& caption = {}) {
-  WindowSearch search{className, caption, {}};
-  EnumWindows(
-      [](HWND window, LPARAM state) -> BOOL {
-        auto* s = reinterpret_cast<WindowSearch*>(state);
-        char name[64] = {};
-        GetClassNameA(window, name, sizeof name);
-        if (lstrcmpA(name, s->className) == 0 && IsWindowVisible(window) &&
-            (s->caption.empty() || TextOf(window) == s->caption))
-          s->found.push_back(window);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  std::vector<HWND> found;
+  ForEachWindow(nullptr, [&](HWND window) {
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (lstrcmpA(name, className) == 0 && IsWindowVisible(window) && (caption.empty() || TextOf(window) == caption))
+      found.push_back(window);
+    return true;
+  });
+  return found;
 }
 
 // The book's window captioned `caption`, or its commands window when it shows its pages in the
