@@ -5,9 +5,11 @@
 # inside at its own path, so the program's path, its arguments and the current folder mean
 # the same inside as here.
 #
-# The program's output goes through a file, not straight to the caller: Wine's desktop process,
-# started by the first program that opens a window, inherits that program's standard output
-# and lingers; on a pipe, the caller would wait for it.
+# The program's output and error streams go through files, not straight to the caller (and come
+# back apart, as the program wrote them): Wine's desktop process, started by the first program
+# that opens a window, inherits that program's standard streams and lingers; on a pipe, the
+# caller would wait for it. The caller's DLL overrides and the viewer's request log setting
+# reach the program; nothing else of the caller's environment does.
 root=${VELLORA_WINE32_ROOT:-}
 if [ -z "$root" ] || ! mountpoint -q "$root/proc" 2>/dev/null; then
   echo "wine32-run: no 32-bit Wine session is running (scripts/test-win32 starts one)" >&2
@@ -18,9 +20,13 @@ if [ ! -d "$root$PWD" ]; then
   exit 1
 fi
 output=$(mktemp) || exit 1
-trap 'rm -f "$output"' EXIT
-chroot "$root" /usr/bin/env -i "DISPLAY=${DISPLAY:-}" /usr/local/bin/vellora-run "$PWD" \
-  /usr/lib/wine/wine64 "$@" >"$output" 2>&1 </dev/null
+errors=$(mktemp) || exit 1
+trap 'rm -f "$output" "$errors"' EXIT
+set -- "DISPLAY=${DISPLAY:-}" /usr/local/bin/vellora-run "$PWD" /usr/lib/wine/wine64 "$@"
+[ -z "${VELLORA_VIEWER_LOG:-}" ] || set -- "VELLORA_VIEWER_LOG=$VELLORA_VIEWER_LOG" "$@"
+[ -z "${WINEDLLOVERRIDES:-}" ] || set -- "WINEDLLOVERRIDES=$WINEDLLOVERRIDES" "$@"
+chroot "$root" /usr/bin/env -i "$@" >"$output" 2>"$errors" </dev/null
 status=$?
 cat "$output"
+cat "$errors" >&2
 exit $status

@@ -160,7 +160,7 @@ wine32_write_launcher() {
 # Runs the command in the folder with the environment that every Wine call here uses.
 export HOME=/root PATH=/usr/local/bin:/usr/bin:/bin LANG=C.UTF-8
 export WINEPREFIX=$wine32_prefix WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEDLLOVERRIDES="\${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
 export XDG_RUNTIME_DIR=/tmp/xdg
 [ -n "\${DISPLAY:-}" ] || unset DISPLAY
 mkdir -p -m 700 "\$XDG_RUNTIME_DIR"

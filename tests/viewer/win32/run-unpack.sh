@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The viewer stub's ways of running without its browser window, under wine64 on an X display:
+# The viewer stub's ways of running without its browser window, under Wine (64- or 32-bit, as the runner is) on an X display:
 #   - "/extract DIR" writes every entry's exact bytes below DIR without a window, reports on the
 #     standard streams, keeps existing files (exit code 1), and a wrong command line is exit code 2;
 #   - when the browser control cannot be made (here: Wine's browser library switched off), the
@@ -16,10 +16,8 @@ make_book=$2
 driver_exe=$3
 work=$4
 wine=$(cd "$(dirname "$5")" && pwd)/$(basename "$5")
-# The runner keeps a program's two output streams together; the "/extract" runs need them apart.
 : "${WINEPREFIX:=$HOME/.wine-vellora}"
 export WINEPREFIX WINEDEBUG="${WINEDEBUG:--all}" WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
-wine64=/usr/lib/wine/wine64
 source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
 
 rm -rf "$work"
@@ -78,7 +76,7 @@ mv "$work/book.exe" "$book"
 # Runs the book with the given arguments, its standard output and error in files; its exit code.
 run_book() {
   local status=0
-  timeout 120 "$wine64" "$book" "$@" </dev/null >"$work/out.txt" 2>"$work/err.txt" || status=$?
+  timeout 120 "$wine" "$book" "$@" </dev/null >"$work/out.txt" 2>"$work/err.txt" || status=$?
   tr -d '\r' <"$work/out.txt" >"$work/out" && tr -d '\r' <"$work/err.txt" >"$work/err"
   return "$status"
 }
@@ -114,7 +112,7 @@ damaged="$book_dir/Damaged.exe"
 head -c -1 "$book" >"$damaged"
 printf '\x00' >>"$damaged"
 status=0
-timeout 120 "$wine64" "$damaged" /extract "$(windows_path "$work/from damaged")" </dev/null >/dev/null 2>"$work/err.txt" || status=$?
+timeout 120 "$wine" "$damaged" /extract "$(windows_path "$work/from damaged")" </dev/null >/dev/null 2>"$work/err.txt" || status=$?
 [ "$status" = 1 ] || fail "/extract of a damaged Leafbook ended with $status"
 grep -q 'This Leafbook is damaged and cannot be opened: it does not end with the Leafbook magic' "$work/err.txt" ||
   fail "no damage message: $(cat "$work/err.txt")"
@@ -126,7 +124,7 @@ size=$(stat -c %s "$damaged_entry")
 byte=$(od -An -tu1 -j $((size - 108)) -N1 "$damaged_entry" | tr -d ' ')
 printf '%b' "\\0$(printf '%03o' $((byte ^ 0x55)))" | dd of="$damaged_entry" bs=1 seek=$((size - 108)) conv=notrunc 2>/dev/null
 status=0
-timeout 120 "$wine64" "$damaged_entry" /extract "$(windows_path "$work/from damaged entry")" </dev/null \
+timeout 120 "$wine" "$damaged_entry" /extract "$(windows_path "$work/from damaged entry")" </dev/null \
   >"$work/out.txt" 2>"$work/err.txt" || status=$?
 [ "$status" = 1 ] || fail "/extract of a damaged entry ended with $status"
 grep -q 'entry 3 (C:\\Authoring\\Guide\\splash.bmp): payload in entry 3' "$work/err.txt" ||
@@ -149,22 +147,26 @@ exit 0
 EOF
 chmod +x "$browser"
 # The browser setting is the prefix's: the one found is put back at the end.
-browsers_before=$(timeout 30 "$wine64" reg query 'HKCU\Software\Wine\WineBrowser' /v Browsers 2>/dev/null </dev/null |
+browsers_before=$(timeout 30 "$wine" reg query 'HKCU\Software\Wine\WineBrowser' /v Browsers 2>/dev/null </dev/null |
   tr -d '\r' | sed -n 's/^ *Browsers *REG_SZ *//p' || true)
 restore_browsers() {
   if [ -n "$browsers_before" ]; then
-    timeout 30 "$wine64" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$browsers_before" /f
+    timeout 30 "$wine" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$browsers_before" /f
   else
-    timeout 30 "$wine64" reg delete 'HKCU\Software\Wine\WineBrowser' /v Browsers /f
+    timeout 30 "$wine" reg delete 'HKCU\Software\Wine\WineBrowser' /v Browsers /f
   fi >/dev/null 2>&1 </dev/null || true
 }
 trap 'restore_browsers; cleanup' EXIT
-timeout 30 "$wine64" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$browser" /f >/dev/null 2>&1 </dev/null
+timeout 30 "$wine" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$browser" /f >/dev/null 2>&1 </dev/null
 # Windows always knows web pages; a prefix made without Wine's HTML engine may not.
-timeout 30 "$wine64" reg add 'HKCR\.htm' /ve /d htmlfile /f >/dev/null 2>&1 </dev/null
+timeout 30 "$wine" reg add 'HKCR\.htm' /ve /d htmlfile /f >/dev/null 2>&1 </dev/null
 timeout 30 "$wine" reg delete 'HKCU\Software\Vellora\Leafbooks' /f >/dev/null 2>&1 </dev/null || true
 temp_dir=$(timeout 30 "$wine" cmd /c echo %TEMP% </dev/null | tr -d '\r')
+# The 32-bit runner's prefix lives in its root file system: seen from here, below that root.
+prefix_root=""
+[ "$(basename "$wine")" != wine32-run.sh ] || prefix_root=$VELLORA_WINE32_ROOT
 temp_unix=$(timeout 30 "$wine" winepath -u "$temp_dir" 2>/dev/null </dev/null | tr -d '\r' || true)
+[ -z "$temp_unix" ] || temp_unix=$prefix_root$temp_unix
 [ -n "$temp_unix" ] || fail "no temporary folder"
 mkdir -p "$temp_unix"
 listing() { (cd "$1" && find . -mindepth 1 | sort); }

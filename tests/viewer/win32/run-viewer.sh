@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The viewer stub extractor.sys as a reader meets it, under wine64 on an X display: a Leafbook
+# The viewer stub extractor.sys as a reader meets it, under Wine (64- or 32-bit, as the runner is) on an X display: a Leafbook
 # in a folder whose path has blanks and non-ASCII letters, started and driven from outside by
 # driver.exe. Proves what Wine can show without an HTML engine: the splash and its picture,
 # the window and its caption, which pages the browser control asks for and the exact bytes the
@@ -83,7 +83,11 @@ timeout 60 "$wine" "$make_book" "$(windows_path "$stub")" "$(windows_path "$work
 hash_of() { printf '%s\n' "$hashes" | awk -v path="$1" '$1 == path { print $2 }'; }
 
 temp_dir=$(timeout 30 "$wine" cmd /c echo %TEMP% </dev/null | tr -d '\r')
+# The 32-bit runner's prefix lives in its root file system: seen from here, below that root.
+prefix_root=""
+[ "$(basename "$wine")" != wine32-run.sh ] || prefix_root=$VELLORA_WINE32_ROOT
 temp_unix=$(timeout 30 "$wine" winepath -u "$temp_dir" 2>/dev/null </dev/null | tr -d '\r' || true)
+[ -z "$temp_unix" ] || temp_unix=$prefix_root$temp_unix
 [ -n "$temp_unix" ] || temp_unix=$WINEPREFIX/drive_c/users/$USER/AppData/Local/Temp
 mkdir -p "$temp_unix"
 listing() { (cd "$1" && find . -mindepth 1 | sort); }

@@ -102,7 +102,10 @@ TEST_F(BookProtocolTest, TheSystemResolvesRelativeLinksThroughOurScheme) {
   EXPECT_EQ(Combine(L"leafbook://book/index.htm", L"pages/route.htm"), L"leafbook://book/pages/route.htm");
   EXPECT_EQ(Combine(L"leafbook://book/pages/route.htm", L"../images/banner.bmp"), L"leafbook://book/images/banner.bmp");
   EXPECT_EQ(Combine(L"leafbook://book/pages/route.htm", L"#top"), L"leafbook://book/pages/route.htm#top");
-  // Another scheme is resolved by the system as usual.
+}
+
+// Another scheme is left to the system, which resolves it as usual.
+TEST_F(BookProtocolTest, TheSystemResolvesOtherSchemesAsUsual) {
   EXPECT_EQ(Combine(L"leafbook://book/index.htm", L"http://www.example.com/a/../b"), L"http://www.example.com/b");
 }
 
