@@ -95,7 +95,7 @@ int RunExtract(const std::vector<std::string>& args, Console& console) {
       ++failed;
     }
   }
-  console.out << "Extracted " << written << " of " << targets.size() << " entries to " << *root << "\n";
+  console.out << "Extracted " << written << " of " << targets.size() << " entries to " << VisibleText(*root) << "\n";
   return failed == 0 ? kExitSuccess : kExitFailure;
 }
 

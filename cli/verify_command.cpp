@@ -3,6 +3,7 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/usage.h"
+#include "cli/visible_text.h"
 #include "package/leafbook_reader.h"
 
 namespace cli {
@@ -19,7 +20,8 @@ int RunVerify(const std::vector<std::string>& args, Console& console) {
   std::int64_t expanded = 0;
   for (std::size_t i = 0; i < reader.Entries().size(); ++i)
     expanded += static_cast<std::int64_t>(reader.Extract(i).size());
-  console.out << path << ": sound, " << reader.Entries().size() << " entries, " << expanded << " bytes expanded\n";
+  console.out << VisibleText(path) << ": sound, " << reader.Entries().size() << " entries, " << expanded
+              << " bytes expanded\n";
   return kExitSuccess;
 }
 
