@@ -42,6 +42,7 @@ struct ChildRun {
 // Runs a program and waits for it; its peak resident memory comes from the kernel.
 ChildRun RunChild(const std::vector<std::string>& args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   std::fflush(stdout);  // the child must not write this process's buffered output again
@@ -64,7 +65,7 @@ ChildRun RunChild(const std::vector<std::string>& args) {
   return {seconds, usage.ru_maxrss};
 }
 
-void WriteFile(const fs::path& path, const corpus::Bytes& bytes) {
+void WriteFile(const fs::path& path, const Bytes& bytes) {
   std::ofstream file(path, std::ios::binary);
   file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
@@ -79,8 +80,8 @@ void WriteProduct(const fs::path& root, const std::string& name, const std::vect
   std::ofstream(folder / "about.dat", std::ios::binary) << "Benchmark";
 }
 
-corpus::Bytes Mixed(std::size_t size, std::uint64_t seed) {
-  corpus::Bytes bytes;
+Bytes Mixed(std::size_t size, std::uint64_t seed) {
+  Bytes bytes;
   for (const auto& sample : corpus::MixedCorpus(size / 5 + 1))
     bytes.insert(bytes.end(), sample.data.begin(), sample.data.end());
   bytes.resize(size);
@@ -88,7 +89,7 @@ corpus::Bytes Mixed(std::size_t size, std::uint64_t seed) {
   return bytes;
 }
 
-double CodecSeconds(const corpus::Bytes& data, std::int64_t& payloadBytes) {
+double CodecSeconds(const Bytes& data, std::int64_t& payloadBytes) {
   platform::MemoryStream source, payload;
   const auto start = Clock::now();
   source.Write(data.data(), static_cast<std::int64_t>(data.size()));
@@ -113,7 +114,7 @@ int main(int argc, char** argv) {
   fs::create_directories(root);
   std::ofstream(root / "extractor.sys", std::ios::binary) << "STUB";
 
-  const corpus::Bytes large = Mixed(largeBytes, 0);
+  const Bytes large = Mixed(largeBytes, 0);
   WriteFile(work / "large.bin", large);
   WriteProduct(root, "Large", {work / "large.bin"});
   std::vector<fs::path> site;

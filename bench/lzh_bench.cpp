@@ -26,7 +26,6 @@ using namespace compression;
 
 namespace {
 
-using Bytes = corpus::Bytes;
 using Clock = std::chrono::steady_clock;
 
 double BestSeconds(int repetitions, const std::function<void()>& work) {

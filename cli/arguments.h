@@ -25,7 +25,6 @@ class Arguments {
 
   std::optional<std::string> Value(const std::string& option) const;
   bool Flag(const std::string& option) const { return flags_.count(option) != 0; }
-  const std::vector<std::string>& Positionals() const { return positionals_; }
   // The one positional argument, named `what` in the error when it is missing or repeated.
   const std::string& Single(const std::string& what) const;
 

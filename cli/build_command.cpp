@@ -13,8 +13,8 @@
 #include "cli/commands.h"
 #include "cli/leafbook_summary.h"
 #include "cli/usage.h"
-#include "cli/visible_text.h"
 #include "package/Maker_U1.h"
+#include "platform/visible_text.h"
 #include "project/UGlobal.h"
 #include "project/build_inputs.h"
 
@@ -82,7 +82,7 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
     for (std::size_t i = 0; i < missing.size(); ++i) console.err << (i == 0 ? "" : ", ") << missing[i];
     console.err << "\n";
     for (const project::IgnoredFile& file : ignored) {
-      console.err << "leafbook: " << VisibleText(file.path) << " was ignored: it has " << file.lines
+      console.err << "leafbook: " << platform::VisibleText(file.path) << " was ignored: it has " << file.lines
                   << (file.lines == 1 ? " line" : " lines") << ", not " << file.expectedLines << "\n";
     }
     return kExitFailure;
@@ -99,8 +99,8 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   const LeafbookSummary summary = SummarizeLeafbook(outputPath);
-  console.out << "Built " << VisibleText(outputPath) << ": " << summary.entries << " files, " << summary.originalBytes
-              << " bytes in, " << summary.storedBytes << " bytes out ("
+  console.out << "Built " << platform::VisibleText(outputPath) << ": " << summary.entries << " files, "
+              << summary.originalBytes << " bytes in, " << summary.storedBytes << " bytes out ("
               << FormatRatio(summary.storedBytes, summary.originalBytes) << "), " << std::fixed << std::setprecision(2)
               << seconds << " s\n";
   return kExitSuccess;

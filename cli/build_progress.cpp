@@ -3,7 +3,7 @@
 #include <iomanip>
 #include <sstream>
 
-#include "cli/visible_text.h"
+#include "platform/visible_text.h"
 
 namespace cli {
 
@@ -26,7 +26,7 @@ BuildProgress::~BuildProgress() {
 }
 
 void BuildProgress::SetProgress(int position) {
-  const std::string file = VisibleText(next_ < files_.size() ? files_[next_] : std::string());
+  const std::string file = platform::VisibleText(next_ < files_.size() ? files_[next_] : std::string());
   ++next_;
   if (!console_.errIsTerminal) {
     console_.err << "[" << std::setw(3) << position << "%] " << file << "\n";
@@ -35,7 +35,7 @@ void BuildProgress::SetProgress(int position) {
   std::ostringstream line;
   line << Bar(position) << std::setw(3) << position << "% " << next_ << "/" << files_.size() << " ";
   const std::size_t used = line.str().size();
-  line << FitToWidth(file, used + kShortestName < kLineWidth ? kLineWidth - used : kShortestName);
+  line << platform::FitToWidth(file, used + kShortestName < kLineWidth ? kLineWidth - used : kShortestName);
   Redraw(line.str());
 }
 
@@ -47,8 +47,9 @@ void BuildProgress::Finish() {
 }
 
 void BuildProgress::Redraw(const std::string& line) {
-  console_.err << "\r" << PadToWidth(line, shownWidth_) << std::flush;  // the padding wipes what the last one left
-  shownWidth_ = DisplayWidth(line);
+  console_.err << "\r" << platform::PadToWidth(line, shownWidth_)
+               << std::flush;  // the padding wipes what the last one left
+  shownWidth_ = platform::DisplayWidth(line);
   barShown_ = true;
 }
 

@@ -24,5 +24,6 @@ int RunBuild(const std::vector<std::string>& args, Console& console);
 int RunList(const std::vector<std::string>& args, Console& console);
 int RunVerify(const std::vector<std::string>& args, Console& console);
 int RunExtract(const std::vector<std::string>& args, Console& console);
+int RunView(const std::vector<std::string>& args, Console& console);
 
 }  // namespace cli

@@ -5,8 +5,8 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/usage.h"
-#include "cli/visible_text.h"
 #include "platform/errors.h"
+#include "platform/visible_text.h"
 
 namespace cli {
 
@@ -16,7 +16,7 @@ using Command = int (*)(const std::vector<std::string>&, Console&);
 
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
-      {"build", RunBuild}, {"list", RunList}, {"verify", RunVerify}, {"extract", RunExtract}};
+      {"build", RunBuild}, {"list", RunList}, {"verify", RunVerify}, {"extract", RunExtract}, {"view", RunView}};
   return commands;
 }
 
@@ -50,11 +50,12 @@ int RunLeafbook(const std::vector<std::string>& args, Console& console) {
     if (command == Commands().end()) throw UsageError("unknown command " + name);
     return command->second(rest, console);
   } catch (const UsageError& error) {
-    console.err << "leafbook: " << VisibleText(error.what()) << "\n"
-                << "Try 'leafbook " << (command == Commands().end() ? "" : VisibleText(name) + " ") << "--help'.\n";
+    console.err << "leafbook: " << platform::VisibleText(error.what()) << "\n"
+                << "Try 'leafbook " << (command == Commands().end() ? "" : platform::VisibleText(name) + " ")
+                << "--help'.\n";
     return kExitUsage;
   } catch (const platform::Exception& error) {
-    console.err << "leafbook: " << VisibleText(error.Message()) << "\n";
+    console.err << "leafbook: " << platform::VisibleText(error.Message()) << "\n";
     return kExitFailure;
   } catch (const std::bad_alloc&) {
     console.err << "leafbook: out of memory\n";
@@ -62,7 +63,7 @@ int RunLeafbook(const std::vector<std::string>& args, Console& console) {
   } catch (const std::exception& error) {
     // What the system refuses outside our own errors (a thread that cannot start, say) is a
     // failure of the work too.
-    console.err << "leafbook: " << VisibleText(error.what()) << "\n";
+    console.err << "leafbook: " << platform::VisibleText(error.what()) << "\n";
     return kExitFailure;
   }
 }

@@ -8,7 +8,7 @@
 #include "cli/commands.h"
 #include "cli/leafbook_summary.h"
 #include "cli/usage.h"
-#include "cli/visible_text.h"
+#include "platform/visible_text.h"
 
 namespace cli {
 
@@ -44,15 +44,15 @@ int RunList(const std::vector<std::string>& args, Console& console) {
   const package::LeafbookHeader& header = reader.Header();
 
   std::ostream& out = console.out;
-  out << "Leafbook " << VisibleText(path) << "\n";
+  out << "Leafbook " << platform::VisibleText(path) << "\n";
   out << "  " << std::left << std::setw(16) << "Stub" << reader.StubSize() << " bytes\n";
   out << "  " << std::setw(16) << "Appended" << reader.AppendedLength() << " bytes\n";
   out << "  " << std::setw(16) << "Files" << header.FileCount << "\n";
   for (const auto& field : package::kHeaderTextFields) {
     if (field.text == package::HeaderText::ReservedField) continue;
-    out << "  " << std::setw(16) << field.name << VisibleText(header.Text(field.text)) << "\n";
+    out << "  " << std::setw(16) << field.name << platform::VisibleText(header.Text(field.text)) << "\n";
   }
-  out << "  " << std::setw(16) << "AboutText" << VisibleText(OneLine(header.AboutText)) << "\n\n";
+  out << "  " << std::setw(16) << "AboutText" << platform::VisibleText(OneLine(header.AboutText)) << "\n\n";
 
   // The path column is as wide as the widest path up to kPathColumn columns; a longer path
   // shows its end. Every row is then of bounded width, so the table grows with the number of
@@ -61,10 +61,10 @@ int RunList(const std::vector<std::string>& args, Console& console) {
   std::vector<std::string> paths;
   std::size_t pathWidth = 4;
   for (const auto& entry : reader.Entries()) {
-    paths.push_back(VisibleText(entry.Path));
+    paths.push_back(platform::VisibleText(entry.Path));
     if (!longPaths) {
-      paths.back() = FitToWidth(paths.back(), kPathColumn);
-      pathWidth = std::max(pathWidth, DisplayWidth(paths.back()));
+      paths.back() = platform::FitToWidth(paths.back(), kPathColumn);
+      pathWidth = std::max(pathWidth, platform::DisplayWidth(paths.back()));
     }
   }
   const auto row = [&](const std::string& name, const std::string& stored, const std::string& original,
@@ -74,7 +74,7 @@ int RunList(const std::vector<std::string>& args, Console& console) {
     if (longPaths)
       out << figures.str() << "  " << name << "\n";
     else
-      out << "  " << PadToWidth(name, pathWidth) << figures.str() << "\n";
+      out << "  " << platform::PadToWidth(name, pathWidth) << figures.str() << "\n";
   };
   row("Path", "Stored", "Original", "Ratio");
   std::int64_t stored = 0, original = 0;

@@ -7,7 +7,7 @@
 
 #include "cli/commands.h"
 #include "platform/console_output.h"
-#include "platform/terminal.h"
+#include "platform/system.h"
 
 namespace {
 

@@ -5,14 +5,15 @@ namespace cli {
 std::string ToolUsage() {
   return "Usage: leafbook <command> [options]\n"
          "\n"
-         "Builds Leafbooks from the products set up in the Vellora wizard, and shows, checks and\n"
-         "unpacks what a Leafbook holds.\n"
+         "Builds Leafbooks from the products set up in the Vellora wizard; shows, checks and\n"
+         "unpacks what a Leafbook holds; and opens a Leafbook in the desktop's web browser.\n"
          "\n"
          "Commands:\n"
          "  build NAME           build the product NAME as the wizard's Create button would\n"
          "  list [--long] FILE   show a Leafbook's settings and entries\n"
          "  verify FILE          check a Leafbook completely, expanding every entry\n"
          "  extract FILE --to DIR  write a Leafbook's files below DIR\n"
+         "  view FILE            read a Leafbook in the desktop's web browser\n"
          "\n"
          "Options:\n"
          "  --help               show this text, or a command's ('leafbook build --help')\n"
@@ -71,6 +72,23 @@ std::string ExtractUsage() {
          "  --to DIR   the folder to write into (created when missing)\n"
          "  --force    replace files that exist already (without it they are left alone and\n"
          "             the command fails)\n";
+}
+
+std::string ViewUsage() {
+  return "Usage: leafbook view FILE\n"
+         "\n"
+         "Opens the Leafbook FILE in the desktop's web browser, for readers without Windows. The\n"
+         "entries are unpacked once into a folder of this publication in the user's cache folder,\n"
+         "by the same safe rules as extract, and unpacked afresh only when FILE has changed. The\n"
+         "first page is the publication's intro page the first time this user opens it, its home\n"
+         "page after that (remembered in the user's state folder); a page that is not part of the\n"
+         "Leafbook, or is damaged, is shown as a short page saying so.\n"
+         "\n"
+         "Folders: $XDG_CACHE_HOME/vellora-leafbook (else ~/.cache/vellora-leafbook) and\n"
+         "$XDG_STATE_HOME/vellora-leafbook (else ~/.local/state/vellora-leafbook); on Windows both\n"
+         "are vellora-leafbook in the local application data folder. The page is opened with\n"
+         "xdg-open (on Windows, with the program that opens web pages). Exits with 1 when an entry\n"
+         "could not be unpacked, after opening the page.\n";
 }
 
 }  // namespace cli

@@ -14,5 +14,6 @@ std::string BuildUsage();
 std::string ListUsage();
 std::string VerifyUsage();
 std::string ExtractUsage();
+std::string ViewUsage();
 
 }  // namespace cli

@@ -3,8 +3,8 @@
 #include "cli/arguments.h"
 #include "cli/commands.h"
 #include "cli/usage.h"
-#include "cli/visible_text.h"
 #include "package/leafbook_reader.h"
+#include "platform/visible_text.h"
 
 namespace cli {
 
@@ -20,7 +20,7 @@ int RunVerify(const std::vector<std::string>& args, Console& console) {
   std::int64_t expanded = 0;
   for (std::size_t i = 0; i < reader.Entries().size(); ++i)
     expanded += static_cast<std::int64_t>(reader.Extract(i).size());
-  console.out << VisibleText(path) << ": sound, " << reader.Entries().size() << " entries, " << expanded
+  console.out << platform::VisibleText(path) << ": sound, " << reader.Entries().size() << " entries, " << expanded
               << " bytes expanded\n";
   return kExitSuccess;
 }

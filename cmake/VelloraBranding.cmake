@@ -1,7 +1,7 @@
 # vellora_check_brand_ordinals(<target> imports|exports)
 # After each link of a Windows program (imports) or of brandname.dll (exports), checks with
 # objdump that the brand library's functions go by ordinal 1, 2 and 4 only; the build fails
-# otherwise. Works for both Windows builds, also the one that cannot run here.
+# otherwise. Works for every Windows build, also the release, which no test runs.
 function(vellora_check_brand_ordinals target mode)
   if(NOT WIN32)
     return()

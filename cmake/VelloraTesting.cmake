@@ -7,14 +7,23 @@ if(VELLORA_BUILD_TESTS)
   include(GoogleTest)
 endif()
 
+# The tests' own code (tests/): at -O2 as in the other presets, also in the release build with
+# tests (win32-test, -O3), where GCC 12 reports false overlaps, bounds and uninitialised
+# strings deep in the library code that -O3 inlines into the tests. The product's libraries
+# under test keep the release's options.
+if(CMAKE_BUILD_TYPE STREQUAL "Release")
+  set(VELLORA_TEST_CODE_OPTIONS -O2)
+endif()
+
 # vellora_add_test(<name> [WINDOWS_GUI] SOURCES <files...> LIBS <targets...>
 #                  [PROPERTIES <name value...>])
 # Builds one gtest program and registers its cases with ctest, each with the given test
-# properties (RESOURCE_LOCK, say). Cross builds register them only when an emulator (wine64)
+# properties (RESOURCE_LOCK, say). Cross builds register them only when an emulator (Wine)
 # can run them; discovery then happens before the tests run, so building never needs Wine.
 # WINDOWS_GUI: the program makes real windows, so under Wine it runs with an X display (a
-# private Xvfb when the caller has none), and never beside another test that shows windows
-# on the same display (RESOURCE_LOCK vellora_display): their boxes would meet.
+# private Xvfb when the caller has none: cmake/wine-gui-run.sh goes before the emulator), and
+# never beside another test that shows windows on the same display (RESOURCE_LOCK
+# vellora_display): their boxes would meet.
 function(vellora_add_test name)
   cmake_parse_arguments(T "WINDOWS_GUI" "" "SOURCES;LIBS;PROPERTIES" ${ARGN})
   if(NOT VELLORA_BUILD_TESTS)
@@ -25,7 +34,7 @@ function(vellora_add_test name)
   target_compile_definitions(${name} PRIVATE VELLORA_SOURCE_DIR="${PROJECT_SOURCE_DIR}")
   if(T_WINDOWS_GUI AND CMAKE_CROSSCOMPILING_EMULATOR)
     set_target_properties(${name} PROPERTIES
-      CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/wine-gui-run.sh)
+      CROSSCOMPILING_EMULATOR "${PROJECT_SOURCE_DIR}/cmake/wine-gui-run.sh;${CMAKE_CROSSCOMPILING_EMULATOR}")
     list(APPEND T_PROPERTIES RESOURCE_LOCK vellora_display)
   endif()
   if(NOT CMAKE_CROSSCOMPILING OR CMAKE_CROSSCOMPILING_EMULATOR)

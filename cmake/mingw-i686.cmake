@@ -1,5 +1,6 @@
 # Cross-compiles the 32-bit Windows release with mingw-w64 (posix threads), fully static.
-# No emulator: 32-bit programs cannot run on this kind of machine, so this build is not run.
+# No emulator here: the host's Wine cannot run 32-bit programs. The win32-test preset names
+# the 32-bit Wine environment's runner (wine32-run.sh) for the same build with the tests.
 set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86)
 set(MINGW_TRIPLE i686-w64-mingw32)

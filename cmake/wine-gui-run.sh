@@ -1,9 +1,10 @@
 #!/bin/sh
-# Runs a Windows program that makes windows under wine64. Wine needs an X display for that:
-# the caller's, or else a private virtual screen (Xvfb) that lives as long as the program.
-here=$(cd "$(dirname "$0")" && pwd)
+# Runs a Windows program that makes windows through the Wine runner given first (wine-run.sh,
+# wine32-run.sh). Wine needs an X display for that: the caller's, or else a private virtual
+# screen (Xvfb) that lives as long as the program.
+#   wine-gui-run.sh <runner> <program> [argument...]
 if [ -n "${DISPLAY:-}" ]; then
-  exec "$here/wine-run.sh" "$@"
+  exec "$@"
 fi
 
 workdir=$(mktemp -d)
@@ -23,7 +24,7 @@ if [ ! -s "$workdir/display" ]; then
 fi
 DISPLAY=:$(cat "$workdir/display")
 export DISPLAY
-"$here/wine-run.sh" "$@"
+"$@"
 status=$?
 kill $xvfb 2>/dev/null
 wait $xvfb 2>/dev/null

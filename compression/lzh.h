@@ -54,14 +54,14 @@ TLzhWriteProc BindWriteProc(T& owner) {
           &owner};
 }
 
-// Raised when a run cannot obtain or release its tables.
+// Raised when a run cannot obtain its tables. Releasing them cannot fail: they go back to the
+// free store.
 class ElzhException : public platform::Exception {
  public:
   using platform::Exception::Exception;
 };
 
 inline constexpr const char* kLzhAllocFailedMessage = "LZH : Cannot get memory for dictionary tables";
-inline constexpr const char* kLzhFreeFailedMessage = "LZH : Error freeing memory for dictionary tables";
 
 // Tables for one decoder run (compression/lzh_decoder.h), from the free store. Raises
 // ElzhException when they cannot be had.

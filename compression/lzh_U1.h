@@ -30,16 +30,15 @@ class TCustom_lzh {
   TCustom_lzh() = default;
   TCustom_lzh(const TCustom_lzh&) = delete;
   TCustom_lzh& operator=(const TCustom_lzh&) = delete;
-  virtual ~TCustom_lzh() = default;
 
   // Compresses InputSize bytes at InputData into OutputStream as a payload. False when there
-  // is no output stream or the codec cannot get or release its tables; every other error
+  // is no output stream or the codec cannot get its tables; every other error
   // (the output failing to grow, say) passes to the caller.
-  virtual bool Compress();
+  bool Compress();
   // Expands the payload of InputSize bytes at InputData into OutputStream. False, with an
   // empty output, when there is no output stream, the payload has 4 bytes or fewer, or the
   // codec cannot get its tables. A damaged payload is not detected here.
-  virtual bool Expand();
+  bool Expand();
 
   // Without a ProgressProc both run over the block directly rather than through the
   // callbacks below; the payload, ReadPos and Remaining come out the same.

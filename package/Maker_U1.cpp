@@ -11,7 +11,7 @@ namespace package {
 
 namespace {
 
-constexpr std::int64_t kCopyBlockSize = 64 * 1024;
+constexpr std::int64_t kCopyBlockSize = std::int64_t{64} * 1024;
 // How many bytes of files the workers may load ahead of the one being written: a 32-bit
 // process has 2 GB to share among the files in flight and their payloads.
 constexpr std::int64_t kReadAheadBytes = sizeof(void*) == 4 ? std::int64_t{256} << 20 : std::int64_t{1} << 30;
@@ -68,15 +68,6 @@ std::string HeaderTextValue(package::HeaderText text, const project::IProjectSet
 }
 
 }  // namespace
-
-ELeafbookTooLarge ELeafbookTooLarge::ForFile(const std::string& path) {
-  return ELeafbookTooLarge(platform::Format("File %s is too large: a Leafbook holds files below 2 GB", path));
-}
-
-ELeafbookTooLarge ELeafbookTooLarge::ForLeafbook(const std::string& outputPath) {
-  return ELeafbookTooLarge(
-      platform::Format("Leafbook %s would be too large: its packed files must stay below 2 GB", outputPath));
-}
 
 TMaker::TMaker(std::string stubPath, std::vector<std::string> fileList, std::string outputPath, IMakerHost& host)
     : FileList(std::move(fileList)), OutputPath(std::move(outputPath)), StubPath(std::move(stubPath)), host_(host) {}

@@ -1,5 +1,5 @@
 #pragma once
-// TMaker writes one Leafbook (see package/Leafbook.h for its bytes): a copy of the viewer stub,
+// TMaker writes one Leafbook (see package/leafbook_format.h for its bytes): a copy of the viewer stub,
 // the header from the project's values and the brand strings, one compressed entry per file
 // in list order, and the trailer.
 //
@@ -24,22 +24,11 @@
 #include <string>
 #include <vector>
 
+#include "package/errors.h"
 #include "package/maker_host.h"
-#include "platform/errors.h"
 #include "platform/file_stream.h"
 
 namespace package {
-
-class ELeafbookTooLarge : public platform::Exception {
- public:
-  // A stub or source file of 2 GB or more.
-  static ELeafbookTooLarge ForFile(const std::string& path);
-  // A Leafbook whose header and entries would reach 2 GB.
-  static ELeafbookTooLarge ForLeafbook(const std::string& outputPath);
-
- private:
-  using platform::Exception::Exception;
-};
 
 class TMaker {
  public:

@@ -11,23 +11,34 @@ LeafbookReader::LeafbookReader(IByteSource& source, std::string name) : source_(
   if (!ReadLeafbookLayout(source_, layout_, problem)) Raise(problem);
 }
 
+std::string ProblemMessage(const std::string& name, const LeafbookProblem& problem) {
+  switch (problem.kind) {
+    case Damage::Unreadable:
+      return platform::EReadError().Message();
+    case Damage::NoMemory:
+      return platform::EMemoryStreamError().Message();
+    case Damage::NotALeafbook:
+      return name + " is not a Leafbook: " + problem.what;
+    case Damage::Truncated:
+      return name + " is truncated: " + problem.what;
+    case Damage::BadHeader:
+      return name + " has a damaged header: " + problem.what;
+    case Damage::BadEntry:
+    case Damage::PayloadDamaged:
+      break;
+  }
+  return name + " has a damaged " + problem.Describe();
+}
+
 void LeafbookReader::Raise(const LeafbookProblem& problem) const {
   switch (problem.kind) {
     case Damage::Unreadable:
       throw platform::EReadError();
     case Damage::NoMemory:
       throw platform::EMemoryStreamError();
-    case Damage::NotALeafbook:
-      throw ELeafbookDamaged(problem.kind, name_ + " is not a Leafbook: " + problem.what);
-    case Damage::Truncated:
-      throw ELeafbookDamaged(problem.kind, name_ + " is truncated: " + problem.what);
-    case Damage::BadHeader:
-      throw ELeafbookDamaged(problem.kind, name_ + " has a damaged header: " + problem.what);
-    case Damage::BadEntry:
-    case Damage::PayloadDamaged:
-      break;
+    default:
+      throw ELeafbookDamaged(problem.kind, ProblemMessage(name_, problem));
   }
-  throw ELeafbookDamaged(problem.kind, name_ + " has a damaged " + problem.Describe());
 }
 
 std::vector<std::uint8_t> LeafbookReader::ReadPayload(std::size_t index) {

@@ -28,6 +28,11 @@ class ELeafbookDamaged : public platform::Exception {
   Damage kind_;
 };
 
+// The message that the reader raises for `problem` in the Leafbook that `name` stands for:
+// "book.exe has a damaged entry 3 at offset 14000: PathLength -1 is negative", or the
+// platform's message for a source that cannot be read or an entry too large for memory.
+std::string ProblemMessage(const std::string& name, const LeafbookProblem& problem);
+
 class LeafbookReader {
  public:
   // Reads and checks the trailer, the header and every entry (not the payloads' contents).
@@ -38,6 +43,8 @@ class LeafbookReader {
   std::int32_t AppendedLength() const { return layout_.appendedLength; }
   const LeafbookHeader& Header() const { return layout_.header; }
   const std::vector<LeafbookEntry>& Entries() const { return layout_.entries; }
+  // The whole checked layout, for code that expands entries itself (package/extraction.h).
+  const LeafbookLayout& Layout() const { return layout_; }
 
   // The payload of entry `index` as stored. Raises std::out_of_range for an index past the end.
   std::vector<std::uint8_t> ReadPayload(std::size_t index);

@@ -2,7 +2,7 @@
 
 #include "compression/SECompress.h"
 #include "compression/lzh.h"
-#include "package/Maker_U1.h"
+#include "package/errors.h"
 #include "package/leafbook_format.h"
 
 namespace package {

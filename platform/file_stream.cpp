@@ -131,9 +131,10 @@ ReplacingFile::~ReplacingFile() {
   file_system::RemoveFile(stream_.Path());
 }
 
-void ReplacingFile::Commit() {
+void ReplacingFile::Commit(Existing existing) {
   stream_.Close();
-  if (!inPlace_ && !file_system::MoveIntoPlace(stream_.Path(), path_)) throw EFCreateError(path_);
+  if (!inPlace_ && !file_system::MoveIntoPlace(stream_.Path(), path_, existing == Existing::Replace))
+    throw EFCreateError(path_);
   committed_ = true;
 }
 

@@ -70,9 +70,14 @@ class ReplacingFile {
   ~ReplacingFile();
 
   FileStream& Stream() { return stream_; }
+  // What Commit does with a file or link that has the final name.
+  enum class Existing { Replace, Keep };
   // Closes the file and moves it into place; raises EWriteError when the file cannot be
-  // closed, and EFCreateError naming the final path when it cannot replace the file there.
-  void Commit();
+  // closed, and EFCreateError naming the final path when it cannot replace the file there
+  // (read-only, in use) or, with Existing::Keep, when anything has the final name (checked
+  // and moved in one step, so nothing that appears meanwhile is replaced). A link at the final
+  // name is replaced itself, never written through.
+  void Commit(Existing existing = Existing::Replace);
 
  private:
   static FileStream Open(const std::string& path, bool& inPlace);

@@ -7,6 +7,7 @@
 #include <climits>
 
 #include "platform/file_stream_system.h"
+#include "platform/file_system.h"
 #include "platform/paths.h"
 
 namespace platform::file_system {
@@ -87,7 +88,9 @@ Replacement ProbeReplacement(const std::string& path) {
   return readOnly ? Replacement::Refused : Replacement::ByMove;
 }
 
-bool MoveIntoPlace(const std::string& from, const std::string& to) { return ::rename(from.c_str(), to.c_str()) == 0; }
+bool MoveIntoPlace(const std::string& from, const std::string& to, bool replace) {
+  return replace ? ::rename(from.c_str(), to.c_str()) == 0 : MoveWithoutReplacing(from, to);
+}
 
 void RemoveFile(const std::string& path) { ::unlink(path.c_str()); }
 

@@ -32,8 +32,8 @@ bool SeekTo(NativeFile file, std::int64_t offset);
 std::int64_t ReadSome(NativeFile file, void* buffer, std::int64_t count);
 std::int64_t WriteSome(NativeFile file, const void* buffer, std::int64_t count);
 bool Close(NativeFile file);
-// Moves the file `from` over `to`, replacing a file there.
-bool MoveIntoPlace(const std::string& from, const std::string& to);
+// Moves `from` to `to`, replacing what `to` names only when `replace`.
+bool MoveIntoPlace(const std::string& from, const std::string& to, bool replace);
 void RemoveFile(const std::string& path);
 
 }  // namespace platform::file_system

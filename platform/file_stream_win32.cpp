@@ -4,6 +4,7 @@
 #include <cwchar>
 
 #include "platform/file_stream_system.h"
+#include "platform/file_system.h"
 
 namespace platform::file_system {
 
@@ -122,7 +123,8 @@ std::int64_t WriteSome(NativeFile file, const void* buffer, std::int64_t count) 
 
 bool Close(NativeFile file) { return CloseHandle(Native(file)) != 0; }
 
-bool MoveIntoPlace(const std::string& from, const std::string& to) {
+bool MoveIntoPlace(const std::string& from, const std::string& to, bool replace) {
+  if (!replace) return MoveWithoutReplacing(from, to);
   const std::wstring source = ExtendedPath(from), target = ExtendedPath(to);
   return !source.empty() && !target.empty() &&
          MoveFileExW(source.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;

@@ -1,5 +1,5 @@
 #pragma once
-// Files and folders: existence tests, creating one folder level, listing a folder.
+// Files and folders: existence tests, links, creating one folder level, listing a folder.
 // None of these raise: they answer with true/false or an empty list, and callers decide
 // what a failure means.
 
@@ -15,10 +15,24 @@ bool FolderExists(const std::string& path);
 // True when `path` names an existing file that is no folder.
 bool FileExists(const std::string& path);
 
+// True when `path` itself is a symbolic link, or on Windows any reparse point (a junction
+// too), whether or not its target exists. False when nothing is there. Code that writes below
+// a folder it was given (extracting a Leafbook) checks every level, so that a link planted
+// there cannot lead its writes elsewhere.
+bool IsLink(const std::string& path);
+
 // Creates the folder `path`, one level only: its parent must exist. False when the folder
 // could not be created (its parent is missing, it exists already, access is denied, the name
 // is not usable).
 bool CreateFolder(const std::string& path);
+
+// Gives the file, folder or link `from` the name `to` on the same volume, in one step and never
+// replacing anything: false when `to` exists, or the move cannot be made.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to);
+
+// Creates the folder `path` and every missing folder above it. True when `path` is a folder
+// at the end; false otherwise, with `failed` naming the level that could not be created.
+bool CreateFolders(const std::string& path, std::string& failed);
 
 // Attribute bits of a folder entry, with the values the Windows file system uses. POSIX
 // listings set kFolder only.
@@ -31,10 +45,10 @@ inline constexpr std::uint32_t kFolder = 0x10;
 }  // namespace file_attributes
 
 struct FolderEntry {
-  std::string Name;          // the entry's name, without its folder
-  std::uint32_t Attributes;  // file_attributes bits
+  std::string name;          // the entry's name, without its folder
+  std::uint32_t attributes;  // file_attributes bits
 
-  bool IsFolder() const { return (Attributes & file_attributes::kFolder) != 0; }
+  bool IsFolder() const { return (attributes & file_attributes::kFolder) != 0; }
 };
 
 // The entries of `folder` whose names match `pattern`, folders included, in the order in

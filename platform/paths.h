@@ -12,6 +12,7 @@ namespace platform {
 enum class PathStyle { Windows, Posix };
 
 // The style of the system the program was built for: Windows builds use backslash paths.
+// Defined with the other facts of the system in system_<platform>.cpp.
 extern const PathStyle kNativePathStyle;
 
 // '\\' for Windows paths, '/' for POSIX paths.

@@ -6,7 +6,7 @@
 #include "platform/file_system.h"
 #include "platform/line_list.h"
 #include "platform/paths.h"
-#include "platform/program_path.h"
+#include "platform/system.h"
 #include "platform/text_file.h"
 
 namespace project {
@@ -138,10 +138,10 @@ void SaveProject(const IProjectSettings& settings, const std::string& name, cons
 std::vector<std::string> ListProjects(const IDataRoot& dataRoot) {
   std::vector<std::string> names;
   for (const platform::FolderEntry& entry : platform::ListFolder(dataRoot.Get(), "*.*")) {
-    if (entry.Name == "." || entry.Name == "..") continue;
-    if (!platform::FolderExists(dataRoot.Get() + entry.Name)) continue;
-    if (!platform::FileExists(dataRoot.Get() + entry.Name + platform::PathSeparator() + kNavigationFile)) continue;
-    names.push_back(entry.Name);
+    if (entry.name == "." || entry.name == "..") continue;
+    if (!platform::FolderExists(dataRoot.Get() + entry.name)) continue;
+    if (!platform::FileExists(dataRoot.Get() + entry.name + platform::PathSeparator() + kNavigationFile)) continue;
+    names.push_back(entry.name);
   }
   return names;
 }

@@ -1,3 +1,4 @@
+# shellcheck shell=bash
 # Sourced by the scripts that run Windows programs: points Wine at a prefix inside the
 # build folder, keeps a persistent wineserver up for it (a cold start costs a second per
 # program) and warms it with stdio off any pipe, so that Wine's services cannot hold a
@@ -5,7 +6,8 @@
 # Usage: source scripts/wine-env.sh <build-dir>
 
 wine_build_dir=$1
-export WINEPREFIX="$(cd "$wine_build_dir" && pwd)/wineprefix"
+WINEPREFIX="$(cd "$wine_build_dir" && pwd)/wineprefix"
+export WINEPREFIX
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
 export WINE64=/usr/lib/wine/wine64
@@ -27,7 +29,8 @@ wine_start() {
     wine_xvfb_pid=$!
     local tries=0
     while [ ! -s "$display_file" ] && [ $tries -lt 200 ]; do sleep 0.05; tries=$((tries + 1)); done
-    export DISPLAY=":$(cat "$display_file")"
+    DISPLAY=":$(cat "$display_file")"
+    export DISPLAY
     rm -f "$display_file"
   fi
   wineserver -p

@@ -8,7 +8,9 @@
 // 96 dots per inch, relative to the parent's client area; a backend scales it to the screen.
 //
 // Change handlers (OnChange) fire only for the author's own edits (typing, paste, deletion,
-// picking from a list), never for text that the program sets with SetText. Click handlers
+// picking from a list), never for text that the program sets with SetText. An edit that leaves
+// the text as it was (pasting the text already there) fires nothing; picking an entry always
+// fires. Click handlers
 // fire for the author's clicks. Handlers run through the backend's dispatcher, which shows
 // any exception in the application's error box (ui/error_box.h): none leaves the dispatcher.
 

@@ -6,7 +6,7 @@
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
-#include "platform/program_path.h"
+#include "platform/system.h"
 #include "project/build_inputs.h"
 #include "vellora/version.h"
 #include "wizard/control_ids.h"

@@ -4,6 +4,7 @@
 #define BRANDNAME_BUILDING
 #include "branding/brandname/brandname.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -16,7 +17,7 @@ static_assert(sizeof(VELLORA_BRAND_INFO) - 1 <= kLongestText, "VELLORA_BRAND_INF
 void PutCountedText(unsigned char* buffer, const char* text) {
   const std::size_t length = std::strlen(text);
   buffer[0] = static_cast<unsigned char>(length);
-  std::memcpy(buffer + 1, text, length);
+  std::copy_n(text, length, buffer + 1);  // counted, not ended by a zero
 }
 
 }  // namespace

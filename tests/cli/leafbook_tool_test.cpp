@@ -7,22 +7,21 @@
 #include <sstream>
 
 #include "cli/commands.h"
-#include "cli/visible_text.h"
 #include "compression/SECompress.h"
 #include "package/leafbook_format.h"
 #include "platform/file_stream.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
+#include "platform/visible_text.h"
+#include "tests/cli/crafted_leafbook.h"
 #include "tests/support/temp_dir.h"
 
-using namespace compression;
 using namespace package;
 using namespace cli;
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
 
 struct ToolRun {
   int code;
@@ -36,8 +35,6 @@ ToolRun Leafbook(const std::vector<std::string>& args, bool errIsTerminal = fals
   const int code = RunLeafbook(args, console);
   return {code, out.str(), err.str()};
 }
-
-std::string Text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // The lines of a line file as the store writes them.
 std::string Lines(const std::vector<std::string>& lines) {
@@ -120,7 +117,7 @@ TEST_F(LeafbookToolTest, OutputAndStubCanBeReplaced) {
   const std::string output = dir_ / "custom.exe";
   const ToolRun build = Leafbook({"build", "--root", root_, "--output", output, "--stub", dir_ / "other.sys", "Guide"});
   ASSERT_EQ(build.code, kExitSuccess) << build.err;
-  EXPECT_EQ(Text(ReadFileBytes(output)).substr(0, 10), "OTHER-STUB");
+  EXPECT_EQ(ToText(ReadFileBytes(output)).substr(0, 10), "OTHER-STUB");
   EXPECT_FALSE(fs::exists(At(root_, "Guide.exe")));
 }
 
@@ -198,10 +195,13 @@ TEST_F(LeafbookToolTest, TheProgressBarKeepsToOneLine) {
     if (diskFills) platform::testing::SetWriteFault(13600);
     const ToolRun build = Leafbook({"build", "--root", root_, "--output", dir_ / "long.exe", "Long"}, true);
     platform::testing::SetWriteFault(-1);
-    std::size_t longest = 0, start = 0;
+    std::size_t bars = 0, longest = 0, start = 0;
     for (std::size_t at = 0; at <= build.err.size(); ++at) {
       if (at == build.err.size() || build.err[at] == '\r' || build.err[at] == '\n') {
-        if (build.err.compare(start, 1, "[") == 0) longest = std::max(longest, at - start);  // a bar
+        if (build.err.compare(start, 1, "[") == 0) {  // a bar
+          ++bars;
+          longest = std::max(longest, at - start);
+        }
         start = at + 1;
       }
     }
@@ -210,39 +210,14 @@ TEST_F(LeafbookToolTest, TheProgressBarKeepsToOneLine) {
       EXPECT_EQ(build.code, kExitFailure);
       EXPECT_NE(build.err.find("\nleafbook: Stream write error"), std::string::npos) << build.err;
     } else {
+      EXPECT_GT(bars, 0u) << "no bar was drawn: " << build.err;
       EXPECT_EQ(build.code, kExitSuccess) << build.err;
       EXPECT_EQ(build.err.back(), '\n');
     }
   }
 }
 
-// A Leafbook written byte by byte, with any entry paths at all.
-Bytes CraftLeafbook(const std::vector<std::pair<std::string, std::string>>& entries) {
-  Bytes file = {'M', 'Z'};
-  const std::size_t headerStart = file.size();
-  file.resize(headerStart + package::kHeaderFixedSize, 0);
-  package::StoreInt32(&file[headerStart], static_cast<std::int32_t>(entries.size()));
-  file[headerStart + package::kHeaderFlagOffset] = package::kHeaderFlag;
-  for (const auto& [path, content] : entries) {
-    platform::MemoryStream source, payload;
-    source.Write(content.data(), static_cast<std::int64_t>(content.size()));
-    TSECompress().CompressStream(source, payload);
-    std::uint8_t lengths[8];
-    package::StoreInt32(lengths, static_cast<std::int32_t>(payload.Size()));
-    package::StoreInt32(lengths + 4, static_cast<std::int32_t>(path.size()));
-    file.insert(file.end(), lengths, lengths + 8);
-    file.insert(file.end(), path.begin(), path.end());
-    file.push_back(package::kEntryFlag);
-    file.insert(file.end(), payload.Memory(), payload.Memory() + payload.Size());
-  }
-  std::uint8_t trailer[8];
-  package::StoreInt32(trailer, static_cast<std::int32_t>(file.size() - headerStart));
-  package::StoreInt32(trailer + 4, package::kMagic);
-  file.insert(file.end(), trailer, trailer + 8);
-  return file;
-}
-
-void WriteBytes(const std::string& path, const Bytes& bytes) { WriteFileBytes(path, Text(bytes)); }
+void WriteBytes(const std::string& path, const Bytes& bytes) { WriteFileBytes(path, ToText(bytes)); }
 
 // Every way an entry path might try to leave the extraction folder: nothing lands outside it,
 // the refused entries are named, and the others are still written.
@@ -298,7 +273,7 @@ TEST_F(LeafbookToolTest, ControlBytesInALeafbookArePrintedVisibly) {
 TEST_F(LeafbookToolTest, ListOutputStaysProportionalToTheLeafbook) {
   const std::string longPath = "C:\\" + std::string(20000, 'p') + "\\end-of-the-long-path.htm";
   std::vector<std::pair<std::string, std::string>> entries = {{longPath, "long"}};
-  for (int i = 0; i < 300; ++i) entries.push_back({"C:\\Book\\" + std::to_string(i) + ".htm", "x"});
+  for (int i = 0; i < 300; ++i) entries.emplace_back("C:\\Book\\" + std::to_string(i) + ".htm", "x");
   const std::string book = dir_ / "crafted.exe";
   const Bytes bytes = CraftLeafbook(entries);
   WriteBytes(book, bytes);
@@ -345,7 +320,7 @@ TEST_F(LeafbookToolTest, LeafbookTextReachesTheTerminalAsUtf8WithEveryControlEsc
   // Every row of the table, the heading and the total included, ends in the same column.
   std::vector<std::size_t> widths;
   std::istringstream lines(list.out.substr(list.out.find("  Path")));
-  for (std::string line; std::getline(lines, line);) widths.push_back(cli::DisplayWidth(line));
+  for (std::string line; std::getline(lines, line);) widths.push_back(platform::DisplayWidth(line));
   ASSERT_EQ(widths.size(), 8u);
   EXPECT_EQ(std::count(widths.begin(), widths.end(), widths.front()), 8) << list.out;
 
@@ -365,12 +340,12 @@ TEST_F(LeafbookToolTest, ExtractReplacesExistingFilesOnlyWhenForced) {
   const ToolRun kept = Leafbook({"extract", book, "--to", target});
   EXPECT_EQ(kept.code, kExitFailure);
   EXPECT_NE(kept.err.find("exists"), std::string::npos);
-  EXPECT_EQ(Text(ReadFileBytes(fs::path(target) / "a.htm")), "old a");
-  EXPECT_EQ(Text(ReadFileBytes(fs::path(target) / "b.htm")), "new b");
+  EXPECT_EQ(ToText(ReadFileBytes(fs::path(target) / "a.htm")), "old a");
+  EXPECT_EQ(ToText(ReadFileBytes(fs::path(target) / "b.htm")), "new b");
 
   const ToolRun forced = Leafbook({"extract", book, "--to", target, "--force"});
   EXPECT_EQ(forced.code, kExitSuccess) << forced.err;
-  EXPECT_EQ(Text(ReadFileBytes(fs::path(target) / "a.htm")), "new a");
+  EXPECT_EQ(ToText(ReadFileBytes(fs::path(target) / "a.htm")), "new a");
   EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 2);  // no temporary files left
 }
 
@@ -389,14 +364,14 @@ TEST_F(LeafbookToolTest, ExtractNeverFollowsALinkOutOfTheFolder) {
                                   {"C:\\Book\\top.htm", "through the file link"}}));
   for (const char* force : {"", "--force"}) {
     std::vector<std::string> args = {"extract", book, "--to", target};
-    if (*force) args.push_back(force);
+    if (*force) args.emplace_back(force);
     EXPECT_EQ(Leafbook(args).code, kExitFailure);
-    EXPECT_EQ(Text(ReadFileBytes(fs::path(canary) / "victim.htm")), "precious");
+    EXPECT_EQ(ToText(ReadFileBytes(fs::path(canary) / "victim.htm")), "precious");
     EXPECT_FALSE(fs::exists(fs::path(canary) / "a.htm"));
   }
   // Forced, the file link itself was replaced by the entry; its target is untouched.
   EXPECT_FALSE(fs::is_symlink(fs::path(target) / "top.htm"));
-  EXPECT_EQ(Text(ReadFileBytes(fs::path(target) / "top.htm")), "through the file link");
+  EXPECT_EQ(ToText(ReadFileBytes(fs::path(target) / "top.htm")), "through the file link");
 }
 #endif
 

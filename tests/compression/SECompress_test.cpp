@@ -1,5 +1,6 @@
 // The payload: the bit stream followed by the uncompressed length.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "compression/SECompress.h"
@@ -12,14 +13,14 @@ using namespace compression;
 
 namespace {
 
+using ::testing::ThrowsMessage;
+
 using platform::MemoryStream;
 
 void Fill(MemoryStream& stream, const Bytes& bytes) {
   stream.Clear();
   stream.Write(bytes.data(), static_cast<std::int64_t>(bytes.size()));
 }
-
-Bytes Contents(const MemoryStream& stream) { return Bytes(stream.Memory(), stream.Memory() + stream.Size()); }
 
 Bytes CompressBytes(const Bytes& input) {
   MemoryStream source, destination;
@@ -119,12 +120,8 @@ TEST(SECompress, DestinationThatCannotGrowRaisesThePlatformError) {
   MemoryStream source;
   MemoryStream destination(4096);
   Fill(source, input);
-  try {
-    TSECompress().CompressStream(source, destination);
-    FAIL() << "no error";
-  } catch (const platform::EMemoryStreamError& error) {
-    EXPECT_STREQ(error.what(), "Out of memory while expanding memory stream");
-  }
+  EXPECT_THAT([&] { TSECompress().CompressStream(source, destination); },
+              ThrowsMessage<platform::EMemoryStreamError>("Out of memory while expanding memory stream"));
 }
 
 }  // namespace

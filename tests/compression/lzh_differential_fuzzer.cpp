@@ -17,8 +17,6 @@ using namespace compression;
 
 namespace {
 
-Bytes Contents(const platform::MemoryStream& stream) { return Bytes(stream.Memory(), stream.Memory() + stream.Size()); }
-
 void Require(bool condition) {
   if (!condition) std::abort();
 }

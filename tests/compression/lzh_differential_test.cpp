@@ -14,8 +14,6 @@ using namespace compression;
 
 namespace {
 
-Bytes Contents(const platform::MemoryStream& stream) { return Bytes(stream.Memory(), stream.Memory() + stream.Size()); }
-
 struct Decoded {
   Bytes output;
   std::size_t bytesRead;

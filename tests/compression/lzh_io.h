@@ -6,8 +6,7 @@
 #include <vector>
 
 #include "compression/lzh.h"
-
-using Bytes = std::vector<std::uint8_t>;
+#include "tests/support/bytes.h"
 
 // Serves a byte vector and counts every request, including those past its end.
 struct VectorSource {
@@ -49,5 +48,3 @@ inline Bytes Decode(const Bytes& stream, std::int32_t length) {
   compression::LzhDecode(length, source.Proc(), sink.Proc());
   return sink.data;
 }
-
-inline Bytes ToBytes(const char* text) { return Bytes(text, text + std::strlen(text)); }

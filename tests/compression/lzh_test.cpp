@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/compression/lzh_io.h"
+#include "tests/support/corpus.h"
 
 using namespace compression;
 
@@ -51,16 +52,24 @@ TEST(LzhCoder, StartingTreeGivesEveryLiteralItsCanonicalCode) {
   }
 }
 
-// Every distance from 1 to the window's edge exercises one position code: a literal run of
-// distinct bytes, then a 3-byte repeat of the bytes `distance` positions back.
-TEST(LzhCoder, EveryMatchDistanceRoundTrips) {
-  for (int distance = 3; distance <= 4036; distance += 7) {
-    Bytes input;
-    for (int i = 0; i < distance; ++i) input.push_back(static_cast<std::uint8_t>((i * 7919 + i / 251) & 0xFF));
-    input.push_back(input[0]);
-    input.push_back(input[1]);
-    input.push_back(input[2]);
-    EXPECT_EQ(Decode(Encode(input), static_cast<std::int32_t>(input.size())), input) << "distance " << distance;
+// Every distance from 1 to the window's edge: random bytes (no three of them repeat), then
+// their first 60 bytes again, `distance` positions after they first appeared: one match of
+// the longest length, at exactly that distance. The round trip shows that the decoder follows
+// the distance; the size shows that the encoder sent a match: its symbol and position take
+// under 4 bytes, while 60 random literals take more than 40.
+TEST(LzhCoder, EveryMatchDistanceIsCodedAsAMatch) {
+  constexpr int kEdge = 4036;  // the ring less the lookahead
+  constexpr int kRepeat = 60;  // the longest match
+  std::vector<int> distances;
+  for (int distance = 1; distance < kEdge; distance += distance < 2 * kRepeat ? 1 : 7) distances.push_back(distance);
+  distances.push_back(kEdge);
+  for (const int distance : distances) {
+    const Bytes prefix = corpus::RandomBytes(static_cast<std::size_t>(distance), static_cast<std::uint64_t>(distance));
+    Bytes input = prefix;
+    for (std::size_t i = 0; i < kRepeat; ++i) input.push_back(input[i]);
+    const Bytes stream = Encode(input);
+    EXPECT_EQ(Decode(stream, static_cast<std::int32_t>(input.size())), input) << "distance " << distance;
+    EXPECT_LE(stream.size(), Encode(prefix).size() + 4) << "the repeat at distance " << distance << " was not a match";
   }
 }
 

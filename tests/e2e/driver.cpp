@@ -23,6 +23,19 @@
 //   driver close                                asks the window to close, waits for the program
 //   driver verify-leafbook <path> <product> <entry path>...
 //
+// A started Leafbook (the viewer stub), found by its window classes:
+//   driver viewer-wait <caption>                the book's window (or, when it shows its pages in the
+//                                               default browser, its commands window) is up
+//   driver viewer-count <n>                     this many book windows are up
+//   driver viewer-splash <width> <height>       the splash is up, this size; prints "<x> <y>",
+//                                               where its picture is on the screen
+//   driver viewer-command <caption> <command>   home, back, forward or refresh in that window
+//   driver viewer-about <caption> <product> <version> <about text> <brand info> <brand name>
+//                                               the About box shows these texts; closed again
+//   driver viewer-close <caption>               closes that window, waits for its program (exit 0)
+//   driver viewer-kill <caption>                ends that window's program at once, as a crash does
+//   driver viewer-damaged <text>                the damaged-book box shows the text; answered
+//
 // Controls are named as in the program (ProductNameComboBox, OutputEdit, ...).
 #include <windows.h>
 
@@ -40,6 +53,7 @@
 #include <vector>
 
 #include "package/leafbook_reader.h"
+#include "viewer/win32/resource_ids.h"
 #include "wizard/control_ids.h"
 
 using namespace package;
@@ -121,21 +135,31 @@ HWND RequireMainWindow() {
   return window;
 }
 
+using WindowVisitor = std::function<bool(HWND)>;
+
+BOOL CALLBACK VisitWindow(HWND window, LPARAM visitor) {
+  return (*reinterpret_cast<const WindowVisitor*>(visitor))(window) ? TRUE : FALSE;
+}
+
+// Shows `visit` the top-level windows (parent null) or the parent's descendants, until it
+// returns false. The system calls back with its own calling convention (stdcall on 32-bit
+// Windows), which a lambda's function pointer does not have: hence the one callback above.
+void ForEachWindow(HWND parent, const WindowVisitor& visit) {
+  const auto state = reinterpret_cast<LPARAM>(&visit);
+  if (parent == nullptr)
+    EnumWindows(VisitWindow, state);
+  else
+    EnumChildWindows(parent, VisitWindow, state);
+}
+
 HWND FindById(HWND parent, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM state) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(state);
-        if (GetDlgCtrlID(child) != s->id) return TRUE;
-        s->found = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
+  HWND found = nullptr;
+  ForEachWindow(parent, [&](HWND child) {
+    if (GetDlgCtrlID(child) != id) return true;
+    found = child;
+    return false;
+  });
+  return found;
 }
 
 HWND Control(const std::string& name) {
@@ -166,20 +190,21 @@ std::string AnswerBox(HWND box) {
 
 // Set by the steps that open the file dialog themselves.
 bool openDialogExpected = false;
+// The caption of a dialog that the step itself waits for, which is then no surprise.
+std::string expectedDialogCaption;
 
 // A visible dialog that the step does not expect, or null.
 HWND CandidateDialog() {
   HWND found = nullptr;
-  EnumWindows(
-      [](HWND window, LPARAM result) -> BOOL {
-        char className[16] = {};
-        GetClassNameA(window, className, sizeof className);
-        if (lstrcmpA(className, "#32770") != 0 || !IsWindowVisible(window)) return TRUE;
-        if (openDialogExpected && TextOf(window) == kOpenDialogCaption) return TRUE;
-        *reinterpret_cast<HWND*>(result) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&found));
+  ForEachWindow(nullptr, [&](HWND window) {
+    char className[16] = {};
+    GetClassNameA(window, className, sizeof className);
+    if (lstrcmpA(className, "#32770") != 0 || !IsWindowVisible(window)) return true;
+    if (openDialogExpected && TextOf(window) == kOpenDialogCaption) return true;
+    if (!expectedDialogCaption.empty() && TextOf(window) == expectedDialogCaption) return true;
+    found = window;
+    return false;
+  });
   return found;
 }
 
@@ -197,18 +222,13 @@ HWND UnexpectedDialog() {
 // Describes an unexpected dialog (its caption and texts) and answers it with OK.
 std::string AnswerUnexpected(HWND dialog) {
   std::string texts = "\"" + TextOf(dialog) + "\"";
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM collected) -> BOOL {
-        char className[16] = {};
-        GetClassNameA(child, className, sizeof className);
-        const std::string text = TextOf(child);
-        if (lstrcmpiA(className, "Static") == 0 && !text.empty()) {
-          *reinterpret_cast<std::string*>(collected) += " " + text;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&texts));
+  ForEachWindow(dialog, [&](HWND child) {
+    char className[16] = {};
+    GetClassNameA(child, className, sizeof className);
+    const std::string text = TextOf(child);
+    if (lstrcmpiA(className, "Static") == 0 && !text.empty()) texts += " " + text;
+    return true;
+  });
   PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
   return texts;
 }
@@ -366,16 +386,13 @@ void Pick(const std::string& name, int index) {
 
 HWND OpenDialogFileBox(HWND dialog) {
   HWND edit = nullptr;
-  EnumChildWindows(
-      dialog,
-      [](HWND child, LPARAM found) -> BOOL {
-        char className[16] = {};
-        GetClassNameA(child, className, sizeof className);
-        if (lstrcmpiA(className, "Edit") != 0 || !IsWindowVisible(child)) return TRUE;
-        *reinterpret_cast<HWND*>(found) = child;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&edit));
+  ForEachWindow(dialog, [&](HWND child) {
+    char className[16] = {};
+    GetClassNameA(child, className, sizeof className);
+    if (lstrcmpiA(className, "Edit") != 0 || !IsWindowVisible(child)) return true;
+    edit = child;
+    return false;
+  });
   return edit;
 }
 
@@ -414,13 +431,13 @@ void Create() {
   });
 }
 
-void Close() {
-  HWND main = RequireMainWindow();
+// Asks `window` to close and waits for its program to end with exit code 0.
+void CloseAndWait(HWND window, const std::string& what) {
   DWORD processId = 0;
-  GetWindowThreadProcessId(main, &processId);
+  GetWindowThreadProcessId(window, &processId);
   HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-  if (process == nullptr) throw StepFailed("cannot open the wizard's process");
-  PostMessageA(main, WM_CLOSE, 0, 0);
+  if (process == nullptr) throw StepFailed("cannot open the process of " + what);
+  PostMessageA(window, WM_CLOSE, 0, 0);
   const auto deadline = std::chrono::steady_clock::now() + kStepTimeout;
   DWORD waited = WAIT_TIMEOUT;
   while ((waited = WaitForSingleObject(process, 20)) == WAIT_TIMEOUT && std::chrono::steady_clock::now() < deadline) {
@@ -432,8 +449,102 @@ void Close() {
   DWORD exitCode = 1;
   GetExitCodeProcess(process, &exitCode);
   CloseHandle(process);
-  Expect(waited == WAIT_OBJECT_0, "the wizard did not end");
-  Expect(exitCode == 0, "the wizard ended with " + std::to_string(exitCode));
+  Expect(waited == WAIT_OBJECT_0, what + " did not end");
+  Expect(exitCode == 0, what + " ended with " + std::to_string(exitCode));
+}
+
+void Close() { CloseAndWait(RequireMainWindow(), "the wizard"); }
+
+// Ends the program of `window` without letting it clean up, and waits until it is gone.
+void KillAndWait(HWND window) {
+  DWORD processId = 0;
+  GetWindowThreadProcessId(window, &processId);
+  HANDLE process = OpenProcess(SYNCHRONIZE | PROCESS_TERMINATE, FALSE, processId);
+  if (process == nullptr) throw StepFailed("cannot open the process to end it");
+  const bool ended = TerminateProcess(process, 9) && WaitForSingleObject(process, 30000) == WAIT_OBJECT_0;
+  CloseHandle(process);
+  Expect(ended, "the program did not end");
+}
+
+// ---- a started Leafbook ----
+
+constexpr const char* kViewerClass = "VelloraLeafbook";
+constexpr const char* kSplashClass = "VelloraLeafbookSplash";
+// The small window with the book's commands, when the pages are shown in the default browser.
+constexpr const char* kCommandsClass = "VelloraLeafbookCommands";
+
+struct WindowSearch {
+  const char* className;
+  std::string caption;  // empty: any
+  std::vector<HWND> found;
+};
+
+std::vector<HWND> VisibleWindows(const char* className, const std::string& caption = {}) {
+  WindowSearch search{className, caption, {}};
+  EnumWindows(
+      [](HWND window, LPARAM state) -> BOOL {
+        auto* s = reinterpret_cast<WindowSearch*>(state);
+        char name[64] = {};
+        GetClassNameA(window, name, sizeof name);
+        if (lstrcmpA(name, s->className) == 0 && IsWindowVisible(window) &&
+            (s->caption.empty() || TextOf(window) == s->caption))
+          s->found.push_back(window);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// The book's window captioned `caption`, or its commands window when it shows its pages in the
+// default browser; null when there is neither.
+HWND FindBookWindow(const std::string& caption) {
+  for (const char* className : {kViewerClass, kCommandsClass}) {
+    const std::vector<HWND> windows = VisibleWindows(className, caption);
+    if (!windows.empty()) return windows.front();
+  }
+  return nullptr;
+}
+
+HWND BookWindow(const std::string& caption) {
+  HWND window = FindBookWindow(caption);
+  if (window == nullptr) throw StepFailed("no book window captioned \"" + caption + "\"");
+  return window;
+}
+
+void ViewerCommand(const std::string& caption, const std::string& command) {
+  const std::map<std::string, int> commands = {
+      {"home", IDM_HOME}, {"back", IDM_BACK}, {"forward", IDM_FORWARD}, {"refresh", IDM_REFRESH}};
+  const auto known = commands.find(command);
+  if (known == commands.end()) throw StepFailed("no viewer command " + command);
+  PostMessageA(BookWindow(caption), WM_COMMAND, MAKEWPARAM(known->second, 0), 0);
+}
+
+void ViewerAbout(const std::vector<std::string>& texts) {
+  const std::string& caption = texts[0];
+  expectedDialogCaption = "About " + texts[1];
+  PostMessageA(BookWindow(caption), WM_COMMAND, MAKEWPARAM(IDM_ABOUT, 0), 0);
+  HWND box = nullptr;
+  WaitFor("the About box", [&] {
+    box = FindWindowA("#32770", expectedDialogCaption.c_str());
+    return box != nullptr && IsWindowVisible(box);
+  });
+  const int controls[] = {IDC_ABOUT_PRODUCT, IDC_ABOUT_VERSION, IDC_ABOUT_TEXT, IDC_ABOUT_BRAND_INFO,
+                          IDC_ABOUT_BRAND_NAME};
+  const char* names[] = {"product", "version", "About text", "brand info", "brand name"};
+  for (std::size_t index = 0; index < 5; ++index)
+    ExpectEqual(TextOf(GetDlgItem(box, controls[index])), texts[index + 1], names[index]);
+  PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+  WaitFor("the About box to close", [&] { return !IsWindow(box) || !IsWindowVisible(box); });
+}
+
+void ViewerDamaged(const std::string& text) {
+  expectedDialogCaption = "Leafbook";
+  HWND box = nullptr;
+  WaitFor("the damaged-book box", [&] {
+    box = FindWindowA("#32770", "Leafbook");
+    return box != nullptr && IsWindowVisible(box);
+  });
+  ExpectEqual(AnswerBox(box), text, "box text");
 }
 
 void VerifyLeafbook(const std::string& path, const std::string& product, const std::vector<std::string>& entries) {
@@ -504,6 +615,31 @@ int Run(const std::vector<std::string>& args) {
     Close();
   } else if (step == "verify-leafbook") {
     VerifyLeafbook(arg(1), arg(2), rest(3));
+  } else if (step == "viewer-wait") {
+    WaitFor("the book's window", [&] { return FindBookWindow(arg(1)) != nullptr; });
+  } else if (step == "viewer-count") {
+    WaitFor(arg(1) + " book windows", [&] { return VisibleWindows(kViewerClass).size() == std::stoul(arg(1)); });
+  } else if (step == "viewer-splash") {
+    WaitFor("the splash", [] { return !VisibleWindows(kSplashClass).empty(); });
+    HWND splash = VisibleWindows(kSplashClass).front();
+    RECT client;
+    GetClientRect(splash, &client);
+    ExpectEqual(std::to_string(client.right) + "x" + std::to_string(client.bottom), arg(1) + "x" + arg(2),
+                "splash size");
+    POINT origin = {0, 0};
+    ClientToScreen(splash, &origin);
+    std::printf("%ld %ld\n", static_cast<long>(origin.x), static_cast<long>(origin.y));
+  } else if (step == "viewer-command") {
+    ViewerCommand(arg(1), arg(2));
+  } else if (step == "viewer-about") {
+    arg(6);
+    ViewerAbout(rest(1));
+  } else if (step == "viewer-close") {
+    CloseAndWait(BookWindow(arg(1)), "the Leafbook");
+  } else if (step == "viewer-kill") {
+    KillAndWait(BookWindow(arg(1)));
+  } else if (step == "viewer-damaged") {
+    ViewerDamaged(arg(1));
   } else {
     throw StepFailed("unknown step " + step);
   }

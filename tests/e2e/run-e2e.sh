@@ -3,11 +3,10 @@
 # driver.exe as an author would use it, on a fresh data root (the program's own folder: the
 # registry names none). Leaves a screenshot of every page in the screenshot folder.
 #
-#   run-e2e.sh <VelloraWizard.exe> <brandname.dll> <driver.exe> <stub.exe> <work folder>
-#              <screenshot folder> <wine runner>
+#   run-e2e.sh <VelloraWizard.exe> <brandname.dll> <driver.exe> <extractor.sys> <work folder>
+#              <screenshot folder> <wine runner> <brand name> <brand info>
 #
-# The stub stands in for the viewer stub "extractor.sys" and tells us when the Leafbook has
-# been started.
+# The viewer stub is the real one (the x86_64 build): the run follows the started Leafbook.
 set -euo pipefail
 wizard_exe=$1
 brand_dll=$2
@@ -28,80 +27,24 @@ cp "$stub_exe" "$run/extractor.sys"
 printf '<html><head><title>Field Guide</title></head><body><h1>Field Guide</h1></body></html>\r\n' >"$run/site/index.htm"
 cp "$source_dir/wizard/resources/side-standard.bmp" "$run/site/logo.bmp"
 
-# The Windows spelling of a path on the Z: drive.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
+# shellcheck source=tests/e2e/wizard-session.sh
+source "$(dirname "$0")/wizard-session.sh"
+session_display "$work"
 runw=$(windows_path "$run")
 site=$runw'\site'
 
-xvfb=""
-app=""
-cleanup() {
-  [ -n "$app" ] && kill "$app" 2>/dev/null || true
-  [ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null || true
-  return 0
-}
-trap cleanup EXIT
-# The virtual screen's pointer rests at its centre and cannot be moved there: on a 1280 x 1024
-# screen that is below the wizard (at 192, 110) and its boxes, so no tool tip covers the
-# screenshots.
-if [ -z "${DISPLAY:-}" ]; then
-  display_file=$work/display
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 200); do [ -s "$display_file" ] && break; sleep 0.05; done
-  export DISPLAY=":$(cat "$display_file")"
-fi
-
-step=0
-drive() {
-  step=$((step + 1))
-  echo "[$step] $*"
-  timeout 90 "$wine" "$driver_exe" "$@" </dev/null
-}
-
-# A picture of the wizard's window (or of the whole screen, with dialogs on it).
-shot() {
-  local name=$1 scope=${2:-window}
-  sleep 0.4
-  local window=""
-  if [ "$scope" = window ]; then
-    window=$(timeout 10 xdotool search --onlyvisible --name 'Wizard - Version 1\.3$' 2>/dev/null | head -n 1 || true)
-  fi
-  timeout 30 import -window "${window:-root}" "$shots/$name.png"
-  echo "    screenshot $shots/$name.png"
-}
-
-start_wizard() {
-  (cd "$run" && exec timeout 300 "$wine" "$run/VelloraWizard.exe" </dev/null) &
-  app=$!
-}
-
-wait_wizard_end() {
-  local status=0
-  wait "$app" || status=$?
-  app=""
-  if [ "$status" -ne 0 ]; then
-    echo "the wizard ended with status $status" >&2
-    exit 1
-  fi
-}
-
-expect_file_line() {
-  local file=$1 expected=$2
-  local first
-  first=$(head -n 1 "$file" | tr -d '\r')
-  if [ "$first" != "$expected" ]; then
-    echo "$file starts with \"$first\", expected \"$expected\"" >&2
-    exit 1
-  fi
-}
-
 caption='Vellora Wizard - Version 1.3'
+brand_name=$8
+brand_info=$9
 about='Field Guide, second edition.'
 book="$runw\\Field Guide.exe"
+temp_unix=$(timeout 30 "$wine" winepath -u "$(timeout 30 "$wine" cmd /c echo %TEMP% </dev/null | tr -d '\r')" 2>/dev/null </dev/null | tr -d '\r')
+mkdir -p "$temp_unix"
+temp_listing() { (cd "$temp_unix" && find . -mindepth 1 | sort); }
+temp_before=$(temp_listing)
 
 echo "=== first start, on a fresh data root"
-start_wizard
+start_wizard "$run/VelloraWizard.exe"
 drive wait-shown "$caption"
 drive expect-page 0
 drive expect-enabled BackButton 0
@@ -146,13 +89,16 @@ drive create
 drive expect-page 4
 shot 08-built
 
-# The Leafbook was started (RunCheckBox is checked), shown normally.
-marker="$run/Field Guide.exe.started"
-for _ in $(seq 300); do [ -s "$marker" ] && break; sleep 0.1; done
-if [ "$(tr -d '\r\n' <"$marker" 2>/dev/null)" != "show=1" ]; then
-  echo "the Leafbook was not started as expected: $(cat "$marker" 2>/dev/null || echo no marker)" >&2
-  exit 1
-fi
+# The Leafbook was started (RunCheckBox is checked): its splash, then its window; its About box
+# holds the About text; closing it leaves nothing behind.
+drive viewer-splash 126 274 >/dev/null
+shot 08a-leafbook-splash screen
+drive viewer-wait 'Field Guide 2.1'
+sleep 3.5
+shot 08b-leafbook-window screen
+drive viewer-about 'Field Guide 2.1' 'Field Guide' 'Version 2.1' "$about" "$brand_info" "$brand_name"
+drive viewer-close 'Field Guide 2.1'
+[ "$(temp_listing)" = "$temp_before" ] || { echo "the Leafbook left files in the temporary folder" >&2; exit 1; }
 drive verify-leafbook "$book" 'Field Guide' "$site\\index.htm" "$site\\logo.bmp"
 
 drive close
@@ -162,7 +108,7 @@ expect_file_line "$run/Field Guide/project.dat" 'Field Guide'
 expect_file_line "$run/Field Guide/files.dat" "$site\\index.htm"
 
 echo "=== second start: the same values come back"
-start_wizard
+start_wizard "$run/VelloraWizard.exe"
 drive wait-shown "$caption"
 drive next 1
 drive expect-text ProductNameComboBox 'Field Guide'

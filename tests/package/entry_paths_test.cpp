@@ -9,6 +9,7 @@ namespace {
 using Parts = std::vector<std::string>;
 
 struct Case {
+  const char* name;  // what the case shows
   std::string path;
   Parts parts;  // empty: refused
 };
@@ -21,23 +22,37 @@ TEST_P(SanitizeEntryPathCase, GivesSafeParts) {
   EXPECT_EQ(target.refusal.empty(), !GetParam().parts.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Paths, SanitizeEntryPathCase,
-    testing::Values(Case{"C:\\Book\\pages\\route.htm", {"Book", "pages", "route.htm"}},
-                    Case{"c:/Book/a.htm", {"Book", "a.htm"}}, Case{"\\\\server\\share\\Book\\a.htm", {"Book", "a.htm"}},
-                    Case{"\\\\?\\C:\\Book\\a.htm", {"Book", "a.htm"}},
-                    Case{"\\\\?\\UNC\\server\\share\\Book\\a.htm", {"Book", "a.htm"}}, Case{"\\\\.\\COM1", {"_COM1"}},
-                    Case{"/etc/passwd", {"etc", "passwd"}},
-                    Case{"\\\\\\Book\\a.htm", {"a.htm"}},  // empty server name: the share part goes too
-                    Case{"C:\\Book\\.\\x\\..\\a.htm", {"Book", "a.htm"}},
-                    Case{"C:\\Book\\..\\..\\Windows\\evil.dll", {}}, Case{"..\\a.htm", {}}, Case{"C:\\", {}},
-                    Case{"", {}}, Case{"C:\\Book\\CON.txt", {"Book", "_CON.txt"}}, Case{"nul", {"_nul"}},
-                    Case{"Lpt9.log", {"_Lpt9.log"}}, Case{"COM10", {"COM10"}}, Case{"lpt\xB9.htm", {"_lpt\xB9.htm"}},
-                    Case{"COM\xB2", {"_COM\xB2"}}, Case{"COM\xB4", {"COM\xB4"}}, Case{"CONSOLE.txt", {"CONSOLE.txt"}},
-                    Case{"a\\b:stream|x?.htm", {"a", "b_stream_x_.htm"}},
-                    Case{std::string("tab\there\x01.htm"), {"tab_here_.htm"}},
-                    Case{"dots...\\name. ", {"dots___", "name__"}}, Case{"...", {"___"}}),
-    [](const testing::TestParamInfo<Case>& param) { return "case" + std::to_string(param.index); });
+INSTANTIATE_TEST_SUITE_P(Paths, SanitizeEntryPathCase,
+                         testing::Values(
+                             // Roots of every kind are dropped, whatever the separator.
+                             Case{"DriveRootDropped", "C:\\Book\\pages\\route.htm", {"Book", "pages", "route.htm"}},
+                             Case{"ForwardSlashesSeparateToo", "c:/Book/a.htm", {"Book", "a.htm"}},
+                             Case{"ServerAndShareDropped", "\\\\server\\share\\Book\\a.htm", {"Book", "a.htm"}},
+                             Case{"LongPathPrefixDropped", "\\\\?\\C:\\Book\\a.htm", {"Book", "a.htm"}},
+                             Case{"LongUncPrefixDropped", "\\\\?\\UNC\\server\\share\\Book\\a.htm", {"Book", "a.htm"}},
+                             Case{"DeviceNamespaceDroppedAndDeviceNameGuarded", "\\\\.\\COM1", {"_COM1"}},
+                             Case{"PosixRootDropped", "/etc/passwd", {"etc", "passwd"}},
+                             Case{"EmptyServerNameTakesTheShareWithIt", "\\\\\\Book\\a.htm", {"a.htm"}},
+                             // Dots: "." goes, ".." climbs within the path and is refused above its start.
+                             Case{"DotAndDotDotResolvedInside", "C:\\Book\\.\\x\\..\\a.htm", {"Book", "a.htm"}},
+                             Case{"ClimbingAboveTheStartRefused", "C:\\Book\\..\\..\\Windows\\evil.dll", {}},
+                             Case{"LeadingDotDotRefused", "..\\a.htm", {}}, Case{"RootAloneRefused", "C:\\", {}},
+                             Case{"EmptyRefused", "", {}},
+                             // Device names, with or without an extension, in any case, digits superscript too.
+                             Case{"DeviceNameWithExtensionGuarded", "C:\\Book\\CON.txt", {"Book", "_CON.txt"}},
+                             Case{"LowerCaseDeviceNameGuarded", "nul", {"_nul"}},
+                             Case{"MixedCaseNumberedDeviceGuarded", "Lpt9.log", {"_Lpt9.log"}},
+                             Case{"TwoDigitPortIsNoDevice", "COM10", {"COM10"}},
+                             Case{"SuperscriptOneIsADeviceDigit", "lpt\xB9.htm", {"_lpt\xB9.htm"}},
+                             Case{"SuperscriptTwoIsADeviceDigit", "COM\xB2", {"_COM\xB2"}},
+                             Case{"OtherBytesAfterComAreNoDevice", "COM\xB4", {"COM\xB4"}},
+                             Case{"LongerNameStartingWithADeviceIsKept", "CONSOLE.txt", {"CONSOLE.txt"}},
+                             // Characters that Windows names cannot hold become underscores.
+                             Case{"ReservedCharactersReplaced", "a\\b:stream|x?.htm", {"a", "b_stream_x_.htm"}},
+                             Case{"ControlCharactersReplaced", std::string("tab\there\x01.htm"), {"tab_here_.htm"}},
+                             Case{"TrailingDotsAndBlanksReplaced", "dots...\\name. ", {"dots___", "name__"}},
+                             Case{"NameOfDotsOnlyReplaced", "...", {"___"}}),
+                         [](const testing::TestParamInfo<Case>& param) { return std::string(param.param.name); });
 
 TEST(MapEntryPaths, DropsTheFoldersAllEntriesShare) {
   const auto targets = MapEntryPaths({"C:\\Book\\index.htm", "c:\\book\\pages\\route.htm", "C:\\BOOK\\pages\\a\\b.bmp",

@@ -1,6 +1,7 @@
 // The codec cannot get its tables while a Leafbook is built: the build ends with the codec's
 // message instead of writing an entry without its payload, and the previous Leafbook stays.
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <new>
@@ -14,6 +15,9 @@ using namespace package;
 using namespace project;
 
 namespace {
+
+using ::testing::ThrowsMessage;
+
 // Whether nothrow allocations (the codec's tables) fail.
 bool tablesUnavailable = false;
 }  // namespace
@@ -35,12 +39,7 @@ TEST_F(PackageTest, CompressorWithoutTablesEndsTheBuildAndKeepsThePreviousLeafbo
   const std::vector<std::string> files = {AddFile("a.htm", ToBytes("<p>a</p>")), AddFile("b.htm", ToBytes("<p>b</p>"))};
   const std::vector<std::string> before = FolderListing();
   host_.beforeFile = [](std::size_t index) { tablesUnavailable = index == 1; };
-  try {
-    Build(files);
-    ADD_FAILURE() << "no error";
-  } catch (const ElzhException& error) {
-    EXPECT_STREQ(error.what(), "LZH : Cannot get memory for dictionary tables");
-  }
+  EXPECT_THAT([&] { Build(files); }, ThrowsMessage<ElzhException>("LZH : Cannot get memory for dictionary tables"));
   tablesUnavailable = false;
   EXPECT_EQ(ToText(ReadFileBytes(OutputPath())), "the author's good Leafbook");
   EXPECT_EQ(FolderListing(), before);

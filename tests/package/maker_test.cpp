@@ -3,6 +3,7 @@
 
 #include "package/Maker_U1.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -20,6 +21,8 @@ using namespace project;
 
 namespace {
 
+using ::testing::ThrowsMessage;
+
 namespace fs = std::filesystem;
 using package::HeaderText;
 
@@ -33,12 +36,12 @@ class WorkingDirectory {
   fs::path previous_;
 };
 
-std::string TextAt(const Bytes& bytes, std::size_t offset, std::size_t size) {
-  return std::string(bytes.begin() + offset, bytes.begin() + offset + size);
+Bytes BytesAt(const Bytes& bytes, std::size_t offset, std::size_t size) {
+  return Bytes(bytes.data() + offset, bytes.data() + offset + size);
 }
 
-Bytes BytesAt(const Bytes& bytes, std::size_t offset, std::size_t size) {
-  return Bytes(bytes.begin() + offset, bytes.begin() + offset + size);
+std::string TextAt(const Bytes& bytes, std::size_t offset, std::size_t size) {
+  return ToText(BytesAt(bytes, offset, size));
 }
 
 using MakerTest = PackageTest;
@@ -217,7 +220,7 @@ TEST_F(MakerTest, ProgressBeforeEachFile) {
     Build(std::vector<std::string>(count, path));
     std::vector<std::string> expected = {"brand Name", "brand Homepage", "brand Info"};
     for (int position : positions) {
-      expected.push_back("messages");
+      expected.emplace_back("messages");
       expected.push_back("progress " + std::to_string(position));
     }
     EXPECT_EQ(host_.events, expected) << count << " files";
@@ -280,6 +283,7 @@ TEST_F(MakerTest, SeveralJobsBuildTheSameLeafbook) {
 // payload is the one a single thread makes.
 TEST_F(MakerTest, PayloadsMadeAheadWithinAByteBudgetAreThoseOfOneThread) {
   std::vector<std::string> files;
+  files.reserve(9);
   for (int i = 0; i < 9; ++i)
     files.push_back(
         AddFile("p" + std::to_string(i) + ".htm", corpus::HtmlText(1000 + 700 * static_cast<std::size_t>(i))));
@@ -297,18 +301,14 @@ TEST_F(MakerTest, PayloadsMadeAheadWithinAByteBudgetAreThoseOfOneThread) {
 // An error of a file compressed ahead is raised when the builder reaches that file.
 TEST_F(MakerTest, SeveralJobsReportAFailingFileAsOneJobDoes) {
   std::vector<std::string> files;
+  files.reserve(11);
   for (int i = 0; i < 10; ++i)
     files.push_back(AddFile("f" + std::to_string(i) + ".htm", corpus::HtmlText(3000, static_cast<std::uint64_t>(i))));
   const std::string missing = dir_ / "missing.htm";
   files.insert(files.begin() + 6, missing);
   WriteFileBytes(OutputPath(), "previous");
   host_.jobs = 4;
-  try {
-    Build(files);
-    FAIL() << "no error";
-  } catch (const platform::EFOpenError& error) {
-    EXPECT_EQ(error.Message(), "Cannot open file " + missing);
-  }
+  EXPECT_THAT([&] { Build(files); }, ThrowsMessage<platform::EFOpenError>("Cannot open file " + missing));
   EXPECT_EQ(ToText(ReadFileBytes(OutputPath())), "previous");
   EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "messages"), 7);  // stopped at the seventh file
 }
@@ -353,7 +353,7 @@ class MakerFailures : public PackageTest, public testing::WithParamInterface<Fai
   std::string Add(const std::string& name, const Bytes& content) { return AddFile(name, content); }
   // A file whose size says `size` bytes, without writing them (a sparse file).
   std::string AddHuge(const std::string& name, std::uintmax_t size) {
-    const std::string path = Add(name, ToBytes("x"));
+    std::string path = Add(name, ToBytes("x"));
     fs::resize_file(path, size);
     return path;
   }
@@ -368,12 +368,8 @@ TEST_P(MakerFailures, KeepThePreviousLeafbookAndLeaveNoTemporaryFile) {
   const auto [files, message] = test.arrange(*this);
   const std::vector<std::string> before = FolderListing();
 
-  try {
-    Build(files, test.output);
-    ADD_FAILURE() << "no error";
-  } catch (const platform::Exception& error) {
-    EXPECT_EQ(error.what(), message);
-  }
+  const auto build = [&, &paths = files] { Build(paths, test.output); };
+  EXPECT_THAT(build, ThrowsMessage<platform::Exception>(message));
   platform::testing::SetReadFault(-1);
   platform::testing::SetWriteFault(-1);
   EXPECT_EQ(ReadFileBytes(OutputPath()), previous);

@@ -15,7 +15,7 @@ using namespace package;
 using namespace project;
 
 void RecordingHost::ProcessMessages() {
-  events.push_back("messages");
+  events.emplace_back("messages");
   if (beforeFile) beforeFile(filesStarted_);
   ++filesStarted_;
 }
@@ -33,7 +33,7 @@ void PackageTest::TearDown() {
 }
 
 std::string PackageTest::AddFile(const std::string& name, const Bytes& content) {
-  const std::string path = dir_ / name;
+  std::string path = dir_ / name;
   platform::FileStream file = platform::FileStream::Create(path);
   file.WriteBuffer(content.data(), static_cast<std::int64_t>(content.size()));
   file.Close();
@@ -58,7 +58,7 @@ Bytes PayloadOf(const Bytes& content) {
   platform::MemoryStream source, payload;
   source.Write(content.data(), static_cast<std::int64_t>(content.size()));
   EXPECT_TRUE(TSECompress().CompressStream(source, payload));
-  return Bytes(payload.Memory(), payload.Memory() + payload.Size());
+  return Contents(payload);
 }
 
 std::int32_t Int32At(const Bytes& bytes, std::size_t offset) {

@@ -11,12 +11,8 @@
 
 #include "branding/brand.h"
 #include "package/maker_host.h"
+#include "tests/support/bytes.h"
 #include "tests/support/temp_dir.h"
-
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
-inline std::string ToText(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 // Records, in order, every brand string fetched ("brand Name", "brand Homepage", "brand Info"),
 // every request to process messages ("messages") and every progress position ("progress 33").

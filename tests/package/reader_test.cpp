@@ -3,6 +3,7 @@
 
 #include "package/leafbook_reader.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <climits>
@@ -17,6 +18,8 @@ using namespace package;
 using namespace project;
 
 namespace {
+
+using ::testing::ThrowsMessage;
 
 using package::Damage;
 using package::ELeafbookDamaged;
@@ -220,38 +223,33 @@ TEST_F(PackageTest, DamageMessagesSayWhatAndWhere) {
   const std::string path = AddFile("a.htm", ToBytes("<p>a</p>"));
   const Bytes file = Build({path});
   const std::size_t entry = stub_.size() + 13572;
-  const auto messageFor = [](const Bytes& bytes) {
-    try {
+  const auto readWhole = [](const Bytes& bytes) {
+    return [bytes] {
       MemorySource source(bytes);
       LeafbookReader reader(source, "book.exe");
       for (std::size_t i = 0; i < reader.Entries().size(); ++i) reader.Extract(i);
-    } catch (const ELeafbookDamaged& error) {
-      return std::string(error.what());
-    }
-    return std::string("(no damage found)");
+    };
   };
 
   Bytes badFlag = file;
   badFlag[entry + 8 + path.size()] = 7;
-  EXPECT_EQ(messageFor(badFlag),
-            "book.exe has a damaged entry 0 at offset " + std::to_string(entry) + ": EntryFlag is 7, not 0");
-  EXPECT_EQ(messageFor(Bytes(file.begin(), file.end() - 1)),
-            "book.exe is not a Leafbook: it does not end with the Leafbook magic");
+  EXPECT_THAT(readWhole(badFlag), ThrowsMessage<ELeafbookDamaged>("book.exe has a damaged entry 0 at offset " +
+                                                                  std::to_string(entry) + ": EntryFlag is 7, not 0"));
+  EXPECT_THAT(readWhole(Bytes(file.begin(), file.end() - 1)),
+              ThrowsMessage<ELeafbookDamaged>("book.exe is not a Leafbook: it does not end with the Leafbook magic"));
   Bytes badCount = file;
   PutInt32(badCount, stub_.size(), INT32_MAX);
-  EXPECT_EQ(messageFor(badCount), "book.exe has a damaged header: FileCount 2147483647 entries cannot fit in the " +
-                                      std::to_string(file.size() - 8 - stub_.size() - 13572) +
-                                      " bytes after the header");
+  EXPECT_THAT(readWhole(badCount),
+              ThrowsMessage<ELeafbookDamaged>("book.exe has a damaged header: FileCount 2147483647 entries cannot fit "
+                                              "in the " +
+                                              std::to_string(file.size() - 8 - stub_.size() - 13572) +
+                                              " bytes after the header"));
 }
 
 TEST_F(PackageTest, AFileThatCannotBeOpenedIsThePlatformsError) {
   const std::string missing = dir_ / "missing.exe";
-  try {
-    package::FileSource source(missing);
-    ADD_FAILURE() << "no error";
-  } catch (const platform::EFOpenError& error) {
-    EXPECT_EQ(std::string(error.what()), "Cannot open file " + missing);
-  }
+  EXPECT_THAT([&] { package::FileSource source(missing); },
+              ThrowsMessage<platform::EFOpenError>("Cannot open file " + missing));
 }
 
 TEST_F(PackageTest, AStubOfAnySizeIsFound) {

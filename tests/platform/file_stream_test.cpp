@@ -1,5 +1,6 @@
 #include "platform/file_stream.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -12,18 +13,7 @@ namespace {
 using platform::FileStream;
 using platform::ReplacingFile;
 namespace fs = std::filesystem;
-
-std::string Text(const std::vector<std::uint8_t>& bytes) { return std::string(bytes.begin(), bytes.end()); }
-
-template <class Error, class Action>
-std::string MessageOf(Action action) {
-  try {
-    action();
-  } catch (const Error& error) {
-    return error.what();
-  }
-  return "(no error)";
-}
+using ::testing::ThrowsMessage;
 
 TEST(FileStream, WritesAndReadsBack) {
   TempDir dir;
@@ -45,21 +35,22 @@ TEST(FileStream, FailuresCarryTheFrameworkMessages) {
   TempDir dir;
   const std::string missing = dir / "missing.txt";
   const std::string inMissingFolder = dir / "no-such-folder/out.txt";
-  EXPECT_EQ(MessageOf<platform::EFOpenError>([&] { FileStream::OpenRead(missing); }), "Cannot open file " + missing);
-  EXPECT_EQ(MessageOf<platform::EFOpenError>([&] { FileStream::OpenRead(dir.Path().string()); }),
-            "Cannot open file " + dir.Path().string());
-  EXPECT_EQ(MessageOf<platform::EFCreateError>([&] { FileStream::Create(inMissingFolder); }),
-            "Cannot create file " + inMissingFolder);
+  EXPECT_THAT([&] { FileStream::OpenRead(missing); },
+              ThrowsMessage<platform::EFOpenError>("Cannot open file " + missing));
+  EXPECT_THAT([&] { FileStream::OpenRead(dir.Path().string()); },
+              ThrowsMessage<platform::EFOpenError>("Cannot open file " + dir.Path().string()));
+  EXPECT_THAT([&] { FileStream::Create(inMissingFolder); },
+              ThrowsMessage<platform::EFCreateError>("Cannot create file " + inMissingFolder));
 }
 
 TEST(FileStream, AFullDiskIsAWriteErrorNeverIgnored) {
   TempDir dir;
   FileStream out = FileStream::Create(dir / "a.bin");
   platform::testing::SetWriteFault(4);
-  EXPECT_EQ(MessageOf<platform::EWriteError>([&] { out.WriteBuffer("0123456789", 10); }), "Stream write error");
+  EXPECT_THAT([&] { out.WriteBuffer("0123456789", 10); }, ThrowsMessage<platform::EWriteError>("Stream write error"));
   platform::testing::SetWriteFault(-1);
   out.Close();
-  EXPECT_EQ(Text(ReadFileBytes(dir / "a.bin")), "0123");  // cut short where the disk filled
+  EXPECT_EQ(ToText(ReadFileBytes(dir / "a.bin")), "0123");  // cut short where the disk filled
 }
 
 TEST(FileStream, SeekMovesTheReadPosition) {
@@ -75,7 +66,7 @@ TEST(FileStream, SeekMovesTheReadPosition) {
   EXPECT_EQ(std::string(buffer, 3), "234");
   in.Seek(10);
   EXPECT_EQ(in.Read(buffer, 4), 0);
-  EXPECT_EQ(MessageOf<platform::EReadError>([&] { in.Seek(-1); }), "Stream read error");
+  EXPECT_THAT([&] { in.Seek(-1); }, ThrowsMessage<platform::EReadError>("Stream read error"));
 }
 
 TEST(FileStream, AFailingDiskIsAReadError) {
@@ -84,7 +75,7 @@ TEST(FileStream, AFailingDiskIsAReadError) {
   FileStream in = FileStream::OpenRead(dir / "a.bin");
   char buffer[10] = {};
   platform::testing::SetReadFault(4);
-  EXPECT_EQ(MessageOf<platform::EReadError>([&] { in.ReadBuffer(buffer, 10); }), "Stream read error");
+  EXPECT_THAT([&] { in.ReadBuffer(buffer, 10); }, ThrowsMessage<platform::EReadError>("Stream read error"));
   platform::testing::SetReadFault(-1);
   EXPECT_EQ(std::string(buffer, 4), "0123");
 }
@@ -95,10 +86,10 @@ TEST(ReplacingFile, CommitReplacesTheOldFile) {
   {
     ReplacingFile file(dir / "out.txt");
     file.Stream().WriteBuffer("new", 3);
-    EXPECT_EQ(Text(ReadFileBytes(dir / "out.txt")), "old content");
+    EXPECT_EQ(ToText(ReadFileBytes(dir / "out.txt")), "old content");
     file.Commit();
   }
-  EXPECT_EQ(Text(ReadFileBytes(dir / "out.txt")), "new");
+  EXPECT_EQ(ToText(ReadFileBytes(dir / "out.txt")), "new");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
@@ -111,7 +102,7 @@ TEST(ReplacingFile, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
     EXPECT_THROW(file.Stream().WriteBuffer("new content", 11), platform::EWriteError);
     platform::testing::SetWriteFault(-1);
   }
-  EXPECT_EQ(Text(ReadFileBytes(dir / "out.txt")), "old content");
+  EXPECT_EQ(ToText(ReadFileBytes(dir / "out.txt")), "old content");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
@@ -125,9 +116,10 @@ TEST(ReplacingFile, AReadOnlyFileOrAFolderIsRefusedAtOnceAndLeftAsItWas) {
   fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   fs::create_directory(dir / "folder.txt");
   for (const std::string& path : {readOnly, dir / "folder.txt"}) {
-    EXPECT_EQ(MessageOf<platform::EFCreateError>([&] { ReplacingFile file(path); }), "Cannot create file " + path);
+    EXPECT_THAT([&] { ReplacingFile file(path); },
+                ThrowsMessage<platform::EFCreateError>("Cannot create file " + path));
   }
-  EXPECT_EQ(Text(ReadFileBytes(readOnly)), "kept");
+  EXPECT_EQ(ToText(ReadFileBytes(readOnly)), "kept");
   EXPECT_EQ(fs::status(readOnly).permissions() & fs::perms::owner_write, fs::perms::none);
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);  // no temporary file
   fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
@@ -145,10 +137,10 @@ TEST(ReplacingFile, WithoutATemporaryFileAnExistingFileIsWrittenInPlace) {
     file.Commit();
   }
   const std::string fresh = dir / "fresh.txt";
-  const std::string refused = MessageOf<platform::EFCreateError>([&] { ReplacingFile file(fresh); });
+  EXPECT_THAT([&] { ReplacingFile file(fresh); },
+              ThrowsMessage<platform::EFCreateError>("Cannot create file " + fresh));
   platform::testing::SetTemporaryFileFault(false);
-  EXPECT_EQ(refused, "Cannot create file " + fresh);
-  EXPECT_EQ(Text(ReadFileBytes(dir / "out.txt")), "new");
+  EXPECT_EQ(ToText(ReadFileBytes(dir / "out.txt")), "new");
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
@@ -166,15 +158,38 @@ TEST(ReplacingFile, WorksForEveryNameADirectCreateTakes) {
     ReplacingFile file(path);
     file.Stream().WriteBuffer("long", 4);
     file.Commit();
-    EXPECT_EQ(Text(ReadFileBytes(path)), "long") << length;
+    EXPECT_EQ(ToText(ReadFileBytes(path)), "long") << length;
     fs::remove(path);
   }
+}
+
+// Keeping what has the final name: a file that appeared while the new one was written stays,
+// the new one goes, and a free name is taken as usual.
+TEST(ReplacingFile, CommitThatKeepsAnExistingFileFailsAndLeavesItAlone) {
+  TempDir dir;
+  {
+    ReplacingFile file(dir / "out.txt");
+    file.Stream().WriteBuffer("new", 3);
+    WriteFileBytes(dir / "out.txt", "appeared meanwhile");
+    EXPECT_THAT([&] { file.Commit(ReplacingFile::Existing::Keep); },
+                ThrowsMessage<platform::EFCreateError>("Cannot create file " + (dir / "out.txt")));
+  }
+  EXPECT_EQ(ToText(ReadFileBytes(dir / "out.txt")), "appeared meanwhile");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+  {
+    ReplacingFile file(dir / "free.txt");
+    file.Stream().WriteBuffer("new", 3);
+    file.Commit(ReplacingFile::Existing::Keep);
+  }
+  EXPECT_EQ(ToText(ReadFileBytes(dir / "free.txt")), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);
 }
 
 TEST(ReplacingFile, MissingFolderIsCannotCreateTheFinalPath) {
   TempDir dir;
   const std::string target = dir / "missing/out.txt";
-  EXPECT_EQ(MessageOf<platform::EFCreateError>([&] { ReplacingFile file(target); }), "Cannot create file " + target);
+  EXPECT_THAT([&] { ReplacingFile file(target); },
+              ThrowsMessage<platform::EFCreateError>("Cannot create file " + target));
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ TEST(FileSystemPosix, ListingPassesOverDotNames) {
   WriteFileBytes(dir / "shown", "");
   const auto entries = platform::ListFolder(dir.Path().string() + "/", "*.*");
   ASSERT_EQ(entries.size(), 1u) << "'.', '..' and dot names are hidden";
-  EXPECT_EQ(entries[0].Name, "shown");
+  EXPECT_EQ(entries[0].name, "shown");
 }
 
 TEST(FileSystemPosix, ListingFollowsALinkToAFolder) {
@@ -23,7 +23,7 @@ TEST(FileSystemPosix, ListingFollowsALinkToAFolder) {
   std::filesystem::create_directory(dir.Path() / "real");
   std::filesystem::create_directory_symlink(dir.Path() / "real", dir.Path() / "link");
   for (const auto& entry : platform::ListFolder(dir.Path().string() + "/", "*"))
-    EXPECT_TRUE(entry.IsFolder()) << entry.Name;
+    EXPECT_TRUE(entry.IsFolder()) << entry.name;
 }
 
 }  // namespace

@@ -6,7 +6,7 @@
 #include <filesystem>
 
 #include "platform/paths.h"
-#include "platform/program_path.h"
+#include "platform/system.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -20,7 +20,7 @@ std::string FolderOf(const TempDir& dir) { return platform::WithTrailingSeparato
 std::vector<std::string> NamesOf(const std::vector<platform::FolderEntry>& entries) {
   std::vector<std::string> names;
   for (const auto& entry : entries)
-    if (entry.Name != "." && entry.Name != "..") names.push_back(entry.Name);
+    if (entry.name != "." && entry.name != "..") names.push_back(entry.name);
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -50,6 +50,43 @@ TEST(FileSystem, CreateFolderMakesOneLevelOnly) {
   EXPECT_FALSE(fs::exists(dir.Path() / "two"));
   WriteFileBytes(dir / "file", "");
   EXPECT_FALSE(platform::CreateFolder(dir / "file" + platform::PathSeparator() + "sub")) << "parent is a file";
+}
+
+TEST(FileSystem, CreateFoldersMakesEveryMissingLevelOrNamesTheOneThatFails) {
+  TempDir dir;
+  const char sep = platform::PathSeparator();
+  const std::string deep = dir / "a" + sep + "b" + sep + "c";
+  std::string failed;
+  EXPECT_TRUE(platform::CreateFolders(deep, failed));
+  EXPECT_TRUE(fs::is_directory(deep));
+  EXPECT_TRUE(platform::CreateFolders(deep, failed)) << "exists already";
+  WriteFileBytes(dir / "file", "");
+  EXPECT_FALSE(platform::CreateFolders(dir / "file" + sep + "x" + sep + "y", failed));
+  EXPECT_EQ(failed, dir / "file");  // a file where a folder is needed
+}
+
+// Files and folders alike move to a free name; anything at the name, even an empty folder,
+// stops the move and stays as it was.
+TEST(FileSystem, MoveWithoutReplacingNeverReplaces) {
+  TempDir dir;
+  fs::create_directories(dir.Path() / "folder" / "inner");
+  WriteFileBytes(dir / "file", "file");
+  EXPECT_TRUE(platform::MoveWithoutReplacing(dir / "folder", dir / "moved"));
+  EXPECT_TRUE(fs::is_directory(dir.Path() / "moved" / "inner"));
+  EXPECT_FALSE(fs::exists(dir.Path() / "folder"));
+
+  fs::create_directories(dir.Path() / "empty");
+  WriteFileBytes(dir / "taken", "taken");
+  for (const std::string& from : {dir / "moved", dir / "file"}) {
+    for (const std::string& to : {dir / "empty", dir / "taken"}) {
+      EXPECT_FALSE(platform::MoveWithoutReplacing(from, to)) << from << " to " << to;
+      EXPECT_TRUE(fs::exists(from));
+    }
+  }
+  EXPECT_TRUE(fs::is_empty(dir.Path() / "empty"));
+  const auto taken = ReadFileBytes(dir / "taken");
+  EXPECT_EQ(std::string(taken.begin(), taken.end()), "taken");
+  EXPECT_FALSE(platform::MoveWithoutReplacing(dir / "missing", dir / "elsewhere"));
 }
 
 struct PatternCase {
@@ -82,11 +119,11 @@ TEST(FileSystem, ListingMarksFoldersAndKeepsTheirNames) {
   fs::create_directory(dir.Path() / "Product One");
   WriteFileBytes(dir / "file.bin", "x");
   for (const auto& entry : platform::ListFolder(FolderOf(dir), "*.*")) {
-    if (entry.Name == "." || entry.Name == "..") {
+    if (entry.name == "." || entry.name == "..") {
       EXPECT_TRUE(entry.IsFolder());
       continue;
     }
-    EXPECT_EQ(entry.IsFolder(), entry.Name == "Product One") << entry.Name;
+    EXPECT_EQ(entry.IsFolder(), entry.name == "Product One") << entry.name;
   }
   EXPECT_EQ(NamesOf(platform::ListFolder(FolderOf(dir), "*.*")), std::vector<std::string>({"Product One", "file.bin"}));
 }

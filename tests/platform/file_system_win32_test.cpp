@@ -27,7 +27,7 @@ TEST(FileSystemWin32, ListingPassesOverHiddenAndSystemEntries) {
   ASSERT_TRUE(SetFileAttributesA((dir / "hidden.txt").c_str(), FILE_ATTRIBUTE_HIDDEN));
 
   std::vector<std::string> names;
-  for (const auto& entry : platform::ListFolder(dir.Path().string() + "\\", "*.*")) names.push_back(entry.Name);
+  for (const auto& entry : platform::ListFolder(dir.Path().string() + "\\", "*.*")) names.push_back(entry.name);
   std::sort(names.begin(), names.end());
   // Windows returns "." and ".." for every folder but a drive's root; they are not hidden.
   EXPECT_EQ(names, std::vector<std::string>({".", "..", "plain", "readonly"}));

@@ -1,11 +1,14 @@
 #include "platform/line_list.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
+
+using ::testing::ThrowsMessage;
 
 using platform::LineList;
 using namespace std::string_literals;  // "..."s keeps embedded zero bytes
@@ -72,12 +75,7 @@ TEST(LineFiles, WriteAndReadBack) {
 TEST(LineFiles, ReadingAMissingFileIsCannotOpen) {
   TempDir dir;
   const std::string path = dir / "missing.dat";
-  try {
-    platform::ReadLines(path);
-    FAIL() << "no error";
-  } catch (const platform::EFOpenError& error) {
-    EXPECT_EQ(error.Message(), "Cannot open file " + path);
-  }
+  EXPECT_THAT([&] { platform::ReadLines(path); }, ThrowsMessage<platform::EFOpenError>("Cannot open file " + path));
 }
 
 }  // namespace

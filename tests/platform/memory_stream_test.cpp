@@ -1,5 +1,6 @@
 #include "platform/memory_stream.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -8,6 +9,8 @@
 #include "platform/errors.h"
 
 namespace {
+
+using ::testing::ThrowsMessage;
 
 using platform::MemoryStream;
 
@@ -54,13 +57,9 @@ TEST(MemoryStream, ClearEmptiesTheStream) {
 TEST(MemoryStream, GrowingPastTheLimitRaisesAndKeepsTheContent) {
   MemoryStream stream(10);
   stream.Write("0123456789", 10);
-  EXPECT_THROW(stream.Write("x", 1), platform::EMemoryStreamError);
-  EXPECT_THROW(stream.SetSize(11), platform::EMemoryStreamError);
-  try {
-    stream.Write("abc", 3);
-  } catch (const platform::EStreamError& error) {
-    EXPECT_STREQ(error.what(), "Out of memory while expanding memory stream");
-  }
+  const auto outOfMemory = ThrowsMessage<platform::EMemoryStreamError>("Out of memory while expanding memory stream");
+  EXPECT_THAT([&] { stream.Write("x", 1); }, outOfMemory);
+  EXPECT_THAT([&] { stream.SetSize(11); }, outOfMemory);
   EXPECT_EQ(stream.Size(), 10);
   EXPECT_EQ(std::memcmp(stream.Memory(), "0123456789", 10), 0);
 }

@@ -1,10 +1,13 @@
 #include "platform/registry.h"
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/support/fake_registry.h"
 
 namespace {
+
+using ::testing::ThrowsMessage;
 
 using Kind = platform::RegistryValue::Kind;
 using namespace std::string_literals;
@@ -36,12 +39,8 @@ TEST(ReadRegistryString, OtherTypesAndUnreadableDataAreErrors) {
     registry.CreateKey("K");
     registry.SetValue("Root", {kind, ""});
     const auto key = registry.OpenLocalMachineKey("K", platform::kKeyAllAccess);
-    try {
-      platform::ReadRegistryString(*key, "Root");
-      ADD_FAILURE() << "no error for " << message;
-    } catch (const platform::ERegistryException& error) {
-      EXPECT_EQ(error.Message(), message);
-    }
+    EXPECT_THAT([&] { platform::ReadRegistryString(*key, "Root"); },
+                ThrowsMessage<platform::ERegistryException>(message));
   }
 }
 

@@ -5,7 +5,7 @@
 #include <filesystem>
 
 #include "platform/file_stream.h"
-#include "platform/program_path.h"
+#include "platform/system.h"
 #include "tests/project/store_fixture.h"
 
 using namespace project;
@@ -13,6 +13,7 @@ using namespace project;
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::ThrowsMessage;
 using Kind = platform::RegistryValue::Kind;
 using namespace std::string_literals;
 
@@ -38,8 +39,9 @@ ProjectRecord FullProject(const std::string& tag) {
   record.Set(ProjectField::HomePage, sep + "site" + sep + "home.html");
   record.Set(ProjectField::SplashScreen, sep + "site" + sep + "splash.bmp");
   record.Set(ProjectField::AboutText, "About " + tag + "\r\n\xE9t\xE9  \r\n");
-  for (const std::string& path :
-       {sep + "site" + sep + "index.htm", sep + "site" + sep + "pics" + sep + "a b.bmp", std::string("plain.txt")})
+  const std::string site = sep + "site" + sep;
+  const std::string paths[] = {site + "index.htm", site + "pics" + sep + "a b.bmp", "plain.txt"};
+  for (const std::string& path : paths)
     record.AppendFile({platform::FileNamePart(path), platform::FolderPart(path), path});
   return record;
 }
@@ -116,12 +118,12 @@ TEST(DataRootErrors, BadRootValuesEndTheOperation) {
     registry.CreateKey(kStoreKey);
     registry.SetValue("Root", {kind, ""});
     const RegistryDataRoot dataRoot(registry);
-    EXPECT_EQ(ErrorOf([&] { GetDataRoot(dataRoot); }), message);
+    EXPECT_THAT([&] { GetDataRoot(dataRoot); }, ThrowsMessage<platform::Exception>(message));
     ProjectRecord record = FullProject("x");
-    EXPECT_EQ(ErrorOf([&] { LoadProject(record, "Widget", dataRoot); }), message);
+    EXPECT_THAT([&] { LoadProject(record, "Widget", dataRoot); }, ThrowsMessage<platform::Exception>(message));
     EXPECT_EQ(record.Get(ProjectField::Version), "") << "the values are emptied before the root is read";
-    EXPECT_EQ(ErrorOf([&] { SaveProject(record, "Widget", dataRoot); }), message);
-    EXPECT_EQ(ErrorOf([&] { ListProjects(dataRoot); }), message);
+    EXPECT_THAT([&] { SaveProject(record, "Widget", dataRoot); }, ThrowsMessage<platform::Exception>(message));
+    EXPECT_THAT([&] { ListProjects(dataRoot); }, ThrowsMessage<platform::Exception>(message));
   }
 }
 
@@ -367,13 +369,14 @@ TEST_F(StoreTest, AProductFolderThatCannotBeCreatedFailsOnProjectDat) {
   // The data root itself is missing: only one folder level is ever created.
   registry_.SetString("Root", dir_ / "missing");
   const std::string expected = dir_ / "missing" + sep + "Default" + sep + "project.dat";
-  EXPECT_EQ(ErrorOf([&] { SaveProject(FullProject("x"), "", dataRoot_); }), "Cannot create file " + expected);
+  EXPECT_THAT([&] { SaveProject(FullProject("x"), "", dataRoot_); },
+              ThrowsMessage<platform::Exception>("Cannot create file " + expected));
   EXPECT_FALSE(fs::exists(dir_ / "missing"));
 
   // A name with a separator addresses a deeper folder, again one level only.
   registry_.SetString("Root", dir_.Path().string());
-  EXPECT_EQ(ErrorOf([&] { SaveProject(FullProject("x"), "Sub" + sep + "P", dataRoot_); }),
-            "Cannot create file " + File("Sub" + sep + "P", "project.dat"));
+  EXPECT_THAT([&] { SaveProject(FullProject("x"), "Sub" + sep + "P", dataRoot_); },
+              ThrowsMessage<platform::Exception>("Cannot create file " + File("Sub" + sep + "P", "project.dat")));
   fs::create_directory(Folder("Sub"));
   SaveProject(FullProject("x"), "Sub" + sep + "P", dataRoot_);
   EXPECT_TRUE(fs::is_regular_file(File("Sub" + sep + "P", "navigation.dat")));
@@ -393,7 +396,8 @@ TEST_F(StoreTest, AFailedSaveLeavesEveryFileWhole) {
     for (int i = 0; i < failing; ++i) budget += static_cast<std::int64_t>(Bytes("New", files[i]).size());
     {
       const WriteFault fault(budget);
-      EXPECT_EQ(ErrorOf([&] { SaveProject(FullProject("new"), "P", dataRoot_); }), "Stream write error");
+      EXPECT_THAT([&] { SaveProject(FullProject("new"), "P", dataRoot_); },
+                  ThrowsMessage<platform::Exception>("Stream write error"));
     }
     for (int i = 0; i < 4; ++i)
       EXPECT_EQ(Bytes("P", files[i]), Bytes(i < failing ? "New" : "Old", files[i])) << files[i];
@@ -409,7 +413,8 @@ TEST_F(StoreTest, AReadOnlyFileStopsTheSaveAndStaysAsItWas) {
   SaveProject(FullProject("old"), "P", dataRoot_);
   const std::string locked = File("P", "files.dat");
   fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  EXPECT_EQ(ErrorOf([&] { SaveProject(FullProject("new"), "P", dataRoot_); }), "Cannot create file " + locked);
+  EXPECT_THAT([&] { SaveProject(FullProject("new"), "P", dataRoot_); },
+              ThrowsMessage<platform::Exception>("Cannot create file " + locked));
   fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
   SaveProject(FullProject("old"), "Old", dataRoot_);
   EXPECT_EQ(Bytes("P", "project.dat"), Bytes("New", "project.dat"));
@@ -419,7 +424,8 @@ TEST_F(StoreTest, AReadOnlyFileStopsTheSaveAndStaysAsItWas) {
 TEST_F(StoreTest, AFailedFirstSaveLeavesNoFileAtAll) {
   {
     const WriteFault fault(3);
-    EXPECT_EQ(ErrorOf([&] { SaveProject(FullProject("x"), "P", dataRoot_); }), "Stream write error");
+    EXPECT_THAT([&] { SaveProject(FullProject("x"), "P", dataRoot_); },
+                ThrowsMessage<platform::Exception>("Stream write error"));
   }
   EXPECT_TRUE(fs::is_directory(Folder("P")));
   EXPECT_TRUE(fs::is_empty(Folder("P"))) << "no project.dat cut short, no temporary file";

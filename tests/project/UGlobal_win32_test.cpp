@@ -11,6 +11,7 @@ using namespace project;
 namespace {
 
 namespace fs = std::filesystem;
+using ::testing::ThrowsMessage;
 
 // Another program's handle on a file, held open for writing and letting others only read.
 class WritingHandle {
@@ -66,7 +67,8 @@ TEST_F(StoreTest, AFileHeldOpenForWritingCannotBeLoaded) {
   const WritingHandle other(File("P", "files.dat"));
   ASSERT_TRUE(other.IsOpen());
   ProjectRecord loaded;
-  EXPECT_EQ(ErrorOf([&] { LoadProject(loaded, "P", dataRoot_); }), "Cannot open file " + File("P", "files.dat"));
+  EXPECT_THAT([&] { LoadProject(loaded, "P", dataRoot_); },
+              ThrowsMessage<platform::Exception>("Cannot open file " + File("P", "files.dat")));
   // The values read before the failing file stay; those of it and of later files stay empty.
   EXPECT_EQ(loaded.Get(ProjectField::Version), "1.0");
   EXPECT_TRUE(loaded.Files().empty());
@@ -82,7 +84,8 @@ TEST_F(StoreTest, AFileHeldOpenByAnotherProgramIsKeptOnSave) {
   {
     const WritingHandle other(File("P", "files.dat"));
     ASSERT_TRUE(other.IsOpen());
-    EXPECT_EQ(ErrorOf([&] { SaveProject(changed, "P", dataRoot_); }), "Cannot create file " + File("P", "files.dat"));
+    EXPECT_THAT([&] { SaveProject(changed, "P", dataRoot_); },
+                ThrowsMessage<platform::Exception>("Cannot create file " + File("P", "files.dat")));
   }
   EXPECT_EQ(Bytes("P", "project.dat"), "New\r\n1.0\r\n\r\n\r\n\r\n");
   EXPECT_EQ(Bytes("P", "files.dat"), oldFiles);

@@ -1,5 +1,8 @@
 // The data root against the real registry. The values are put there with the system's own
-// "reg" tool, as an administrator would, and removed again after every test.
+// "reg" tool, as an administrator or an installer would, and removed again after every test.
+// On 64-bit Windows the registry has a 32-bit and a 64-bit view of HKLM\SOFTWARE: an installer
+// of the 32-bit program writes into the 32-bit one (WOW6432Node), and each program reads its
+// own; these tests run in both builds.
 #include <windows.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +10,7 @@
 
 #include "platform/file_system.h"
 #include "platform/paths.h"
-#include "platform/program_path.h"
+#include "platform/system.h"
 #include "project/UGlobal.h"
 #include "tests/project/store_fixture.h"
 #include "tests/support/temp_dir.h"
@@ -63,27 +66,45 @@ DWORD RunReg(const std::vector<std::string>& arguments) {
   return exitCode;
 }
 
-bool KeyExists(const char* path) {
+// The registry's two views of HKLM\SOFTWARE, by the flag that opens a key in each and the
+// option that makes "reg" use it.
+struct RegistryView {
+  REGSAM flag;
+  const char* regOption;
+};
+constexpr RegistryView k32BitView{KEY_WOW64_32KEY, "/reg:32"};
+constexpr RegistryView k64BitView{KEY_WOW64_64KEY, "/reg:64"};
+constexpr RegistryView kBothViews[] = {k32BitView, k64BitView};
+
+bool KeyExists(const char* path, REGSAM view = 0) {
   HKEY key = nullptr;
-  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ, &key) != ERROR_SUCCESS) return false;
+  if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, path, 0, KEY_READ | view, &key) != ERROR_SUCCESS) return false;
   RegCloseKey(key);
   return true;
 }
 
-// Starts and ends every test without the key; the parent key goes too when it is left empty.
+// Starts and ends every test without the key in either view; the parent key goes too when it
+// is left empty.
 class SystemRegistryTest : public ::testing::Test {
  protected:
   void SetUp() override { RemoveKey(); }
   void TearDown() override {
     RemoveKey();
-    EXPECT_FALSE(KeyExists(kStoreKey)) << "the test left the key behind";
+    for (const RegistryView& view : kBothViews)
+      EXPECT_FALSE(KeyExists(kStoreKey, view.flag)) << "the test left the key behind (" << view.regOption << ")";
   }
   static void RemoveKey() {
-    if (KeyExists(kStoreKey)) RunReg({"delete", kKeyForReg, "/f"});
-    RegDeleteKeyA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Tarrowby Software");  // refused while it has other keys
+    for (const RegistryView& view : kBothViews) {
+      if (KeyExists(kStoreKey, view.flag)) RunReg({"delete", kKeyForReg, "/f", view.regOption});
+      // Refused while it has other keys.
+      RegDeleteKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Tarrowby Software", view.flag, 0);
+    }
   }
-  static void AddRoot(const std::string& type, const std::string& data) {
-    ASSERT_EQ(RunReg({"add", kKeyForReg, "/v", "Root", "/t", type, "/d", data, "/f"}), 0u) << type << " " << data;
+  // In the program's own view, unless another is named.
+  static void AddRoot(const std::string& type, const std::string& data, const char* viewOption = nullptr) {
+    std::vector<std::string> arguments = {"add", kKeyForReg, "/v", "Root", "/t", type, "/d", data, "/f"};
+    if (viewOption != nullptr) arguments.push_back(viewOption);
+    ASSERT_EQ(RunReg(arguments), 0u) << type << " " << data << " " << (viewOption ? viewOption : "");
   }
 };
 
@@ -130,6 +151,34 @@ TEST_F(SystemRegistryTest, WithoutTheKeyTheRootIsTheProgramFolder) {
   EXPECT_TRUE(root.ends_with("\\")) << root;
   EXPECT_TRUE(platform::FileExists(root + "project_registry_test.exe")) << root;
 }
+
+struct ViewCase {
+  const char* label;
+  bool in32BitView;  // the installer of the 32-bit program wrote "Root" there
+  bool in64BitView;  // a 64-bit installer wrote it there
+};
+
+std::ostream& operator<<(std::ostream& out, const ViewCase& c) { return out << c.label; }
+
+class RegistryViews : public SystemRegistryTest, public ::testing::WithParamInterface<ViewCase> {};
+
+TEST_P(RegistryViews, EachBuildReadsTheRootFromItsOwnView) {
+  const ViewCase& c = GetParam();
+  const std::string root32 = "C:\\Written for 32-bit programs";
+  const std::string root64 = "C:\\Written for 64-bit programs";
+  if (c.in32BitView) AddRoot("REG_SZ", root32, k32BitView.regOption);
+  if (c.in64BitView) AddRoot("REG_SZ", root64, k64BitView.regOption);
+  const bool is32Bit = sizeof(void*) == 4;
+  const bool inOwnView = is32Bit ? c.in32BitView : c.in64BitView;
+  const std::string expected =
+      inOwnView ? (is32Bit ? root32 : root64) + "\\" : platform::FolderPart(platform::ProgramPath());
+  EXPECT_EQ(GetDataRoot(), expected) << (is32Bit ? "32-bit build" : "64-bit build");
+}
+
+INSTANTIATE_TEST_SUITE_P(Views, RegistryViews,
+                         ::testing::Values(ViewCase{"both", true, true}, ViewCase{"only_32_bit", true, false},
+                                           ViewCase{"only_64_bit", false, true}),
+                         LabelOf);
 
 TEST_F(SystemRegistryTest, TheStoreWorksInTheFolderTheRegistryNames) {
   TempDir dir;

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh data root for one test: a temporary folder that a fake registry names as "Root".
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,14 +42,3 @@ class StoreTest : public ::testing::Test {
   FakeRegistry registry_;
   project::RegistryDataRoot dataRoot_{registry_};
 };
-
-// The message of the platform::Exception that `action` raises, or "(no error)".
-template <class Action>
-std::string ErrorOf(Action action) {
-  try {
-    action();
-  } catch (const platform::Exception& error) {
-    return error.Message();
-  }
-  return "(no error)";
-}

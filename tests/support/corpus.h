@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-namespace corpus {
+#include "tests/support/bytes.h"
 
-using Bytes = std::vector<std::uint8_t>;
+namespace corpus {
 
 // A small deterministic generator (splitmix64).
 class Random {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/bytes.h"
+
 class TempDir {
  public:
   TempDir();
@@ -22,7 +24,7 @@ class TempDir {
   std::filesystem::path path_;
 };
 
-inline std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
+inline Bytes ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }

@@ -47,116 +47,107 @@ TEST(Dispatch, ShowsAnEscapingErrorAndReportsIt) {
 
 // A small form: a page control with two pages and a few controls, enough to exercise the
 // backend.
-class HeadlessForm : public ::testing::Test {
+class HeadlessBackend : public ::testing::Test {
  protected:
-  HeadlessForm() {
-    form = toolkit.CreateForm({.name = "Form", .caption = "Test"});
-    ok = &toolkit.CreateButton(*form, {.name = "Ok", .tabStop = true}, "OK", {.isDefault = true});
-    pages = &toolkit.CreatePageControl(*form, {.name = "Pages"});
-    Container& first = pages->AddPage("First");
-    Container& second = pages->AddPage("Second");
-    name = &toolkit.CreateEdit(first, {.name = "Name", .tabStop = true}, 5);
-    list = &toolkit.CreateListView(first, {.name = "List"}, {{"Name", 100}});
-    combo = &toolkit.CreateComboBox(second, {.name = "Combo", .tabStop = true}, 3);
-    name->OnChange = [this] { changes.push_back("name:" + name->Text()); };
-    combo->OnChange = [this] { changes.push_back("combo:" + combo->Text()); };
+  HeadlessBackend() {
+    form_ = toolkit_.CreateForm({.name = "Form", .caption = "Test"});
+    ok_ = &toolkit_.CreateButton(*form_, {.name = "Ok", .tabStop = true}, "OK", {.isDefault = true});
+    pages_ = &toolkit_.CreatePageControl(*form_, {.name = "Pages"});
+    Container& first = pages_->AddPage("First");
+    Container& second = pages_->AddPage("Second");
+    name_ = &toolkit_.CreateEdit(first, {.name = "Name", .tabStop = true}, 5);
+    list_ = &toolkit_.CreateListView(first, {.name = "List"}, {{"Name", 100}});
+    combo_ = &toolkit_.CreateComboBox(second, {.name = "Combo", .tabStop = true}, 3);
+    name_->OnChange = [this] { changes_.push_back("name:" + name_->Text()); };
+    combo_->OnChange = [this] { changes_.push_back("combo:" + combo_->Text()); };
   }
 
-  HeadlessToolkit toolkit;
-  std::unique_ptr<Form> form;
-  Button* ok;
-  PageControl* pages;
-  Edit* name;
-  ListView* list;
-  ComboBox* combo;
-  std::vector<std::string> changes;
+  HeadlessToolkit toolkit_;
+  std::unique_ptr<Form> form_;
+  Button* ok_;
+  PageControl* pages_;
+  Edit* name_;
+  ListView* list_;
+  ComboBox* combo_;
+  std::vector<std::string> changes_;
 };
 
-TEST_F(HeadlessForm, SystemWritesFireNoChangeHandler) {
-  toolkit.App().Run(*form);
-  name->SetText("abcdefgh");  // beyond the typing limit: a system write is not bound by it
-  combo->SetText("xyz");
-  combo->AddItem("one");
-  EXPECT_EQ(name->Text(), "abcdefgh");
-  EXPECT_TRUE(changes.empty());
-}
-
-TEST_F(HeadlessForm, AuthorEditsFireOneChangeEach) {
-  toolkit.App().Run(*form);
-  TypeText(*name, "abcdefg");  // the limit is 5: the last two keystrokes are refused
-  PasteOver(*name, "123456789");
-  EXPECT_EQ(changes,
+TEST_F(HeadlessBackend, AuthorEditsFireOneChangeEach) {
+  toolkit_.App().Run(*form_);
+  TypeText(*name_, "abcdefg");  // the limit is 5: the last two keystrokes are refused
+  PasteOver(*name_, "123456789");
+  EXPECT_EQ(changes_,
             (std::vector<std::string>{"name:a", "name:ab", "name:abc", "name:abcd", "name:abcde", "name:12345"}));
 
-  changes.clear();
-  pages->SetActivePageIndex(1);
-  combo->AddItem("picked entry beyond the limit");
-  Pick(*combo, 0);
-  Backspace(*combo);
-  EXPECT_EQ(changes,
+  changes_.clear();
+  pages_->SetActivePageIndex(1);
+  combo_->AddItem("picked entry beyond the limit");
+  Pick(*combo_, 0);
+  Backspace(*combo_);
+  EXPECT_EQ(changes_,
             (std::vector<std::string>{"combo:picked entry beyond the limit", "combo:picked entry beyond the limi"}));
 }
 
-TEST_F(HeadlessForm, TheAuthorReachesOnlyVisibleEnabledControls) {
+TEST_F(HeadlessBackend, TheAuthorReachesOnlyVisibleEnabledControls) {
   int clicks = 0;
-  ok->OnClick = [&] { ++clicks; };
-  EXPECT_FALSE(Click(*ok)) << "the form is not shown yet";
-  toolkit.App().Run(*form);
-  EXPECT_TRUE(Click(*ok));
-  ok->SetEnabled(false);
-  EXPECT_FALSE(Click(*ok));
+  ok_->OnClick = [&] { ++clicks; };
+  EXPECT_FALSE(Click(*ok_)) << "the form is not shown yet";
+  toolkit_.App().Run(*form_);
+  EXPECT_TRUE(Click(*ok_));
+  ok_->SetEnabled(false);
+  EXPECT_FALSE(Click(*ok_));
   EXPECT_EQ(clicks, 1);
 
-  EXPECT_TRUE(CanReach(*name));
-  EXPECT_FALSE(CanReach(*combo)) << "on the hidden page";
-  EXPECT_FALSE(TypeText(*combo, "x"));
-  pages->SetActivePageIndex(1);
-  EXPECT_EQ(pages->ActivePageIndex(), 1);
-  EXPECT_FALSE(CanReach(*name));
-  EXPECT_TRUE(CanReach(*combo));
+  EXPECT_TRUE(CanReach(*name_));
+  EXPECT_FALSE(CanReach(*combo_)) << "on the hidden page";
+  EXPECT_FALSE(TypeText(*combo_, "x"));
+  pages_->SetActivePageIndex(1);
+  EXPECT_EQ(pages_->ActivePageIndex(), 1);
+  EXPECT_FALSE(CanReach(*name_));
+  EXPECT_TRUE(CanReach(*combo_));
 }
 
-TEST_F(HeadlessForm, TabOrderFollowsCreationAndSkipsHiddenPages) {
-  toolkit.App().Run(*form);
-  EXPECT_EQ(TabOrder(*form), (std::vector<const Control*>{ok, name}));
-  pages->SetActivePageIndex(1);
-  EXPECT_EQ(TabOrder(*form), (std::vector<const Control*>{ok, combo}));
+TEST_F(HeadlessBackend, TabOrderFollowsCreationAndSkipsHiddenPages) {
+  toolkit_.App().Run(*form_);
+  EXPECT_EQ(TabOrder(*form_), (std::vector<const Control*>{ok_, name_}));
+  pages_->SetActivePageIndex(1);
+  EXPECT_EQ(TabOrder(*form_), (std::vector<const Control*>{ok_, combo_}));
 }
 
-TEST_F(HeadlessForm, ListRowsKeepTheirOrderAndSelectionFollowsDeletes) {
-  for (const char* caption : {"a", "b", "c"}) list->AddRow({caption, {"folder", "path"}});
-  toolkit.App().Run(*form);
-  Select(*list, {0, 2});
-  list->DeleteRow(1);
-  ASSERT_EQ(list->RowCount(), 2);
-  EXPECT_EQ(list->Row(1), (ListRow{"c", {"folder", "path"}}));
-  EXPECT_TRUE(list->IsSelected(0));
-  EXPECT_TRUE(list->IsSelected(1));
+TEST_F(HeadlessBackend, ListRowsKeepTheirOrderAndSelectionFollowsDeletes) {
+  for (const char* caption : {"a", "b", "c"}) list_->AddRow({caption, {"folder", "path"}});
+  toolkit_.App().Run(*form_);
+  Select(*list_, {0, 2});
+  list_->DeleteRow(1);
+  ASSERT_EQ(list_->RowCount(), 2);
+  EXPECT_EQ(list_->Row(1), (ListRow{"c", {"folder", "path"}}));
+  EXPECT_TRUE(list_->IsSelected(0));
+  EXPECT_TRUE(list_->IsSelected(1));
 }
 
-TEST_F(HeadlessForm, ShowRunsOnShowFirstAndOpensEvenWhenItFails) {
+TEST_F(HeadlessBackend, ShowRunsOnShowFirstAndOpensEvenWhenItFails) {
   bool visibleDuringShow = true;
-  form->OnShow = [&] {
-    visibleDuringShow = form->Visible();
+  form_->OnShow = [&] {
+    visibleDuringShow = form_->Visible();
     throw platform::EFOpenError("p");
   };
-  toolkit.App().Run(*form);
+  toolkit_.App().Run(*form_);
   EXPECT_FALSE(visibleDuringShow);
-  EXPECT_TRUE(form->Visible());
-  EXPECT_EQ(toolkit.App().Errors(), std::vector<std::string>{"Cannot open file p."});
+  EXPECT_TRUE(form_->Visible());
+  EXPECT_EQ(toolkit_.App().Errors(), std::vector<std::string>{"Cannot open file p."});
 }
 
-TEST_F(HeadlessForm, AFailingCloseHandlerKeepsTheFormOpen) {
-  toolkit.App().Run(*form);
+TEST_F(HeadlessBackend, AFailingCloseHandlerKeepsTheFormOpen) {
+  toolkit_.App().Run(*form_);
   bool fail = true;
-  form->OnClose = [&] {
+  form_->OnClose = [&] {
     if (fail) throw platform::EFCreateError("x");
   };
-  EXPECT_FALSE(form->Close());
-  EXPECT_TRUE(form->Visible());
+  EXPECT_FALSE(form_->Close());
+  EXPECT_TRUE(form_->Visible());
   fail = false;
-  EXPECT_TRUE(form->Close());
-  EXPECT_FALSE(form->Visible());
+  EXPECT_TRUE(form_->Close());
+  EXPECT_FALSE(form_->Visible());
 }
 
 TEST(HeadlessDialogs, AnswersComeFromTheScriptAndSettingsAreRecorded) {

@@ -21,7 +21,7 @@ namespace {
 
 using namespace ui;
 
-HWND HandleOf(const Control& control) { return win32::NodeOfControl(control).Handle(); }
+HWND HandleOf(const Control& control) { return win32::Win32WindowOfControl(control).Handle(); }
 
 // What a message box showed, found and answered with OK (or Escape) from another thread.
 struct SeenBox {
@@ -99,34 +99,35 @@ class BoxAnswerer {
 
 enum : int { kNext = 101, kOther, kName, kCombo, kList, kMemo };
 
-class Win32Form : public ::testing::Test {
+class Win32Backend : public ::testing::Test {
  protected:
-  Win32Form() : toolkit(win32::MakeToolkit()) {
-    toolkit->App().SetTitle("Vellora Test");
-    form = toolkit->CreateForm({.name = "Form",
-                                .caption = "Form",
-                                .left = 40,
-                                .top = 40,
-                                .clientWidth = 300,
-                                .clientHeight = 200,
-                                .fontName = "MS Sans Serif",
-                                .fontPoints = 8});
-    next = &toolkit->CreateButton(*form, {.name = "Next", .id = kNext, .bounds = {200, 170, 75, 25}, .tabStop = true},
-                                  "&Next >", {.isDefault = true});
-    other = &toolkit->CreateButton(
-        *form, {.name = "Other", .id = kOther, .bounds = {120, 170, 75, 25}, .tabStop = true}, "Other", {});
-    pages = &toolkit->CreatePageControl(*form, {.name = "Pages", .bounds = {0, 0, 300, 160}});
-    Container& first = pages->AddPage("First");
-    Container& second = pages->AddPage("Second");
-    name = &toolkit->CreateEdit(first, {.name = "Name", .id = kName, .bounds = {8, 8, 200, 21}, .tabStop = true}, 5);
-    list = &toolkit->CreateListView(first, {.name = "List", .id = kList, .bounds = {8, 40, 280, 100}},
-                                    {{"Name", 100}, {"Folder", ListColumn::kFill}});
-    combo = &toolkit->CreateComboBox(second,
-                                     {.name = "Combo", .id = kCombo, .bounds = {8, 8, 200, 21}, .tabStop = true}, 4);
-    memo = &toolkit->CreateMemo(second, {.name = "Memo", .id = kMemo, .bounds = {8, 40, 200, 60}, .tabStop = true});
-    name->OnChange = [this] { changes.push_back("name:" + name->Text()); };
-    combo->OnChange = [this] { changes.push_back("combo:" + combo->Text()); };
-    form->SetVisible(true);
+  Win32Backend() : toolkit_(win32::MakeToolkit()) {
+    toolkit_->App().SetTitle("Vellora Test");
+    form_ = toolkit_->CreateForm({.name = "Form",
+                                  .caption = "Form",
+                                  .left = 40,
+                                  .top = 40,
+                                  .clientWidth = 300,
+                                  .clientHeight = 200,
+                                  .fontName = "MS Sans Serif",
+                                  .fontPoints = 8});
+    next_ =
+        &toolkit_->CreateButton(*form_, {.name = "Next", .id = kNext, .bounds = {200, 170, 75, 25}, .tabStop = true},
+                                "&Next >", {.isDefault = true});
+    other_ = &toolkit_->CreateButton(
+        *form_, {.name = "Other", .id = kOther, .bounds = {120, 170, 75, 25}, .tabStop = true}, "Other", {});
+    pages_ = &toolkit_->CreatePageControl(*form_, {.name = "Pages", .bounds = {0, 0, 300, 160}});
+    Container& first = pages_->AddPage("First");
+    Container& second = pages_->AddPage("Second");
+    name_ = &toolkit_->CreateEdit(first, {.name = "Name", .id = kName, .bounds = {8, 8, 200, 21}, .tabStop = true}, 5);
+    list_ = &toolkit_->CreateListView(first, {.name = "List", .id = kList, .bounds = {8, 40, 280, 100}},
+                                      {{"Name", 100}, {"Folder", ListColumn::kFill}});
+    combo_ = &toolkit_->CreateComboBox(second,
+                                       {.name = "Combo", .id = kCombo, .bounds = {8, 8, 200, 21}, .tabStop = true}, 4);
+    memo_ = &toolkit_->CreateMemo(second, {.name = "Memo", .id = kMemo, .bounds = {8, 40, 200, 60}, .tabStop = true});
+    name_->OnChange = [this] { changes_.push_back("name:" + name_->Text()); };
+    combo_->OnChange = [this] { changes_.push_back("combo:" + combo_->Text()); };
+    form_->SetVisible(true);
   }
 
   // Types into a window as the keyboard does, then lets the messages run.
@@ -134,124 +135,85 @@ class Win32Form : public ::testing::Test {
     for (char character : characters) {
       SendMessageA(window, WM_CHAR, static_cast<unsigned char>(character), 1);
     }
-    toolkit->App().ProcessMessages();
+    toolkit_->App().ProcessMessages();
   }
 
   HWND ComboEdit() const {
     COMBOBOXINFO parts{};
     parts.cbSize = sizeof parts;
-    GetComboBoxInfo(HandleOf(*combo), &parts);
+    GetComboBoxInfo(HandleOf(*combo_), &parts);
     return parts.hwndItem;
   }
 
-  std::unique_ptr<Toolkit> toolkit;
-  std::unique_ptr<Form> form;
-  Button* next;
-  Button* other;
-  PageControl* pages;
-  Edit* name;
-  ListView* list;
-  ComboBox* combo;
-  Memo* memo;
-  std::vector<std::string> changes;
+  std::unique_ptr<Toolkit> toolkit_;
+  std::unique_ptr<Form> form_;
+  Button* next_;
+  Button* other_;
+  PageControl* pages_;
+  Edit* name_;
+  ListView* list_;
+  ComboBox* combo_;
+  Memo* memo_;
+  std::vector<std::string> changes_;
 };
 
-TEST_F(Win32Form, SystemWritesFireNoChangeHandler) {
-  name->SetText("longer than the limit");
-  combo->SetText("also longer");
-  combo->AddItem("entry");
-  combo->ClearItems();
-  toolkit->App().ProcessMessages();
-  EXPECT_EQ(name->Text(), "longer than the limit") << "the typing limit binds the author only";
-  EXPECT_EQ(combo->Text(), "also longer") << "emptying the list keeps the text";
-  EXPECT_TRUE(combo->Items().empty());
-  EXPECT_TRUE(changes.empty());
-}
-
-TEST_F(Win32Form, TypingFiresOneChangePerKeystrokeUpToTheLimit) {
-  TypeInto(HandleOf(*name), "abcdefg");
-  EXPECT_EQ(name->Text(), "abcde");
-  EXPECT_EQ(changes, (std::vector<std::string>{"name:a", "name:ab", "name:abc", "name:abcd", "name:abcde"}));
-  changes.clear();
-  pages->SetActivePageIndex(1);
-  TypeInto(ComboEdit(), "xyz");
-  EXPECT_EQ(changes, (std::vector<std::string>{"combo:x", "combo:xy", "combo:xyz"}));
-}
-
-TEST_F(Win32Form, AHandlerThatWritesTheSameTextBackLeavesTheAuthorTyping) {
+TEST_F(Win32Backend, AHandlerThatWritesTheSameTextBackLeavesTheAuthorTyping) {
   // As a reload does: it puts the product name just typed back into the box.
-  combo->OnChange = [this] { combo->SetText(combo->Text()); };
-  pages->SetActivePageIndex(1);
+  combo_->OnChange = [this] { combo_->SetText(combo_->Text()); };
+  pages_->SetActivePageIndex(1);
   SetFocus(ComboEdit());
   TypeInto(ComboEdit(), "abc");
-  EXPECT_EQ(combo->Text(), "abc");
-}
-
-TEST_F(Win32Form, PickingAnEntryShowsItToTheHandler) {
-  pages->SetActivePageIndex(1);
-  combo->AddItem("first entry, longer than the limit");
-  combo->AddItem("second");
-  HWND comboWindow = HandleOf(*combo);
-  auto pick = [&](int index) {
-    SendMessageA(comboWindow, CB_SETCURSEL, index, 0);
-    SendMessageA(GetParent(comboWindow), WM_COMMAND, MAKEWPARAM(kCombo, CBN_SELCHANGE),
-                 reinterpret_cast<LPARAM>(comboWindow));
-  };
-  pick(1);
-  pick(0);  // a picked entry is not bound by the typing limit
-  EXPECT_EQ(changes, (std::vector<std::string>{"combo:second", "combo:first entry, longer than the limit"}));
-  EXPECT_EQ(combo->Text(), "first entry, longer than the limit");
-  EXPECT_EQ(combo->Items(), (std::vector<std::string>{"first entry, longer than the limit", "second"}));
+  EXPECT_EQ(combo_->Text(), "abc");
 }
 
 // As a reload does when the author picks a product: the handler puts the name stored in it
 // into the box, and that name stays, although the box writes the picked entry afterwards.
-TEST_F(Win32Form, WhatAPicksHandlerWritesStaysInTheBox) {
-  pages->SetActivePageIndex(1);
-  combo->AddItem("Default");
-  combo->AddItem("Guide");
-  combo->OnChange = [this] {
-    if (combo->Text() == "Default") combo->SetText("Stored name");
+TEST_F(Win32Backend, WhatAPicksHandlerWritesStaysInTheBox) {
+  pages_->SetActivePageIndex(1);
+  combo_->AddItem("Default");
+  combo_->AddItem("Guide");
+  combo_->OnChange = [this] {
+    if (combo_->Text() == "Default") combo_->SetText("Stored name");
   };
   SetFocus(ComboEdit());
   PostMessageA(ComboEdit(), WM_KEYDOWN, VK_DOWN, 1);
-  toolkit->App().ProcessMessages();
-  EXPECT_EQ(combo->Text(), "Stored name");
+  toolkit_->App().ProcessMessages();
+  EXPECT_EQ(combo_->Text(), "Stored name");
 }
 
 // As a reload does while the author types: the text is rewritten, and typing goes on at its end.
-TEST_F(Win32Form, TypingGoesOnAtTheEndOfARewrittenText) {
-  combo->OnChange = [this] {
-    if (combo->Text() == "a") combo->SetText("aX");
+TEST_F(Win32Backend, TypingGoesOnAtTheEndOfARewrittenText) {
+  combo_->OnChange = [this] {
+    if (combo_->Text() == "a") combo_->SetText("aX");
   };
-  pages->SetActivePageIndex(1);
+  pages_->SetActivePageIndex(1);
   SetFocus(ComboEdit());
   TypeInto(ComboEdit(), "ab");
-  EXPECT_EQ(combo->Text(), "aXb");
+  EXPECT_EQ(combo_->Text(), "aXb");
 }
 
-TEST_F(Win32Form, AnErrorInAHandlerIsShownInTheErrorBoxAndTheProgramGoesOn) {
+TEST_F(Win32Backend, AnErrorInAHandlerIsShownInTheErrorBoxAndTheProgramGoesOn) {
   int clicks = 0;
-  other->OnClick = [&] {
+  other_->OnClick = [&] {
     ++clicks;
     throw platform::EFOpenError("C:\\Data\\Guide\\files.dat");
   };
   BoxAnswerer answerer("Vellora Test");
-  SendMessageA(HandleOf(*other), BM_CLICK, 0, 0);
+  SendMessageA(HandleOf(*other_), BM_CLICK, 0, 0);
   const SeenBox box = answerer.Result();
   ASSERT_TRUE(box.found);
   EXPECT_EQ(box.text, "Cannot open file C:\\Data\\Guide\\files.dat.");
   EXPECT_TRUE(box.hasIcon);
 
   BoxAnswerer second("Vellora Test");
-  SendMessageA(HandleOf(*other), BM_CLICK, 0, 0);
+  SendMessageA(HandleOf(*other_), BM_CLICK, 0, 0);
   EXPECT_TRUE(second.Result().found);
   EXPECT_EQ(clicks, 2);
 }
 
-TEST_F(Win32Form, TheMessageBoxHasNoIcon) {
+TEST_F(Win32Backend, TheMessageBoxHasNoIcon) {
   BoxAnswerer answerer("Vellora Test");
-  toolkit->App().ShowMessage("You must enter values.");
+  toolkit_->App().ShowMessage("You must enter values.");
   const SeenBox box = answerer.Result();
   ASSERT_TRUE(box.found);
   EXPECT_EQ(box.text, "You must enter values.");
@@ -263,16 +225,16 @@ TEST_F(Win32Form, TheMessageBoxHasNoIcon) {
 // beep as it opens a box without an icon (on older Windows), which would make the Project
 // page's check beep twice and the build's missing-values message beep at all; our box plays
 // no sound, so it must not be the system's.
-TEST_F(Win32Form, TheMessageBoxIsTheProgramsOwnSilentBox) {
+TEST_F(Win32Backend, TheMessageBoxIsTheProgramsOwnSilentBox) {
   const std::string text = "You must provide at least the following information:\r\n - Product name";
   BoxAnswerer answerer("Vellora Test", true);
-  toolkit->App().ShowMessage(text);
+  toolkit_->App().ShowMessage(text);
   const SeenBox box = answerer.Result();
   ASSERT_TRUE(box.found);
   EXPECT_EQ(box.children, (std::vector<std::string>{"Static: " + text, "Button: OK"}));
   EXPECT_TRUE(box.ownerDisabled);
   EXPECT_TRUE(box.programsOwnBox);
-  EXPECT_TRUE(IsWindowEnabled(HandleOf(*form)));
+  EXPECT_TRUE(IsWindowEnabled(HandleOf(*form_)));
 }
 
 // Notes every position a progress bar is given, then lets the bar handle it.
@@ -289,8 +251,8 @@ struct PositionRecorder {
 // higher position on a timer that runs only while messages are handled (during a build: after
 // the next file), while it draws a step down at once; Wine draws every step at once, so what
 // is checked is that each position is reached by a step down, within the range 0 to 100.
-TEST_F(Win32Form, TheProgressBarReachesEachPositionByAStepDown) {
-  ProgressBar& bar = toolkit->CreateProgressBar(*form, {.name = "Bar", .bounds = {8, 165, 100, 16}});
+TEST_F(Win32Backend, TheProgressBarReachesEachPositionByAStepDown) {
+  ProgressBar& bar = toolkit_->CreateProgressBar(*form_, {.name = "Bar", .bounds = {8, 165, 100, 16}});
   HWND window = HandleOf(bar);
   std::vector<WPARAM>& positions = PositionRecorder::positions;
   PositionRecorder::barProc = reinterpret_cast<WNDPROC>(
@@ -307,63 +269,63 @@ TEST_F(Win32Form, TheProgressBarReachesEachPositionByAStepDown) {
   SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PositionRecorder::barProc));
 }
 
-TEST_F(Win32Form, EnterPressesTheEnabledDefaultButtonOnly) {
+TEST_F(Win32Backend, EnterPressesTheEnabledDefaultButtonOnly) {
   int nextClicks = 0;
-  next->OnClick = [&] { ++nextClicks; };
-  HWND edit = HandleOf(*name);
+  next_->OnClick = [&] { ++nextClicks; };
+  HWND edit = HandleOf(*name_);
   SetFocus(edit);
   PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
-  toolkit->App().ProcessMessages();
+  toolkit_->App().ProcessMessages();
   EXPECT_EQ(nextClicks, 1);
 
   // A button with the focus takes Enter itself.
   int otherClicks = 0;
-  other->OnClick = [&] { ++otherClicks; };
-  SendMessageA(HandleOf(*form), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(HandleOf(*other)), TRUE);
-  PostMessageA(HandleOf(*other), WM_KEYDOWN, VK_RETURN, 1);
-  toolkit->App().ProcessMessages();
+  other_->OnClick = [&] { ++otherClicks; };
+  SendMessageA(HandleOf(*form_), WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(HandleOf(*other_)), TRUE);
+  PostMessageA(HandleOf(*other_), WM_KEYDOWN, VK_RETURN, 1);
+  toolkit_->App().ProcessMessages();
   EXPECT_EQ(otherClicks, 1);
   EXPECT_EQ(nextClicks, 1);
 
   SetFocus(edit);
-  next->SetEnabled(false);
+  next_->SetEnabled(false);
   PostMessageA(edit, WM_KEYDOWN, VK_RETURN, 1);
-  toolkit->App().ProcessMessages();
+  toolkit_->App().ProcessMessages();
   EXPECT_EQ(nextClicks, 1);
 }
 
-TEST_F(Win32Form, EnterInTheMemoStartsANewLine) {
+TEST_F(Win32Backend, EnterInTheMemoStartsANewLine) {
   int nextClicks = 0;
-  next->OnClick = [&] { ++nextClicks; };
-  pages->SetActivePageIndex(1);
-  HWND memoWindow = HandleOf(*memo);
+  next_->OnClick = [&] { ++nextClicks; };
+  pages_->SetActivePageIndex(1);
+  HWND memoWindow = HandleOf(*memo_);
   SetFocus(memoWindow);
   SendMessageA(memoWindow, WM_CHAR, 'a', 1);
   PostMessageA(memoWindow, WM_KEYDOWN, VK_RETURN, 1);  // translated into the character too
-  toolkit->App().ProcessMessages();
+  toolkit_->App().ProcessMessages();
   SendMessageA(memoWindow, WM_CHAR, 'b', 1);
-  EXPECT_EQ(memo->Text(), "a\r\nb");
+  EXPECT_EQ(memo_->Text(), "a\r\nb");
   EXPECT_EQ(nextClicks, 0);
 }
 
-TEST_F(Win32Form, EscapeInTheMemoKeepsItsPageAndItsText) {
-  pages->SetActivePageIndex(1);
-  HWND memoWindow = HandleOf(*memo);
+TEST_F(Win32Backend, EscapeInTheMemoKeepsItsPageAndItsText) {
+  pages_->SetActivePageIndex(1);
+  HWND memoWindow = HandleOf(*memo_);
   HWND page = GetParent(memoWindow);
   SetFocus(memoWindow);
   SendMessageA(memoWindow, WM_CHAR, 'a', 1);
   PostMessageA(memoWindow, WM_KEYDOWN, VK_ESCAPE, 1);
-  toolkit->App().ProcessMessages();
+  toolkit_->App().ProcessMessages();
   EXPECT_TRUE(IsWindow(page));
   ASSERT_TRUE(IsWindow(memoWindow));
-  EXPECT_EQ(memo->Text(), "a");
-  EXPECT_TRUE(IsWindowVisible(HandleOf(*form)));
+  EXPECT_EQ(memo_->Text(), "a");
+  EXPECT_TRUE(IsWindowVisible(HandleOf(*form_)));
 }
 
 // The wizard relies on this to show the right one of its two side pictures before it decides.
-TEST_F(Win32Form, OfTwoOverlappingControlsTheOneCreatedFirstIsSeen) {
-  Label& first = toolkit->CreateLabel(*form, {.name = "First", .bounds = {10, 165, 40, 30}}, "first", {});
-  Label& second = toolkit->CreateLabel(*form, {.name = "Second", .bounds = {10, 165, 40, 30}}, "second", {});
+TEST_F(Win32Backend, OfTwoOverlappingControlsTheOneCreatedFirstIsSeen) {
+  Label& first = toolkit_->CreateLabel(*form_, {.name = "First", .bounds = {10, 165, 40, 30}}, "first", {});
+  Label& second = toolkit_->CreateLabel(*form_, {.name = "Second", .bounds = {10, 165, 40, 30}}, "second", {});
   RECT box{};
   GetWindowRect(HandleOf(second), &box);
   POINT centre{(box.left + box.right) / 2, (box.top + box.bottom) / 2};
@@ -371,34 +333,34 @@ TEST_F(Win32Form, OfTwoOverlappingControlsTheOneCreatedFirstIsSeen) {
   EXPECT_EQ(ChildWindowFromPointEx(GetParent(HandleOf(second)), centre, CWP_SKIPINVISIBLE), HandleOf(first));
 }
 
-TEST_F(Win32Form, TabLeavesTheMemo) {
-  pages->SetActivePageIndex(1);
-  HWND memoWindow = HandleOf(*memo);
+TEST_F(Win32Backend, TabLeavesTheMemo) {
+  pages_->SetActivePageIndex(1);
+  HWND memoWindow = HandleOf(*memo_);
   SetFocus(memoWindow);
   PostMessageA(memoWindow, WM_KEYDOWN, VK_TAB, 1);
-  toolkit->App().ProcessMessages();
+  toolkit_->App().ProcessMessages();
   EXPECT_NE(GetFocus(), memoWindow);
-  EXPECT_EQ(memo->Text(), "");
+  EXPECT_EQ(memo_->Text(), "");
 }
 
 // A disabled control cannot keep the focus; without a new home for it, keys would reach the
 // form only as system keys and Tab, Enter and Space would do nothing.
-TEST_F(Win32Form, DisablingTheFocusedControlMovesTheFocus) {
-  SetFocus(HandleOf(*other));
-  other->SetEnabled(false);
-  EXPECT_EQ(GetFocus(), HandleOf(*next));  // the default button, as Enter would press it
+TEST_F(Win32Backend, DisablingTheFocusedControlMovesTheFocus) {
+  SetFocus(HandleOf(*other_));
+  other_->SetEnabled(false);
+  EXPECT_EQ(GetFocus(), HandleOf(*next_));  // the default button, as Enter would press it
 
-  next->SetEnabled(false);  // as a build does with every button
+  next_->SetEnabled(false);  // as a build does with every button
   HWND parked = GetFocus();
   EXPECT_NE(parked, nullptr);
   EXPECT_TRUE(IsWindowEnabled(parked));
-  other->SetEnabled(true);
-  next->SetEnabled(true);
-  EXPECT_EQ(GetFocus(), HandleOf(*next));  // back where it was, to build again at once
+  other_->SetEnabled(true);
+  next_->SetEnabled(true);
+  EXPECT_EQ(GetFocus(), HandleOf(*next_));  // back where it was, to build again at once
 }
 
-TEST_F(Win32Form, TabFollowsCreationOrderAndSkipsHiddenPages) {
-  HWND formWindow = HandleOf(*form);
+TEST_F(Win32Backend, TabFollowsCreationOrderAndSkipsHiddenPages) {
+  HWND formWindow = HandleOf(*form_);
   auto order = [&] {
     std::vector<int> ids;
     HWND first = GetNextDlgTabItem(formWindow, nullptr, FALSE);
@@ -410,39 +372,39 @@ TEST_F(Win32Form, TabFollowsCreationOrderAndSkipsHiddenPages) {
     return ids;
   };
   EXPECT_EQ(order(), (std::vector<int>{kNext, kOther, kName}));
-  pages->SetActivePageIndex(1);
+  pages_->SetActivePageIndex(1);
   EXPECT_EQ(order(), (std::vector<int>{kNext, kOther, kCombo, kMemo}));
 }
 
-TEST_F(Win32Form, FocusLeavesAPageThatIsHidden) {
-  SetFocus(HandleOf(*name));
-  pages->SetActivePageIndex(1);
+TEST_F(Win32Backend, FocusLeavesAPageThatIsHidden) {
+  SetFocus(HandleOf(*name_));
+  pages_->SetActivePageIndex(1);
   HWND focus = GetFocus();
-  EXPECT_TRUE(focus == HandleOf(*combo) || IsChild(HandleOf(*combo), focus));
-  EXPECT_EQ(pages->ActivePageIndex(), 1);
+  EXPECT_TRUE(focus == HandleOf(*combo_) || IsChild(HandleOf(*combo_), focus));
+  EXPECT_EQ(pages_->ActivePageIndex(), 1);
 }
 
-TEST_F(Win32Form, ListRowsKeepTextsNoColumnShows) {
+TEST_F(Win32Backend, ListRowsKeepTextsNoColumnShows) {
   for (const char* caption : {"a.htm", "b.htm", "c.htm", "d.htm", "e.htm"}) {
-    list->AddRow({caption, {"C:\\Site\\", std::string("C:\\Site\\") + caption}});
+    list_->AddRow({caption, {"C:\\Site\\", std::string("C:\\Site\\") + caption}});
   }
-  HWND listWindow = HandleOf(*list);
+  HWND listWindow = HandleOf(*list_);
   LVITEMA select{};
   select.stateMask = LVIS_SELECTED;
   select.state = LVIS_SELECTED;
   SendMessageA(listWindow, LVM_SETITEMSTATE, 1, reinterpret_cast<LPARAM>(&select));
   SendMessageA(listWindow, LVM_SETITEMSTATE, 3, reinterpret_cast<LPARAM>(&select));
   std::vector<int> selected;
-  for (int row = 0; row < list->RowCount(); ++row) {
-    if (list->IsSelected(row)) selected.push_back(row);
+  for (int row = 0; row < list_->RowCount(); ++row) {
+    if (list_->IsSelected(row)) selected.push_back(row);
   }
   EXPECT_EQ(selected, (std::vector<int>{1, 3}));
 
-  list->DeleteRow(3);
-  list->DeleteRow(1);
-  ASSERT_EQ(list->RowCount(), 3);
+  list_->DeleteRow(3);
+  list_->DeleteRow(1);
+  ASSERT_EQ(list_->RowCount(), 3);
   EXPECT_EQ(SendMessageA(listWindow, LVM_GETITEMCOUNT, 0, 0), 3);
-  EXPECT_EQ(list->Row(2), (ListRow{"e.htm", {"C:\\Site\\", "C:\\Site\\e.htm"}}));
+  EXPECT_EQ(list_->Row(2), (ListRow{"e.htm", {"C:\\Site\\", "C:\\Site\\e.htm"}}));
 
   char folder[64] = {};
   LVITEMA read{};
@@ -453,21 +415,21 @@ TEST_F(Win32Form, ListRowsKeepTextsNoColumnShows) {
   EXPECT_STREQ(folder, "C:\\Site\\");
 }
 
-TEST_F(Win32Form, CloseRunsOnCloseAndAFailureKeepsTheFormOpen) {
+TEST_F(Win32Backend, CloseRunsOnCloseAndAFailureKeepsTheFormOpen) {
   int attempts = 0;
-  form->OnClose = [&] {
+  form_->OnClose = [&] {
     if (++attempts == 1) throw platform::EFCreateError("C:\\Data\\bad\\project.dat");
   };
   BoxAnswerer answerer("Vellora Test");
-  EXPECT_FALSE(form->Close());
+  EXPECT_FALSE(form_->Close());
   EXPECT_EQ(answerer.Result().text, "Cannot create file C:\\Data\\bad\\project.dat.");
-  EXPECT_TRUE(form->Visible());
+  EXPECT_TRUE(form_->Visible());
 
   // The message loop ends when the main form closes.
-  PostMessageA(HandleOf(*form), WM_CLOSE, 0, 0);
-  toolkit->App().Run(*form);
+  PostMessageA(HandleOf(*form_), WM_CLOSE, 0, 0);
+  toolkit_->App().Run(*form_);
   EXPECT_EQ(attempts, 2);
-  EXPECT_FALSE(form->Visible());
+  EXPECT_FALSE(form_->Visible());
 }
 
 TEST(Win32Dialogs, OptionsBecomeTheSystemFlags) {

@@ -11,7 +11,7 @@
 #include "package/leafbook_reader.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
-#include "platform/program_path.h"
+#include "platform/system.h"
 #include "tests/support/temp_dir.h"
 #include "ui/headless/headless.h"
 
@@ -44,24 +44,24 @@ class BrokenDataRoot : public IDataRoot {
 // The window on a fresh data root, with the substitute brand.
 class Wizard : public ::testing::Test {
  protected:
-  Wizard() : dataRoot(root.Path().string()) {}
+  Wizard() : dataRoot_(root_.Path().string()) {}
 
-  ui::headless::HeadlessApplication& App() { return toolkit.App(); }
+  ui::headless::HeadlessApplication& App() { return toolkit_.App(); }
   TMainForm& Form() {
-    if (!form) form = std::make_unique<TMainForm>(toolkit, brand, dataRoot);
-    return *form;
+    if (!form_) form_ = std::make_unique<TMainForm>(toolkit_, brand_, dataRoot_);
+    return *form_;
   }
   // Shows the window as the message loop does.
   TMainForm& Show() {
     App().Run(Form().Form());
-    return *form;
+    return *form_;
   }
-  std::string RootPath(const std::string& name) const { return root / name; }
+  std::string RootPath(const std::string& name) const { return root_ / name; }
 
   // A file in the site folder under the data root.
   std::string SiteFile(const std::string& name, const std::string& content = "<html></html>") {
-    std::filesystem::create_directories(root.Path() / "site");
-    const std::string path = root / ("site" + kSeparator + name);
+    std::filesystem::create_directories(root_.Path() / "site");
+    std::string path = root_ / ("site" + kSeparator + name);
     WriteFileBytes(path, content);
     return path;
   }
@@ -79,29 +79,29 @@ class Wizard : public ::testing::Test {
     for (const std::string& path : paths) {
       record.AppendFile({platform::FileNamePart(path), platform::FolderPart(path), path});
     }
-    SaveProject(record, folder, dataRoot);
+    SaveProject(record, folder, dataRoot_);
   }
 
-  void Next() { ASSERT_TRUE(Click(*form->NextButton)); }
-  void Back() { ASSERT_TRUE(Click(*form->BackButton)); }
+  void Next() { ASSERT_TRUE(Click(*form_->NextButton)); }
+  void Back() { ASSERT_TRUE(Click(*form_->BackButton)); }
   // Forward to `page`. Passing the Project page without a product name or version, it puts
   // in Guide 1.0 as a loaded project would (typing a name would reload the project).
   void WalkTo(int page) {
-    while (form->PageControl->ActivePageIndex() < page) {
-      if (form->PageControl->ActivePageIndex() == TMainForm::kProjectPage) {
-        if (form->ProductNameComboBox->Text().empty()) form->ProductNameComboBox->SetText("Guide");
-        if (form->VersionEdit->Text().empty()) form->VersionEdit->SetText("1.0");
+    while (form_->PageControl->ActivePageIndex() < page) {
+      if (form_->PageControl->ActivePageIndex() == TMainForm::kProjectPage) {
+        if (form_->ProductNameComboBox->Text().empty()) form_->ProductNameComboBox->SetText("Guide");
+        if (form_->VersionEdit->Text().empty()) form_->VersionEdit->SetText("1.0");
       }
       Next();
     }
   }
-  int Page() const { return form->PageControl->ActivePageIndex(); }
+  int Page() const { return form_->PageControl->ActivePageIndex(); }
 
-  TempDir root;
-  FixedDataRoot dataRoot;
-  branding::FixedBrand brand{"Vellora", "https://www.example.com/vellora/", "Made with Vellora"};
-  ui::headless::HeadlessToolkit toolkit;
-  std::unique_ptr<TMainForm> form;
+  TempDir root_;
+  FixedDataRoot dataRoot_;
+  branding::FixedBrand brand_{"Vellora", "https://www.example.com/vellora/", "Made with Vellora"};
+  ui::headless::HeadlessToolkit toolkit_;
+  std::unique_ptr<TMainForm> form_;
 };
 
 // ---- the window as designed ----
@@ -279,7 +279,7 @@ TEST_F(Wizard, TheOutputPathIsProposedOnlyOnArrivalByNextWhenEmpty) {
   WalkTo(TMainForm::kFinishPage);
   const std::string proposed = RootPath("Guide.exe");
   EXPECT_EQ(f.OutputEdit->Text(), proposed);
-  EXPECT_EQ(std::filesystem::path(proposed).parent_path(), root.Path()) << "in the data root itself";
+  EXPECT_EQ(std::filesystem::path(proposed).parent_path(), root_.Path()) << "in the data root itself";
 
   Back();
   f.ProductNameComboBox->SetText("Other");
@@ -303,13 +303,13 @@ TEST_F(Wizard, AddSkipsMissingFilesAndDuplicatesAndRemembersTheFolder) {
   // Another file whose name differs only in case: the same path to the wizard.
   const std::string pageUpper = SiteFile("PAGE.HTM");
   const std::string logo = SiteFile("logo.bmp");
-  const std::string missing = root / ("site" + kSeparator + "missing.htm");
-  toolkit.AnswerDialog(DialogAnswer::Choose({page, missing, logo, pageUpper}));
-  toolkit.AnswerDialog(DialogAnswer::Cancel());
-  std::filesystem::create_directories(root.Path() / "other");
-  const std::string other = root / ("other" + kSeparator + "x.htm");
+  const std::string missing = root_ / ("site" + kSeparator + "missing.htm");
+  toolkit_.AnswerDialog(DialogAnswer::Choose({page, missing, logo, pageUpper}));
+  toolkit_.AnswerDialog(DialogAnswer::Cancel());
+  std::filesystem::create_directories(root_.Path() / "other");
+  const std::string other = root_ / ("other" + kSeparator + "x.htm");
   WriteFileBytes(other, "x");
-  toolkit.AnswerDialog(DialogAnswer::Choose({other, page}));
+  toolkit_.AnswerDialog(DialogAnswer::Choose({other, page}));
 
   ASSERT_TRUE(Click(*f.AddButton));
   ASSERT_TRUE(Click(*f.AddButton));  // cancelled
@@ -320,7 +320,7 @@ TEST_F(Wizard, AddSkipsMissingFilesAndDuplicatesAndRemembersTheFolder) {
   EXPECT_EQ(f.Files(),
             (std::vector<ProjectFile>{
                 {"page.htm", site, page}, {"logo.bmp", site, logo}, {"x.htm", platform::FolderPart(other), other}}));
-  const auto& shown = toolkit.ShownDialogs();
+  const auto& shown = toolkit_.ShownDialogs();
   ASSERT_EQ(shown.size(), 3u);
   EXPECT_EQ(shown[0].initialDir, platform::FolderPart(platform::ProgramPath()));
   EXPECT_EQ(shown[1].initialDir, site) << "the folder of the first path chosen";
@@ -338,13 +338,13 @@ TEST_F(Wizard, AddSkipsMissingFilesAndDuplicatesAndRemembersTheFolder) {
 TEST_F(Wizard, AChoiceOfMissingFilesOnlyStillMovesTheFolder) {
   TMainForm& f = Show();
   WalkTo(TMainForm::kFilesPage);
-  std::filesystem::create_directories(root.Path() / "gone");
-  toolkit.AnswerDialog(DialogAnswer::Choose({root / ("gone" + kSeparator + "a.htm")}));
-  toolkit.AnswerDialog(DialogAnswer::Cancel());
+  std::filesystem::create_directories(root_.Path() / "gone");
+  toolkit_.AnswerDialog(DialogAnswer::Choose({root_ / ("gone" + kSeparator + "a.htm")}));
+  toolkit_.AnswerDialog(DialogAnswer::Cancel());
   Click(*f.AddButton);
   Click(*f.AddButton);
   EXPECT_EQ(f.ListView->RowCount(), 0);
-  EXPECT_EQ(toolkit.ShownDialogs()[1].initialDir, RootPath("gone" + kSeparator));
+  EXPECT_EQ(toolkit_.ShownDialogs()[1].initialDir, RootPath("gone" + kSeparator));
 }
 
 TEST_F(Wizard, RemoveDeletesTheSelectedRowsAndKeepsTheOrder) {
@@ -370,27 +370,27 @@ class Build : public Wizard {
   void Prepare() {
     WriteFileBytes(RootPath("extractor.sys"), "MZ stub bytes");
     Show();
-    index = SiteFile("index.htm", "<html><body>Hello</body></html>");
-    logo = SiteFile("logo.bmp", std::string(300, 'B'));
-    form->AppendFile({"index.htm", platform::FolderPart(index), index});
-    form->AppendFile({"logo.bmp", platform::FolderPart(logo), logo});
+    index_ = SiteFile("index.htm", "<html><body>Hello</body></html>");
+    logo_ = SiteFile("logo.bmp", std::string(300, 'B'));
+    form_->AppendFile({"index.htm", platform::FolderPart(index_), index_});
+    form_->AppendFile({"logo.bmp", platform::FolderPart(logo_), logo_});
     WalkTo(TMainForm::kNavigationPage);
-    ui::headless::Pick(*form->HomeComboBox, 0);
-    TypeText(*form->AboutMemo, "About");
+    ui::headless::Pick(*form_->HomeComboBox, 0);
+    TypeText(*form_->AboutMemo, "About");
     Next();
     ASSERT_EQ(Page(), TMainForm::kFinishPage);
-    output = form->OutputEdit->Text();
+    output_ = form_->OutputEdit->Text();
     App().ClearLog();
   }
-  void Create() { ASSERT_TRUE(Click(*form->NextButton)); }
+  void Create() { ASSERT_TRUE(Click(*form_->NextButton)); }
   bool Idle() const {
-    return form->HelpButton->Enabled() && form->BackButton->Enabled() && form->NextButton->Enabled() &&
-           form->ExitButton->Enabled() && !form->ProgressPanel->Visible();
+    return form_->HelpButton->Enabled() && form_->BackButton->Enabled() && form_->NextButton->Enabled() &&
+           form_->ExitButton->Enabled() && !form_->ProgressPanel->Visible();
   }
 
-  std::string index;
-  std::string logo;
-  std::string output;
+  std::string index_;
+  std::string logo_;
+  std::string output_;
 };
 
 TEST_F(Build, EachMissingValueGivesTheOneMessageAndNoBuild) {
@@ -406,60 +406,61 @@ TEST_F(Build, EachMissingValueGivesTheOneMessageAndNoBuild) {
   ProjectRecord saved;
   for (ProjectField field : {ProjectField::ProductName, ProjectField::Version, ProjectField::HomePage,
                              ProjectField::AboutText, ProjectField::OutputFile}) {
-    saved.Set(field, form->Get(field));
+    saved.Set(field, form_->Get(field));
   }
   for (std::size_t missing = 0; missing < clearers.size(); ++missing) {
-    clearers[missing](*form);
+    clearers[missing](*form_);
     App().ClearLog();
     Create();
     EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Message, kMissingValuesMessage}}))
         << "value " << missing;
-    EXPECT_FALSE(std::filesystem::exists(output)) << "value " << missing;
+    EXPECT_FALSE(std::filesystem::exists(output_)) << "value " << missing;
     EXPECT_TRUE(Idle());
     for (ProjectField field : {ProjectField::ProductName, ProjectField::Version, ProjectField::HomePage,
                                ProjectField::AboutText, ProjectField::OutputFile}) {
-      form->Set(field, saved.Get(field));
+      form_->Set(field, saved.Get(field));
     }
-    form->ClearFiles();
-    form->AppendFile({"index.htm", platform::FolderPart(index), index});
+    form_->ClearFiles();
+    form_->AppendFile({"index.htm", platform::FolderPart(index_), index_});
   }
   // A lone line break is an About text.
-  form->AboutMemo->SetText("\r\n");
-  form->RunCheckBox->SetChecked(false);
+  form_->AboutMemo->SetText("\r\n");
+  form_->RunCheckBox->SetChecked(false);
   App().ClearLog();
   Create();
   EXPECT_TRUE(App().Messages().empty());
-  EXPECT_TRUE(std::filesystem::exists(output));
+  EXPECT_TRUE(std::filesystem::exists(output_));
 }
 
 TEST_F(Build, ASuccessfulBuildWritesTheLeafbookAndStartsItOnlyWhenAsked) {
   Prepare();
   bool frozenDuringBuild = false;
   App().onProcessMessages = [&] {
-    frozenDuringBuild = !form->HelpButton->Enabled() && !form->BackButton->Enabled() && !form->NextButton->Enabled() &&
-                        !form->ExitButton->Enabled() && form->ProgressPanel->Visible();
+    frozenDuringBuild = !form_->HelpButton->Enabled() && !form_->BackButton->Enabled() &&
+                        !form_->NextButton->Enabled() && !form_->ExitButton->Enabled() &&
+                        form_->ProgressPanel->Visible();
   };
   Create();
   EXPECT_TRUE(frozenDuringBuild);
   EXPECT_TRUE(App().Errors().empty());
-  EXPECT_EQ(App().StartedPrograms(), std::vector<std::string>{output});
+  EXPECT_EQ(App().StartedPrograms(), std::vector<std::string>{output_});
   EXPECT_EQ(Page(), TMainForm::kFinishPage);
   EXPECT_TRUE(Idle());
-  EXPECT_EQ(form->NextButton->Caption(), "&Create");
+  EXPECT_EQ(form_->NextButton->Caption(), "&Create");
 
-  package::FileSource source(output);
-  package::LeafbookReader reader(source, output);
+  package::FileSource source(output_);
+  package::LeafbookReader reader(source, output_);
   EXPECT_EQ(reader.StubSize(), 13);
   EXPECT_EQ(reader.Header().Text(package::HeaderText::ProductName), "Guide");
-  EXPECT_EQ(reader.Header().Text(package::HeaderText::HomePage), index);
+  EXPECT_EQ(reader.Header().Text(package::HeaderText::HomePage), index_);
   EXPECT_EQ(reader.Header().Text(package::HeaderText::BrandName), "Vellora");
   EXPECT_EQ(reader.Header().AboutText, "About");
   ASSERT_EQ(reader.Entries().size(), 2u);
-  EXPECT_EQ(reader.Entries()[1].Path, logo);
+  EXPECT_EQ(reader.Entries()[1].Path, logo_);
   const auto expanded = reader.Extract(0);
   EXPECT_EQ(std::string(expanded.begin(), expanded.end()), "<html><body>Hello</body></html>");
 
-  form->RunCheckBox->SetChecked(false);
+  form_->RunCheckBox->SetChecked(false);
   App().ClearLog();
   Create();
   EXPECT_TRUE(App().StartedPrograms().empty());
@@ -468,26 +469,26 @@ TEST_F(Build, ASuccessfulBuildWritesTheLeafbookAndStartsItOnlyWhenAsked) {
 TEST_F(Build, ChangesDuringTheBuildMoveNeitherTargetNorStartButTheCheckBoxDecides) {
   Prepare();
   const std::string elsewhere = RootPath("elsewhere.exe");
-  form->RunCheckBox->SetChecked(false);
+  form_->RunCheckBox->SetChecked(false);
   App().onProcessMessages = [&] {
-    ui::headless::PasteOver(*form->OutputEdit, elsewhere);
-    form->RunCheckBox->SetChecked(true);  // ticked while the build runs
+    ui::headless::PasteOver(*form_->OutputEdit, elsewhere);
+    form_->RunCheckBox->SetChecked(true);  // ticked while the build runs
   };
   Create();
-  EXPECT_TRUE(std::filesystem::exists(output));
+  EXPECT_TRUE(std::filesystem::exists(output_));
   EXPECT_FALSE(std::filesystem::exists(elsewhere));
-  EXPECT_EQ(App().StartedPrograms(), std::vector<std::string>{output});
-  EXPECT_EQ(form->OutputEdit->Text(), elsewhere);
+  EXPECT_EQ(App().StartedPrograms(), std::vector<std::string>{output_});
+  EXPECT_EQ(form_->OutputEdit->Text(), elsewhere);
 }
 
 TEST_F(Build, FilesDeletedSinceTheyWereAddedAreLeftOut) {
   Prepare();
-  std::filesystem::remove(index);
-  std::filesystem::remove(logo);
+  std::filesystem::remove(index_);
+  std::filesystem::remove(logo_);
   Create();
   EXPECT_TRUE(App().Errors().empty());
-  package::FileSource source(output);
-  EXPECT_EQ(package::LeafbookReader(source, output).Entries().size(), 0u);
+  package::FileSource source(output_);
+  EXPECT_EQ(package::LeafbookReader(source, output_).Entries().size(), 0u);
 }
 
 TEST_F(Build, AFailedBuildReleasesTheWizardFirstAndStartsNothing) {
@@ -505,23 +506,23 @@ TEST_F(Build, AFailedBuildReleasesTheWizardFirstAndStartsNothing) {
 
 TEST_F(Build, BrowseProposesTheBoxAndTakesTheChoice) {
   Prepare();
-  toolkit.AnswerDialog(DialogAnswer::Choose({RootPath("book")}));
-  Click(*form->BrowseButton);
-  const ui::FileDialogSettings& shown = toolkit.ShownDialogs().back();
-  EXPECT_EQ(shown.initialDir, platform::FolderPart(output));
+  toolkit_.AnswerDialog(DialogAnswer::Choose({RootPath("book")}));
+  Click(*form_->BrowseButton);
+  const ui::FileDialogSettings& shown = toolkit_.ShownDialogs().back();
+  EXPECT_EQ(shown.initialDir, platform::FolderPart(output_));
   EXPECT_EQ(shown.fileName, "Guide.exe");
   EXPECT_EQ(shown.title, "Select an output file:");
   EXPECT_EQ(shown.filters, (std::vector<ui::FileFilter>{{"Executables", "*.exe"}}));
   EXPECT_EQ(shown.defaultExt, "exe");
   EXPECT_EQ(shown.options, (ui::FileDialogOptions{.pathMustExist = true, .hideReadOnly = true, .enableSizing = true}));
-  EXPECT_EQ(form->OutputEdit->Text(), RootPath("book.exe"));
+  EXPECT_EQ(form_->OutputEdit->Text(), RootPath("book.exe"));
 
-  form->OutputEdit->SetText("");
-  toolkit.AnswerDialog(DialogAnswer::Cancel());
-  Click(*form->BrowseButton);
-  EXPECT_EQ(toolkit.ShownDialogs().back().initialDir, "");
-  EXPECT_EQ(toolkit.ShownDialogs().back().fileName, "");
-  EXPECT_EQ(form->OutputEdit->Text(), "");
+  form_->OutputEdit->SetText("");
+  toolkit_.AnswerDialog(DialogAnswer::Cancel());
+  Click(*form_->BrowseButton);
+  EXPECT_EQ(toolkit_.ShownDialogs().back().initialDir, "");
+  EXPECT_EQ(toolkit_.ShownDialogs().back().fileName, "");
+  EXPECT_EQ(form_->OutputEdit->Text(), "");
 }
 
 // ---- showing, reloading, closing ----
@@ -537,7 +538,7 @@ TEST_F(Wizard, AFirstRunShowsEmptyValuesAndClosingCreatesDefaultOnly) {
   EXPECT_TRUE(f.Form().Close());
   EXPECT_TRUE(App().Errors().empty());
   std::vector<std::string> folders;
-  for (const auto& entry : std::filesystem::directory_iterator(root.Path())) {
+  for (const auto& entry : std::filesystem::directory_iterator(root_.Path())) {
     folders.push_back(entry.path().filename().string());
   }
   EXPECT_EQ(folders, std::vector<std::string>{"Default"});
@@ -566,7 +567,7 @@ TEST_F(Wizard, TheBrandNamesTheWindowAndChoosesThePicture) {
   for (const auto& c : cases) {
     branding::FixedBrand caseBrand(c.name, "https://example.com/", "info");
     ui::headless::HeadlessToolkit caseToolkit;
-    TMainForm f(caseToolkit, caseBrand, dataRoot);
+    TMainForm f(caseToolkit, caseBrand, dataRoot_);
     EXPECT_TRUE(f.Image1->Visible() && f.Image2->Visible()) << "both, until shown";
     caseToolkit.App().Run(f.Form());
     EXPECT_EQ(f.Image1->Visible(), c.gold) << c.name;
@@ -578,7 +579,7 @@ TEST_F(Wizard, TheBrandNamesTheWindowAndChoosesThePicture) {
   // Texts built from a long brand name are cut at 255 characters.
   branding::FixedBrand longBrand(std::string(255, 'N'), "", "");
   ui::headless::HeadlessToolkit longToolkit;
-  TMainForm f(longToolkit, longBrand, dataRoot);
+  TMainForm f(longToolkit, longBrand, dataRoot_);
   longToolkit.App().Run(f.Form());
   EXPECT_EQ(f.Form().Caption(), std::string(255, 'N'));
   EXPECT_EQ(f.Label7->Text(), "Welcome to the " + std::string(240, 'N'));
@@ -587,7 +588,7 @@ TEST_F(Wizard, TheBrandNamesTheWindowAndChoosesThePicture) {
 TEST_F(Wizard, AFailingLoadWhileShowingLeavesTheRestUndone) {
   BrokenDataRoot broken;
   branding::FixedBrand gold("Vellora Gold", "", "");
-  TMainForm f(toolkit, gold, broken);
+  TMainForm f(toolkit_, gold, broken);
   App().Run(f.Form());
   EXPECT_EQ(App().Errors(), std::vector<std::string>{"Invalid data type for 'Root'"});
   EXPECT_TRUE(f.Form().Visible());
@@ -635,7 +636,7 @@ TEST_F(Wizard, ClosingSavesDefaultThenTheProduct) {
   EXPECT_FALSE(f.Form().Visible());
   for (const char* folder : {"Default", "Guide"}) {
     ProjectRecord loaded;
-    LoadProject(loaded, folder, dataRoot);
+    LoadProject(loaded, folder, dataRoot_);
     EXPECT_EQ(loaded.Get(ProjectField::ProductName), "Guide") << folder;
     EXPECT_EQ(loaded.Get(ProjectField::Version), "3.1") << folder;
   }
@@ -654,7 +655,7 @@ TEST_F(Wizard, AFailingSecondSaveKeepsTheWindowOpen) {
   EXPECT_TRUE(f.Form().Visible());
   EXPECT_EQ(f.VersionEdit->Text(), "3.1");
   ProjectRecord saved;
-  LoadProject(saved, "Default", dataRoot);
+  LoadProject(saved, "Default", dataRoot_);
   EXPECT_EQ(saved.Get(ProjectField::ProductName), name) << "Default was saved first";
 }
 

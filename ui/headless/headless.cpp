@@ -11,10 +11,10 @@ namespace ui::headless {
 namespace {
 
 // The state every headless control shares: where it sits and whether it is shown and usable.
-class Node {
+class HeadlessState {
  public:
-  Node(HeadlessApplication& app, const Control* parent) : app_(app), parent_(parent) {}
-  virtual ~Node() = default;
+  HeadlessState(HeadlessApplication& app, const Control* parent) : app_(app), parent_(parent) {}
+  virtual ~HeadlessState() = default;
 
   HeadlessApplication& App() const { return app_; }
   const Control* Parent() const { return parent_; }
@@ -27,11 +27,11 @@ class Node {
 };
 
 template <typename Base>
-class Widget : public Base, public Node {
+class HeadlessControl : public Base, public HeadlessState {
  public:
   template <typename... BaseArgs>
-  Widget(HeadlessApplication& app, const Control* parent, BaseArgs&&... baseArgs)
-      : Base(std::forward<BaseArgs>(baseArgs)...), Node(app, parent) {}
+  HeadlessControl(HeadlessApplication& app, const Control* parent, BaseArgs&&... baseArgs)
+      : Base(std::forward<BaseArgs>(baseArgs)...), HeadlessState(app, parent) {}
 
   void SetVisible(bool visible) override { visible_ = visible; }
   bool Visible() const override { return visible_; }
@@ -39,10 +39,10 @@ class Widget : public Base, public Node {
   bool Enabled() const override { return enabled_; }
 };
 
-class HeadlessForm : public Widget<Form> {
+class HeadlessForm : public HeadlessControl<Form> {
  public:
   HeadlessForm(HeadlessApplication& app, const FormSpec& spec)
-      : Widget<Form>(app, nullptr, spec), spec_(spec), caption_(spec.caption) {
+      : HeadlessControl<Form>(app, nullptr, spec), spec_(spec), caption_(spec.caption) {
     visible_ = false;  // until shown
   }
   void SetCaption(const std::string& caption) override { caption_ = caption; }
@@ -59,19 +59,19 @@ class HeadlessForm : public Widget<Form> {
   std::string caption_;
 };
 
-class HeadlessPanel : public Widget<Panel> {
+class HeadlessPanel : public HeadlessControl<Panel> {
  public:
   HeadlessPanel(HeadlessApplication& app, const Control* parent, ControlSpec spec, Bevel bevel)
-      : Widget<Panel>(app, parent, std::move(spec)), bevel_(bevel) {}
+      : HeadlessControl<Panel>(app, parent, std::move(spec)), bevel_(bevel) {}
   Bevel BevelKind() const { return bevel_; }
 
  private:
   Bevel bevel_;
 };
 
-class HeadlessPageControl : public Widget<PageControl> {
+class HeadlessPageControl : public HeadlessControl<PageControl> {
  public:
-  using Widget<PageControl>::Widget;
+  using HeadlessControl<PageControl>::HeadlessControl;
 
   Container& AddPage(const std::string& name) override {
     const Bounds& outer = Spec().bounds;
@@ -88,11 +88,13 @@ class HeadlessPageControl : public Widget<PageControl> {
   }
 };
 
-class HeadlessButton : public Widget<Button> {
+class HeadlessButton : public HeadlessControl<Button> {
  public:
   HeadlessButton(HeadlessApplication& app, const Control* parent, ControlSpec spec, std::string caption,
                  ButtonOptions options)
-      : Widget<Button>(app, parent, std::move(spec)), caption_(std::move(caption)), options_(std::move(options)) {}
+      : HeadlessControl<Button>(app, parent, std::move(spec)),
+        caption_(std::move(caption)),
+        options_(std::move(options)) {}
   void SetCaption(const std::string& caption) override { caption_ = caption; }
   std::string Caption() const override { return caption_; }
   const ButtonOptions& Options() const { return options_; }
@@ -102,37 +104,41 @@ class HeadlessButton : public Widget<Button> {
   ButtonOptions options_;
 };
 
-class HeadlessLabel : public Widget<Label> {
+class HeadlessLabel : public HeadlessControl<Label> {
  public:
-  HeadlessLabel(HeadlessApplication& app, const Control* parent, ControlSpec spec, std::string text,
-                LabelOptions options)
-      : Widget<Label>(app, parent, std::move(spec)), text_(std::move(text)), options_(std::move(options)) {}
+  HeadlessLabel(HeadlessApplication& app, const Control* parent, ControlSpec spec, std::string text)
+      : HeadlessControl<Label>(app, parent, std::move(spec)), text_(std::move(text)) {}
   void SetText(const std::string& text) override { text_ = text; }
   std::string Text() const override { return text_; }
-  const LabelOptions& Options() const { return options_; }
 
  private:
   std::string text_;
-  LabelOptions options_;
 };
 
-class HeadlessRule : public Widget<Rule> {
+class HeadlessRule : public HeadlessControl<Rule> {
  public:
-  using Widget<Rule>::Widget;
+  using HeadlessControl<Rule>::HeadlessControl;
 };
 
 // The text of an edit or a combo box, with the author's side of it.
 template <typename Base>
-class TextWidget : public Widget<Base> {
+class HeadlessTextControl : public HeadlessControl<Base> {
  public:
-  TextWidget(HeadlessApplication& app, const Control* parent, ControlSpec spec, int maxLength)
-      : Widget<Base>(app, parent, std::move(spec)), maxLength_(maxLength) {}
+  HeadlessTextControl(HeadlessApplication& app, const Control* parent, ControlSpec spec, int maxLength)
+      : HeadlessControl<Base>(app, parent, std::move(spec)), maxLength_(maxLength) {}
   void SetText(const std::string& text) override { text_ = text; }
   std::string Text() const override { return text_; }
   int MaxLength() const override { return maxLength_; }
 
-  // An edit by the author: the new text, then the change handler.
+  // An edit by the author (typing, pasting, deleting): the new text, then the change handler,
+  // which runs only when the text really changed, as the system's edit boxes notify.
   void AuthorEdit(std::string text) {
+    if (text == text_) return;
+    AuthorPick(std::move(text));
+  }
+  // A pick from the list: the entry, then the change handler, even when the text read the
+  // same before.
+  void AuthorPick(std::string text) {
     text_ = std::move(text);
     Dispatch(this->app_, this->OnChange);
   }
@@ -148,14 +154,14 @@ class TextWidget : public Widget<Base> {
   int maxLength_;
 };
 
-class HeadlessEdit : public TextWidget<Edit> {
+class HeadlessEdit : public HeadlessTextControl<Edit> {
  public:
-  using TextWidget<Edit>::TextWidget;
+  using HeadlessTextControl<Edit>::HeadlessTextControl;
 };
 
-class HeadlessComboBox : public TextWidget<ComboBox> {
+class HeadlessComboBox : public HeadlessTextControl<ComboBox> {
  public:
-  using TextWidget<ComboBox>::TextWidget;
+  using HeadlessTextControl<ComboBox>::HeadlessTextControl;
   void ClearItems() override { items_.clear(); }
   void AddItem(const std::string& item) override { items_.push_back(item); }
   std::vector<std::string> Items() const override { return items_; }
@@ -164,9 +170,9 @@ class HeadlessComboBox : public TextWidget<ComboBox> {
   std::vector<std::string> items_;
 };
 
-class HeadlessMemo : public Widget<Memo> {
+class HeadlessMemo : public HeadlessControl<Memo> {
  public:
-  using Widget<Memo>::Widget;
+  using HeadlessControl<Memo>::HeadlessControl;
   void SetText(const std::string& text) override { text_ = text; }
   std::string Text() const override { return text_; }
 
@@ -174,22 +180,20 @@ class HeadlessMemo : public Widget<Memo> {
   std::string text_;
 };
 
-class HeadlessCheckBox : public Widget<CheckBox> {
+class HeadlessCheckBox : public HeadlessControl<CheckBox> {
  public:
-  HeadlessCheckBox(HeadlessApplication& app, const Control* parent, ControlSpec spec, std::string caption, bool checked)
-      : Widget<CheckBox>(app, parent, std::move(spec)), caption_(std::move(caption)), checked_(checked) {}
+  HeadlessCheckBox(HeadlessApplication& app, const Control* parent, ControlSpec spec, bool checked)
+      : HeadlessControl<CheckBox>(app, parent, std::move(spec)), checked_(checked) {}
   void SetChecked(bool checked) override { checked_ = checked; }
   bool Checked() const override { return checked_; }
-  const std::string& Caption() const { return caption_; }
 
  private:
-  std::string caption_;
   bool checked_;
 };
 
-class HeadlessProgressBar : public Widget<ProgressBar> {
+class HeadlessProgressBar : public HeadlessControl<ProgressBar> {
  public:
-  using Widget<ProgressBar>::Widget;
+  using HeadlessControl<ProgressBar>::HeadlessControl;
   void SetPosition(int position) override { position_ = std::clamp(position, 0, 100); }
   int Position() const override { return position_; }
 
@@ -197,20 +201,20 @@ class HeadlessProgressBar : public Widget<ProgressBar> {
   int position_ = 0;
 };
 
-class HeadlessImage : public Widget<Image> {
+class HeadlessImage : public HeadlessControl<Image> {
  public:
   HeadlessImage(HeadlessApplication& app, const Control* parent, ControlSpec spec, ImageOptions options)
-      : Widget<Image>(app, parent, std::move(spec)), options_(std::move(options)) {}
+      : HeadlessControl<Image>(app, parent, std::move(spec)), options_(std::move(options)) {}
   const ImageOptions& Options() const { return options_; }
 
  private:
   ImageOptions options_;
 };
 
-class HeadlessListView : public Widget<ListView> {
+class HeadlessListView : public HeadlessControl<ListView> {
  public:
   HeadlessListView(HeadlessApplication& app, const Control* parent, ControlSpec spec, std::vector<ListColumn> columns)
-      : Widget<ListView>(app, parent, std::move(spec)), columns_(std::move(columns)) {}
+      : HeadlessControl<ListView>(app, parent, std::move(spec)), columns_(std::move(columns)) {}
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   ListRow Row(int index) const override { return rows_.at(Checked(index)); }
   void AddRow(const ListRow& row) override {
@@ -353,9 +357,10 @@ Button& HeadlessToolkit::CreateButton(Container& parent, const ControlSpec& spec
   return parent.Adopt(std::make_unique<HeadlessButton>(app_, &parent, spec, caption, options));
 }
 
+// A label's look and a check box's caption are for the eye only: nothing here keeps them.
 Label& HeadlessToolkit::CreateLabel(Container& parent, const ControlSpec& spec, const std::string& text,
-                                    const LabelOptions& options) {
-  return parent.Adopt(std::make_unique<HeadlessLabel>(app_, &parent, spec, text, options));
+                                    const LabelOptions& /*options*/) {
+  return parent.Adopt(std::make_unique<HeadlessLabel>(app_, &parent, spec, text));
 }
 
 Rule& HeadlessToolkit::CreateRule(Container& parent, const ControlSpec& spec) {
@@ -374,9 +379,9 @@ ComboBox& HeadlessToolkit::CreateComboBox(Container& parent, const ControlSpec& 
   return parent.Adopt(std::make_unique<HeadlessComboBox>(app_, &parent, spec, maxLength));
 }
 
-CheckBox& HeadlessToolkit::CreateCheckBox(Container& parent, const ControlSpec& spec, const std::string& caption,
+CheckBox& HeadlessToolkit::CreateCheckBox(Container& parent, const ControlSpec& spec, const std::string& /*caption*/,
                                           bool checked) {
-  return parent.Adopt(std::make_unique<HeadlessCheckBox>(app_, &parent, spec, caption, checked));
+  return parent.Adopt(std::make_unique<HeadlessCheckBox>(app_, &parent, spec, checked));
 }
 
 ProgressBar& HeadlessToolkit::CreateProgressBar(Container& parent, const ControlSpec& spec) {
@@ -398,9 +403,7 @@ std::unique_ptr<FileDialog> HeadlessToolkit::CreateSaveDialog() { return std::ma
 
 // ---- what tests may look at ----
 
-const std::string& CaptionOf(const CheckBox& checkBox) { return As<HeadlessCheckBox>(checkBox).Caption(); }
 const ButtonOptions& OptionsOf(const Button& button) { return As<HeadlessButton>(button).Options(); }
-const LabelOptions& OptionsOf(const Label& label) { return As<HeadlessLabel>(label).Options(); }
 const ImageOptions& OptionsOf(const Image& image) { return As<HeadlessImage>(image).Options(); }
 Bevel BevelOf(const Panel& panel) { return As<HeadlessPanel>(panel).BevelKind(); }
 const std::vector<ListColumn>& ColumnsOf(const ListView& listView) { return As<HeadlessListView>(listView).Columns(); }
@@ -409,7 +412,7 @@ const FormSpec& SpecOf(const Form& form) { return As<HeadlessForm>(form).FullSpe
 bool CanReach(const Control& control) {
   for (const Control* current = &control; current != nullptr;) {
     if (!current->Visible() || !current->Enabled()) return false;
-    current = As<Node>(*current).Parent();
+    current = As<HeadlessState>(*current).Parent();
   }
   return true;
 }
@@ -436,13 +439,13 @@ std::vector<const Control*> TabOrder(const Container& container) {
 
 bool Click(Button& button) {
   if (!CanReach(button)) return false;
-  Dispatch(As<Node>(button).App(), button.OnClick);
+  Dispatch(As<HeadlessState>(button).App(), button.OnClick);
   return true;
 }
 
 bool Click(Image& image) {
   if (!CanReach(image)) return false;
-  Dispatch(As<Node>(image).App(), image.OnClick);
+  Dispatch(As<HeadlessState>(image).App(), image.OnClick);
   return true;
 }
 
@@ -507,7 +510,7 @@ bool Pick(ComboBox& comboBox, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= items.size()) {
     throw std::out_of_range("no such entry in " + comboBox.Name());
   }
-  target.AuthorEdit(items[static_cast<std::size_t>(index)]);
+  target.AuthorPick(items[static_cast<std::size_t>(index)]);
   return true;
 }
 

@@ -50,8 +50,6 @@ class HeadlessApplication : public Application {
   // The error boxes' texts, full stop rule applied.
   std::vector<std::string> Errors() const { return TextsOf(LogEntry::Kind::Error); }
   std::vector<std::string> StartedPrograms() const { return TextsOf(LogEntry::Kind::StartProgram); }
-  std::vector<std::string> ShellOpens() const { return TextsOf(LogEntry::Kind::ShellOpen); }
-  int Beeps() const { return static_cast<int>(TextsOf(LogEntry::Kind::Beep).size()); }
   void ClearLog() { log_.clear(); }
 
   // Called by ProcessMessages.
@@ -102,7 +100,6 @@ class HeadlessToolkit : public Toolkit {
   // Queues the answer for the next dialog that the program shows. A dialog shown with no
   // answer queued raises std::logic_error, which the dispatcher turns into an error box.
   void AnswerDialog(DialogAnswer answer) { answers_.push_back(std::move(answer)); }
-  int PendingAnswers() const { return static_cast<int>(answers_.size()); }
   // The settings of every dialog shown, in order, as they were when it was shown.
   const std::vector<FileDialogSettings>& ShownDialogs() const { return shownDialogs_; }
 
@@ -116,9 +113,7 @@ class HeadlessToolkit : public Toolkit {
 };
 
 // What a backend knows of a control beyond its interface, for tests.
-const std::string& CaptionOf(const CheckBox& checkBox);
 const ButtonOptions& OptionsOf(const Button& button);
-const LabelOptions& OptionsOf(const Label& label);
 const ImageOptions& OptionsOf(const Image& image);
 Bevel BevelOf(const Panel& panel);
 const std::vector<ListColumn>& ColumnsOf(const ListView& listView);
@@ -140,13 +135,15 @@ bool Toggle(CheckBox& checkBox);
 bool TypeText(Edit& edit, const std::string& characters);
 bool TypeText(ComboBox& comboBox, const std::string& characters);
 bool TypeText(Memo& memo, const std::string& characters);
-// Replaces the whole text by pasting over it: one change, cut at the typing limit.
+// Replaces the whole text by pasting over it: one change, cut at the typing limit; none when the
+// text pasted is the text already there.
 bool PasteOver(Edit& edit, const std::string& text);
 bool PasteOver(ComboBox& comboBox, const std::string& text);
 bool PasteOver(Memo& memo, const std::string& text);
 // Deletes the last character: one change, none when the text is already empty.
 bool Backspace(ComboBox& comboBox);
-// Picks the entry at index from the drop-down list: the text becomes the entry, one change.
+// Picks the entry at index from the drop-down list: the text becomes the entry, one change, even
+// when the text already read the same.
 bool Pick(ComboBox& comboBox, int index);
 // Makes exactly these rows selected.
 bool Select(ListView& listView, std::initializer_list<int> rows);

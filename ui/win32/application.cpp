@@ -1,9 +1,6 @@
 #include "ui/win32/application.h"
 
-#include "platform/beep.h"
-#include "platform/help_viewer.h"
-#include "platform/shell_open.h"
-#include "platform/start_program.h"
+#include "platform/system.h"
 #include "ui/error_box.h"
 #include "ui/form.h"
 #include "ui/win32/message_box.h"
@@ -12,7 +9,7 @@
 namespace ui::win32 {
 
 HWND Win32Application::DialogOwner() const {
-  return mainForm_ != nullptr ? NodeOfControl(*mainForm_).Handle() : nullptr;
+  return mainForm_ != nullptr ? Win32WindowOfControl(*mainForm_).Handle() : nullptr;
 }
 
 void Win32Application::Run(Form& mainForm) {

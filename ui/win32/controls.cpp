@@ -32,12 +32,12 @@ HWND FirstTabStopIn(HWND form, HWND container) {
 // ---- form ----
 
 Win32Form::Win32Form(std::unique_ptr<FormContext> context, const FormSpec& spec)
-    : Widget<Form>(*context, spec), ownedContext_(std::move(context)) {
+    : Win32Control<Form>(*context, spec), ownedContext_(std::move(context)) {
   RECT frame{0, 0, context_.Scale(spec.clientWidth), context_.Scale(spec.clientHeight)};
   AdjustWindowRectEx(&frame, kFormStyle, FALSE, kFormExStyle);
   HWND window = CreateWindowExA(kFormExStyle, FormClassName(), spec.caption.c_str(), kFormStyle, spec.left, spec.top,
                                 frame.right - frame.left, frame.bottom - frame.top, nullptr, nullptr, Instance(),
-                                static_cast<Node*>(this));
+                                static_cast<Win32Window*>(this));
   if (window == nullptr) throw platform::Exception("Error creating window " + spec.name);
   SetHandle(window);
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(context_.Font(false)), FALSE);
@@ -80,18 +80,18 @@ bool Win32Form::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& r
     default:
       break;
   }
-  return Node::OnMessage(message, wParam, lParam, result);
+  return Win32Window::OnMessage(message, wParam, lParam, result);
 }
 
 // ---- panels and pages ----
 
 Win32Panel::Win32Panel(FormContext& context, HWND parent, const ControlSpec& spec, Bevel bevel)
-    : Widget<Panel>(context, spec) {
+    : Win32Control<Panel>(context, spec) {
   SetHandle(CreateContainerWindow(context, parent, bevel == Bevel::Lowered ? WS_EX_STATICEDGE : 0, spec, this));
 }
 
 Win32PageControl::Win32PageControl(FormContext& context, HWND parent, const ControlSpec& spec)
-    : Widget<PageControl>(context, spec) {
+    : Win32Control<PageControl>(context, spec) {
   SetHandle(CreateContainerWindow(context, parent, 0, spec, this));
 }
 
@@ -106,11 +106,11 @@ Container& Win32PageControl::AddPage(const std::string& name) {
 void Win32PageControl::SetActivePageIndex(int index) {
   if (index < 0 || index >= PageCount()) throw std::out_of_range("no such page");
   HWND focus = GetFocus();
-  HWND newPage = NodeOfControl(*Children()[static_cast<std::size_t>(index)]).Handle();
+  HWND newPage = Win32WindowOfControl(*Children()[static_cast<std::size_t>(index)]).Handle();
   bool focusHidden = false;
   for (int page = 0; page < PageCount(); ++page) {
     const Control& child = *Children()[static_cast<std::size_t>(page)];
-    if (page != index && IsChild(NodeOfControl(child).Handle(), focus)) focusHidden = true;
+    if (page != index && IsChild(Win32WindowOfControl(child).Handle(), focus)) focusHidden = true;
   }
   ShowWindow(newPage, SW_SHOW);
   for (int page = 0; page < PageCount(); ++page) {
@@ -130,7 +130,7 @@ void Win32PageControl::SetActivePageIndex(int index) {
 
 Win32Button::Win32Button(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& caption,
                          const ButtonOptions& options)
-    : Widget<Button>(context, spec) {
+    : Win32Control<Button>(context, spec) {
   const DWORD kind = options.isDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
   Attach(CreateChildControl(context, parent, "BUTTON", kind, 0, spec, caption));
   if (options.isDefault) {
@@ -156,7 +156,7 @@ void Win32Button::OnCommand(WORD code) {
 
 Win32Label::Win32Label(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& text,
                        const LabelOptions& options)
-    : Widget<Label>(context, spec), options_(options) {
+    : Win32Control<Label>(context, spec), options_(options) {
   const DWORD wrap = options.wordWrap ? SS_LEFT : SS_LEFTNOWORDWRAP;
   Attach(CreateChildControl(context, parent, "STATIC", wrap | SS_NOPREFIX, 0, spec, text));
 }
@@ -173,41 +173,23 @@ HBRUSH Win32Label::OnColor(HDC dc) {
   return GetSysColorBrush(COLOR_BTNFACE);
 }
 
-Win32Rule::Win32Rule(FormContext& context, HWND parent, const ControlSpec& spec) : Widget<Rule>(context, spec) {
+Win32Rule::Win32Rule(FormContext& context, HWND parent, const ControlSpec& spec) : Win32Control<Rule>(context, spec) {
   Attach(CreateChildControl(context, parent, "STATIC", SS_ETCHEDHORZ, 0, spec, ""));
 }
 
 // ---- edit boxes ----
 
 Win32Edit::Win32Edit(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength)
-    : Widget<Edit>(context, spec), maxLength_(maxLength) {
+    : Win32TextControl<Edit>(context, spec, maxLength) {
   Attach(CreateChildControl(context, parent, "EDIT", ES_AUTOHSCROLL, WS_EX_CLIENTEDGE, spec, ""));
   SendMessageA(window_, EM_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
 }
 
-void Win32Edit::SetText(const std::string& text) {
-  // Rewriting the same text would move the caret of a box the author is typing in.
-  if (text == Text()) return;
-  SystemWrite write(systemWrite_);
-  SetWindowTextA(window_, text.c_str());
-  lastText_ = text;
-  // The author may be typing here: the caret goes to the end, not back to the start.
-  if (GetFocus() == window_) {
-    const auto end = static_cast<WPARAM>(text.size());
-    SendMessageA(window_, EM_SETSEL, end, static_cast<LPARAM>(end));
-  }
-}
-
 void Win32Edit::OnCommand(WORD code) {
-  // Some systems notify a keystroke refused at the typing limit too: only a real change counts.
-  if (code != EN_CHANGE || systemWrite_) return;
-  std::string text = Text();
-  if (text == lastText_) return;
-  lastText_ = std::move(text);
-  Dispatch(context_.App(), OnChange);
+  if (code == EN_CHANGE) AuthorChanged();
 }
 
-Win32Memo::Win32Memo(FormContext& context, HWND parent, const ControlSpec& spec) : Widget<Memo>(context, spec) {
+Win32Memo::Win32Memo(FormContext& context, HWND parent, const ControlSpec& spec) : Win32Control<Memo>(context, spec) {
   Attach(CreateChildControl(context, parent, "EDIT", ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL,
                             WS_EX_CLIENTEDGE, spec, ""));
   SendMessageA(window_, EM_LIMITTEXT, 0, 0);
@@ -233,7 +215,7 @@ HWND EditPartOf(HWND combo) {
 }  // namespace
 
 Win32ComboBox::Win32ComboBox(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength)
-    : Widget<ComboBox>(context, spec), maxLength_(maxLength) {
+    : Win32TextControl<ComboBox>(context, spec, maxLength) {
   Attach(CreateChildControl(context, parent, "COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0, spec, "",
                             kComboDropDownHeight));
   SendMessageA(window_, CB_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
@@ -241,27 +223,13 @@ Win32ComboBox::Win32ComboBox(FormContext& context, HWND parent, const ControlSpe
   if (HWND edit = EditPartOf(window_)) context.AddToolTip(edit, spec.hint);
 }
 
-void Win32ComboBox::SetText(const std::string& text) {
-  // Rewriting the same text would select it all in a box the author is typing in, and the
-  // next keystroke would replace it.
-  if (text == Text()) return;
-  SystemWrite write(systemWrite_);
-  SetWindowTextA(window_, text.c_str());
-  lastText_ = text;
-  // The author may be typing here: the caret goes to the end, not back to the start.
-  if (HWND edit = EditPartOf(window_); edit != nullptr && GetFocus() == edit) {
-    const auto end = static_cast<WORD>(text.size());
-    SendMessageA(window_, CB_SETEDITSEL, 0, MAKELPARAM(end, end));
-  }
-}
+HWND Win32ComboBox::EditWindow() const { return EditPartOf(window_); }
 
 void Win32ComboBox::ClearItems() {
   // Emptying the list empties the edit part too; the text is the program's to keep.
   const std::string text = Text();
-  SystemWrite write(systemWrite_);
   SendMessageA(window_, CB_RESETCONTENT, 0, 0);
-  SetWindowTextA(window_, text.c_str());
-  lastText_ = text;
+  WriteText(text);
 }
 
 void Win32ComboBox::AddItem(const std::string& item) {
@@ -287,14 +255,9 @@ std::vector<std::string> Win32ComboBox::Items() const {
 }
 
 void Win32ComboBox::OnCommand(WORD code) {
-  if (systemWrite_) return;
   if (code == CBN_EDITCHANGE) {
-    // As for an edit box: only a real change of the text counts.
-    std::string text = Text();
-    if (text == lastText_) return;
-    lastText_ = std::move(text);
-    Dispatch(context_.App(), OnChange);
-  } else if (code == CBN_SELCHANGE) {
+    AuthorChanged();
+  } else if (code == CBN_SELCHANGE && !SystemWriting()) {
     // Picking an entry is a change even when the text already read the same. The edit part
     // takes the entry only once this notification returns, but the handler must see it
     // already; and what the handler leaves there (a reload may put another name) must stand
@@ -319,7 +282,7 @@ void Win32ComboBox::OnPosted() {
 
 Win32CheckBox::Win32CheckBox(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& caption,
                              bool checked)
-    : Widget<CheckBox>(context, spec) {
+    : Win32Control<CheckBox>(context, spec) {
   Attach(CreateChildControl(context, parent, "BUTTON", BS_AUTOCHECKBOX, 0, spec, caption));
   SetChecked(checked);
 }
@@ -331,7 +294,7 @@ void Win32CheckBox::SetChecked(bool checked) {
 bool Win32CheckBox::Checked() const { return SendMessageA(window_, BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
 Win32ProgressBar::Win32ProgressBar(FormContext& context, HWND parent, const ControlSpec& spec)
-    : Widget<ProgressBar>(context, spec) {
+    : Win32Control<ProgressBar>(context, spec) {
   Attach(CreateChildControl(context, parent, PROGRESS_CLASSA, 0, 0, spec, ""));
   SendMessageA(window_, PBM_SETRANGE32, 0, kMaximum);
 }
@@ -357,7 +320,7 @@ void Win32ProgressBar::SetPosition(int position) {
 int Win32ProgressBar::Position() const { return static_cast<int>(SendMessageA(window_, PBM_GETPOS, 0, 0)); }
 
 Win32Image::Win32Image(FormContext& context, HWND parent, const ControlSpec& spec, const ImageOptions& options)
-    : Widget<Image>(context, spec), options_(options) {
+    : Win32Control<Image>(context, spec), options_(options) {
   Attach(CreateChildControl(context, parent, "STATIC", SS_BITMAP | SS_NOTIFY, 0, spec, ""));
   bitmap_.reset(
       static_cast<HBITMAP>(LoadImageA(Instance(), options.bitmap.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
@@ -376,7 +339,7 @@ void Win32Image::OnCommand(WORD code) {
 
 Win32ListView::Win32ListView(FormContext& context, HWND parent, const ControlSpec& spec,
                              const std::vector<ListColumn>& columns)
-    : Widget<ListView>(context, spec), shownColumns_(static_cast<int>(columns.size())) {
+    : Win32Control<ListView>(context, spec), shownColumns_(static_cast<int>(columns.size())) {
   Attach(CreateChildControl(context, parent, WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE, spec, ""));
   SendMessageA(window_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
   for (int index = 0; index < shownColumns_; ++index) {

@@ -30,7 +30,7 @@ class SystemWrite {
   bool previous_;
 };
 
-class Win32Form : public Widget<Form> {
+class Win32Form : public Win32Control<Form> {
  public:
   Win32Form(std::unique_ptr<FormContext> context, const FormSpec& spec);
   ~Win32Form() override;
@@ -45,19 +45,19 @@ class Win32Form : public Widget<Form> {
   std::unique_ptr<FormContext> ownedContext_;
 };
 
-class Win32Panel : public Widget<Panel> {
+class Win32Panel : public Win32Control<Panel> {
  public:
   Win32Panel(FormContext& context, HWND parent, const ControlSpec& spec, Bevel bevel);
 };
 
-class Win32PageControl : public Widget<PageControl> {
+class Win32PageControl : public Win32Control<PageControl> {
  public:
   Win32PageControl(FormContext& context, HWND parent, const ControlSpec& spec);
   Container& AddPage(const std::string& name) override;
   void SetActivePageIndex(int index) override;
 };
 
-class Win32Button : public Widget<Button> {
+class Win32Button : public Win32Control<Button> {
  public:
   Win32Button(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& caption,
               const ButtonOptions& options);
@@ -70,7 +70,7 @@ class Win32Button : public Widget<Button> {
   IconHandle glyph_;
 };
 
-class Win32Label : public Widget<Label> {
+class Win32Label : public Win32Control<Label> {
  public:
   Win32Label(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& text,
              const LabelOptions& options);
@@ -82,18 +82,53 @@ class Win32Label : public Widget<Label> {
   LabelOptions options_;
 };
 
-class Win32Rule : public Widget<Rule> {
+class Win32Rule : public Win32Control<Rule> {
  public:
   Win32Rule(FormContext& context, HWND parent, const ControlSpec& spec);
 };
 
-class Win32Edit : public Widget<Edit> {
+// The text of an edit box or of a combo box's edit part, with the author's side of it: what
+// the program writes fires no change handler, and of the author's edits only those that really
+// change the text do.
+template <typename Base>
+class Win32TextControl : public Win32Control<Base> {
  public:
-  Win32Edit(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength);
-  void SetText(const std::string& text) override;
-  std::string Text() const override { return WindowText(window_); }
+  Win32TextControl(FormContext& context, const ControlSpec& spec, int maxLength)
+      : Win32Control<Base>(context, spec), maxLength_(maxLength) {}
+  // Rewriting the text already there changes nothing: it would move the caret (an edit box) or
+  // select the whole text (a combo box) of a box the author is typing in.
+  void SetText(const std::string& text) override {
+    if (text == Text()) return;
+    WriteText(text);
+    // The author may be typing here: the caret goes to the end, not back to the start.
+    if (HWND edit = EditWindow(); edit != nullptr && GetFocus() == edit) {
+      const auto end = static_cast<WPARAM>(text.size());
+      SendMessageA(edit, EM_SETSEL, end, static_cast<LPARAM>(end));
+    }
+  }
+  std::string Text() const override { return WindowText(this->window_); }
   int MaxLength() const override { return maxLength_; }
-  void OnCommand(WORD code) override;
+
+ protected:
+  // The window that takes the author's keystrokes, or null when the system does not tell.
+  virtual HWND EditWindow() const = 0;
+  // Puts `text` in the box as the program: no change handler runs.
+  void WriteText(const std::string& text) {
+    SystemWrite write(systemWrite_);
+    SetWindowTextA(this->window_, text.c_str());
+    lastText_ = text;
+  }
+  // The box says that the author changed its text. Some systems say so for a keystroke refused
+  // at the typing limit, or for a paste of the text already there: the handler runs only when
+  // the text differs from what it last saw.
+  void AuthorChanged() {
+    if (systemWrite_) return;
+    std::string text = Text();
+    if (text == lastText_) return;
+    lastText_ = std::move(text);
+    Dispatch(this->context_.App(), this->OnChange);
+  }
+  bool SystemWriting() const { return systemWrite_; }
 
  private:
   int maxLength_;
@@ -101,19 +136,25 @@ class Win32Edit : public Widget<Edit> {
   std::string lastText_;  // the text when the handler last saw it, or the program set it
 };
 
-class Win32Memo : public Widget<Memo> {
+class Win32Edit : public Win32TextControl<Edit> {
+ public:
+  Win32Edit(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength);
+  void OnCommand(WORD code) override;
+
+ private:
+  HWND EditWindow() const override { return window_; }
+};
+
+class Win32Memo : public Win32Control<Memo> {
  public:
   Win32Memo(FormContext& context, HWND parent, const ControlSpec& spec);
   void SetText(const std::string& text) override;
   std::string Text() const override { return WindowText(window_); }
 };
 
-class Win32ComboBox : public Widget<ComboBox> {
+class Win32ComboBox : public Win32TextControl<ComboBox> {
  public:
   Win32ComboBox(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength);
-  void SetText(const std::string& text) override;
-  std::string Text() const override { return WindowText(window_); }
-  int MaxLength() const override { return maxLength_; }
   void ClearItems() override;
   void AddItem(const std::string& item) override;
   std::vector<std::string> Items() const override;
@@ -121,22 +162,20 @@ class Win32ComboBox : public Widget<ComboBox> {
   void OnPosted() override;
 
  private:
+  HWND EditWindow() const override;
   std::string Item(int index) const;
 
-  int maxLength_;
-  bool systemWrite_ = false;
-  std::string lastText_;                      // the text when the handler last saw it, or the program set it
   std::optional<std::string> textAfterPick_;  // what a pick's handler left in the box
 };
 
-class Win32CheckBox : public Widget<CheckBox> {
+class Win32CheckBox : public Win32Control<CheckBox> {
  public:
   Win32CheckBox(FormContext& context, HWND parent, const ControlSpec& spec, const std::string& caption, bool checked);
   void SetChecked(bool checked) override;
   bool Checked() const override;
 };
 
-class Win32ProgressBar : public Widget<ProgressBar> {
+class Win32ProgressBar : public Win32Control<ProgressBar> {
  public:
   Win32ProgressBar(FormContext& context, HWND parent, const ControlSpec& spec);
   // Shows the new position at once, also under Common Controls 6.
@@ -147,7 +186,7 @@ class Win32ProgressBar : public Widget<ProgressBar> {
   static constexpr int kMaximum = 100;  // the range is 0 to 100
 };
 
-class Win32Image : public Widget<Image> {
+class Win32Image : public Win32Control<Image> {
  public:
   Win32Image(FormContext& context, HWND parent, const ControlSpec& spec, const ImageOptions& options);
   ~Win32Image() override;
@@ -159,7 +198,7 @@ class Win32Image : public Widget<Image> {
   BitmapHandle bitmap_;
 };
 
-class Win32ListView : public Widget<ListView> {
+class Win32ListView : public Win32Control<ListView> {
  public:
   Win32ListView(FormContext& context, HWND parent, const ControlSpec& spec, const std::vector<ListColumn>& columns);
   int RowCount() const override { return static_cast<int>(rows_.size()); }

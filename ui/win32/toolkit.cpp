@@ -67,8 +67,9 @@ class Win32Toolkit : public Toolkit {
   // parent owns it.
   template <typename T, typename... Args>
   T& Make(Container& parent, Args&&... args) {
-    Node& parentNode = NodeOfControl(parent);
-    return parent.Adopt(std::make_unique<T>(parentNode.Context(), parentNode.Handle(), std::forward<Args>(args)...));
+    Win32Window& parentWindow = Win32WindowOfControl(parent);
+    return parent.Adopt(
+        std::make_unique<T>(parentWindow.Context(), parentWindow.Handle(), std::forward<Args>(args)...));
   }
 
   Win32Application app_;

@@ -10,7 +10,7 @@ namespace ui::win32 {
 
 namespace {
 
-constexpr const char* kNodeProperty = "Vellora.Node";
+constexpr const char* kObjectProperty = "Vellora.Win32Window";
 constexpr const char* kFormClass = "VelloraForm";
 constexpr const char* kPanelClass = "VelloraPanel";
 constexpr int kToolTipWidth = 300;  // pixels at 96 DPI; longer hints wrap
@@ -38,12 +38,12 @@ bool IsFormWindow(HWND window) { return static_cast<ATOM>(GetClassWord(window, G
 LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_NCCREATE) {
     const auto* creation = reinterpret_cast<const CREATESTRUCTA*>(lParam);
-    Bind(window, static_cast<Node*>(creation->lpCreateParams));
+    Bind(window, static_cast<Win32Window*>(creation->lpCreateParams));
   }
-  if (Node* node = NodeOf(window)) {
+  if (Win32Window* object = Win32WindowOf(window)) {
     bool handled = false;
     LRESULT result = 0;
-    if (!Dispatch(node->Context().App(), [&] { handled = node->OnMessage(message, wParam, lParam, result); })) {
+    if (!Dispatch(object->Context().App(), [&] { handled = object->OnMessage(message, wParam, lParam, result); })) {
       return 0;
     }
     if (handled) return result;
@@ -56,22 +56,23 @@ LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 // ---- binding ----
 
-Node* NodeOf(HWND window) { return window != nullptr ? static_cast<Node*>(GetPropA(window, kNodeProperty)) : nullptr; }
+Win32Window* Win32WindowOf(HWND window) {
+  return window != nullptr ? static_cast<Win32Window*>(GetPropA(window, kObjectProperty)) : nullptr;
+}
 
-void Bind(HWND window, Node* node) { SetPropA(window, kNodeProperty, node); }
+void Bind(HWND window, Win32Window* object) { SetPropA(window, kObjectProperty, object); }
 
-void Unbind(HWND window) { RemovePropA(window, kNodeProperty); }
+void Unbind(HWND window) { RemovePropA(window, kObjectProperty); }
 
-Node& NodeOfControl(const Control& control) {
-  auto* node = dynamic_cast<Node*>(const_cast<Control*>(&control));
-  if (node == nullptr) throw std::logic_error(control.Name() + " is not a Win32 control");
-  return *node;
+Win32Window& Win32WindowOfControl(const Control& control) {
+  auto* object = dynamic_cast<Win32Window*>(const_cast<Control*>(&control));
+  if (object == nullptr) throw std::logic_error(control.Name() + " is not a Win32 control");
+  return *object;
 }
 
 // ---- window classes ----
 
 const char* FormClassName() { return kFormClass; }
-const char* PanelClassName() { return kPanelClass; }
 
 void RegisterWindowClasses() {
   if (formClassAtom != 0) return;
@@ -97,18 +98,18 @@ void RegisterWindowClasses() {
 
 // ---- containers ----
 
-bool Node::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+bool Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   // Notifications of child controls go to the child's own object.
   switch (message) {
     case WM_COMMAND:
-      if (Node* child = NodeOf(reinterpret_cast<HWND>(lParam))) {
+      if (Win32Window* child = Win32WindowOf(reinterpret_cast<HWND>(lParam))) {
         child->OnCommand(HIWORD(wParam));
         result = 0;
         return true;
       }
       return false;
     case WM_CTLCOLORSTATIC:
-      if (Node* child = NodeOf(reinterpret_cast<HWND>(lParam))) {
+      if (Win32Window* child = Win32WindowOf(reinterpret_cast<HWND>(lParam))) {
         if (HBRUSH brush = child->OnColor(reinterpret_cast<HDC>(wParam))) {
           result = reinterpret_cast<LRESULT>(brush);
           return true;
@@ -116,7 +117,7 @@ bool Node::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result
       }
       return false;
     case WM_SETCURSOR:
-      if (Node* child = NodeOf(reinterpret_cast<HWND>(wParam)); child && child->HasHandCursor()) {
+      if (Win32Window* child = Win32WindowOf(reinterpret_cast<HWND>(wParam)); child && child->HasHandCursor()) {
         SetCursor(LoadCursor(nullptr, IDC_HAND));
         result = TRUE;
         return true;
@@ -134,7 +135,7 @@ bool Node::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result
       result = SendMessageA(Context().FormWindow(), WM_NEXTDLGCTL, wParam, lParam);
       return true;
     case kControlPostedMessage:
-      if (Node* child = NodeOf(reinterpret_cast<HWND>(lParam))) child->OnPosted();
+      if (Win32Window* child = Win32WindowOf(reinterpret_cast<HWND>(lParam))) child->OnPosted();
       result = 0;
       return true;
     default:
@@ -206,12 +207,13 @@ HWND CreateChildControl(FormContext& context, HWND parent, const char* className
   return window;
 }
 
-HWND CreateContainerWindow(FormContext& context, HWND parent, DWORD exStyle, const ControlSpec& spec, Node* node) {
+HWND CreateContainerWindow(FormContext& context, HWND parent, DWORD exStyle, const ControlSpec& spec,
+                           Win32Window* object) {
   const Bounds& b = spec.bounds;
   HWND window = CreateWindowExA(
       exStyle | WS_EX_CONTROLPARENT, kPanelClass, "", WS_CHILD | WS_VISIBLE | WS_CLIPSIBLINGS | WS_CLIPCHILDREN,
       context.Scale(b.left), context.Scale(b.top), context.Scale(b.width), context.Scale(b.height), parent,
-      reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr), node);
+      reinterpret_cast<HMENU>(static_cast<INT_PTR>(spec.id)), GetModuleHandleA(nullptr), object);
   if (window == nullptr) throw platform::Exception("Error creating window " + spec.name);
   SendMessageA(window, WM_SETFONT, reinterpret_cast<WPARAM>(context.Font(spec.bold)), FALSE);
   return window;

@@ -69,10 +69,10 @@ class FormContext {
 // system has finished handling the current event; the parent calls the control's OnPosted.
 inline constexpr UINT kControlPostedMessage = WM_APP + 1;
 
-// What the window procedure knows of every window of ours.
-class Node {
+// The C++ object of a window of ours: what the window procedure knows of it.
+class Win32Window {
  public:
-  virtual ~Node() = default;
+  virtual ~Win32Window() = default;
   virtual HWND Handle() const = 0;
   virtual FormContext& Context() const = 0;
 
@@ -92,25 +92,24 @@ class Node {
 };
 
 // The C++ object bound to a window of ours, or null for any other window.
-Node* NodeOf(HWND window);
-void Bind(HWND window, Node* node);
+Win32Window* Win32WindowOf(HWND window);
+void Bind(HWND window, Win32Window* object);
 void Unbind(HWND window);
 
 // The window classes of our own windows; both use the one window procedure. The form's class
 // has the dialog manager's extra bytes and falls back to DefDlgProc, so Tab, Enter and the
 // default button behave as in a dialog.
 const char* FormClassName();
-const char* PanelClassName();
 void RegisterWindowClasses();
 
 // A control or container of this backend: the Win32 side of one ui:: interface.
 template <typename Base>
-class Widget : public Base, public Node {
+class Win32Control : public Base, public Win32Window {
  public:
   template <typename... BaseArgs>
-  explicit Widget(FormContext& context, BaseArgs&&... baseArgs)
+  explicit Win32Control(FormContext& context, BaseArgs&&... baseArgs)
       : Base(std::forward<BaseArgs>(baseArgs)...), context_(context) {}
-  ~Widget() override { DestroyOwnWindow(); }
+  ~Win32Control() override { DestroyOwnWindow(); }
 
   HWND Handle() const override { return window_; }
   FormContext& Context() const override { return context_; }
@@ -148,11 +147,12 @@ class Widget : public Base, public Node {
 // the system refuses.
 HWND CreateChildControl(FormContext& context, HWND parent, const char* className, DWORD style, DWORD exStyle,
                         const ControlSpec& spec, const std::string& text, int extraHeight = 0);
-// Creates one of our own container windows (panel class) bound to `node`.
-HWND CreateContainerWindow(FormContext& context, HWND parent, DWORD exStyle, const ControlSpec& spec, Node* node);
+// Creates one of our own container windows (panel class) bound to `object`.
+HWND CreateContainerWindow(FormContext& context, HWND parent, DWORD exStyle, const ControlSpec& spec,
+                           Win32Window* object);
 
-// The node of a control made by this backend; raises std::logic_error for any other.
-Node& NodeOfControl(const Control& control);
+// The window object of a control made by this backend; raises std::logic_error for any other.
+Win32Window& Win32WindowOfControl(const Control& control);
 
 // Window text as bytes.
 std::string WindowText(HWND window);

@@ -1,7 +1,0 @@
-#include "platform/beep.h"
-
-namespace platform {
-
-void PlayDefaultBeep() {}
-
-}  // namespace platform

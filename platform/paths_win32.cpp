@@ -1,5 +1,0 @@
-#include "platform/paths.h"
-
-namespace platform {
-const PathStyle kNativePathStyle = PathStyle::Windows;
-}

@@ -1,0 +1,53 @@
+#pragma once
+// The small services of the system, each one call: the program's own file, the terminal, the
+// default beep, the help viewer, opening with the shell, starting a program and the user's
+// folders for caches and state. One
+// implementation per platform (system_win32.cpp, system_posix.cpp), picked by the build.
+// Services with state or more than one call have modules of their own (file_stream.h,
+// file_system.h, registry.h, paths.h, line_list.h).
+
+#include <cstdint>
+#include <string>
+
+namespace platform {
+
+// A window of the system, as the portable headers pass it around: an HWND on Windows, unused
+// elsewhere. Only *_win32.cpp files and ui/win32 look inside.
+using WindowHandle = void*;
+
+// The full path of the running program's executable file. Raises platform::Exception
+// ("Cannot find the program's own file") when the system cannot tell.
+std::string ProgramPath();
+
+// Whether the process's standard error goes to a terminal (a console window on Windows)
+// rather than to a file or a pipe.
+bool StandardErrorIsTerminal();
+
+// The system's default beep (Windows: MessageBeep(MB_OK)). POSIX has no system sound to play:
+// nothing happens.
+void PlayDefaultBeep();
+
+// Windows: WinHelpA(owner, helpFile, command, data); the viewer reports a missing file itself.
+// POSIX has no such viewer: nothing happens.
+void RunHelpCommand(WindowHandle owner, const std::string& helpFile, int command, std::uintptr_t data);
+
+// Opens an address or a document with the shell's verb "open". Windows: ShellExecuteA(owner,
+// "open", address, no parameters, no folder, SW_SHOW). POSIX: xdg-open with the address as its
+// one argument, no shell in between. Whether the address could be opened is not reported: the
+// shell tells the user itself, or nobody does.
+void OpenWithShell(WindowHandle owner, const std::string& address);
+
+// Starts the program file at `path` as a new process with no arguments, its window shown
+// normally (SW_SHOWNORMAL), and returns at once. The whole path names the program, blanks
+// and all: it is never split or passed through a shell. Whether the program could be started
+// is not reported.
+void StartProgram(const std::string& path);
+
+// Where programs keep what they remember for the user who runs them: caches, which can always
+// be made again, and state, which outlives a run. POSIX: $XDG_CACHE_HOME and $XDG_STATE_HOME
+// when they are absolute paths, else $HOME/.cache and $HOME/.local/state. Windows: the user's
+// local application data folder for both. Raise platform::Exception when there is none.
+std::string UserCacheFolder();
+std::string UserStateFolder();
+
+}  // namespace platform

@@ -1,0 +1,58 @@
+// Feeds the viewer's handling of outside input with arbitrary bytes: the input is split into
+// a base address, a link and a name, and goes through combining and parsing addresses, the
+// look-up of entry names, the protocol's answer for a small real Leafbook, and the checks of
+// a splash bitmap. Nothing may crash, read out of bounds or loop; every combined address must
+// parse back as ours.
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "tests/viewer/leafbook_bytes.h"
+#include "viewer/bitmap.h"
+#include "viewer/book_url.h"
+#include "viewer/protocol_answer.h"
+
+namespace {
+
+viewer::Book& SampleBook() {
+  static viewer_test::MemoryBytes source = [] {
+    viewer_test::BookSpec spec;
+    spec.files = {{"C:\\Book\\index.htm", viewer_test::ToBytes("<html>index</html>")},
+                  {"C:\\Book\\pages\\Caf\xE9.htm", viewer_test::ToBytes("<html>cafe</html>")},
+                  {"..\\outside.htm", viewer_test::ToBytes("x")}};
+    return viewer_test::MemoryBytes(viewer_test::ComposeLeafbook(spec));
+  }();
+  static viewer::Book book = [] {
+    viewer::Book opened;
+    package::LeafbookProblem problem;
+    if (!opened.Open(source, problem)) std::abort();
+    return opened;
+  }();
+  return book;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  const std::size_t first = input.find('\n');
+  const std::string_view base = input.substr(0, first);
+  const std::string_view rest = first == std::string_view::npos ? std::string_view() : input.substr(first + 1);
+
+  std::string combined;
+  if (viewer::CombineBookUrl(base, rest, combined)) {
+    viewer::BookUrl parsed;
+    if (!viewer::ParseBookUrl(combined, parsed) && combined.rfind("leafbook://book", 0) == 0) std::abort();
+    viewer::AnswerRequest(SampleBook(), combined);
+  }
+  viewer::AnswerRequest(SampleBook(), std::string(viewer::kBookRoot) + std::string(input));
+  SampleBook().Names().Find(input);
+
+  viewer::BitmapLayout layout;
+  if (size > 0 && viewer::ParseBitmap(data, size, layout) &&
+      (layout.bitsOffset > size || layout.width <= 0 || layout.height <= 0))
+    std::abort();
+  return 0;
+}

@@ -1,0 +1,173 @@
+// The viewer's scheme as the system's URL machinery uses it: registered for this process, it
+// must resolve relative links through our code and serve the exact bytes of each entry to a
+// real binding (the way the browser control fetches pages and pictures), and the host's
+// security manager must put our pages, and only them, in the book's zone.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+#include <urlmon.h>
+
+#include <string>
+
+#include "tests/viewer/leafbook_bytes.h"
+#include "viewer/win32/book_protocol.h"
+#include "viewer/win32/browser_host.h"
+
+namespace viewer::win32 {
+namespace {
+
+using viewer_test::Bytes;
+using viewer_test::ToBytes;
+
+Bytes Picture() {
+  Bytes bytes(5000);
+  for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>((i * 31) ^ (i >> 5));
+  return bytes;
+}
+
+class BookProtocolTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() { ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))); }
+  static void TearDownTestSuite() { CoUninitialize(); }
+
+  void SetUp() override {
+    spec_.files = {{"C:\\Book\\index.htm", ToBytes("<html><a href=\"pages/route.htm\">Route</a></html>")},
+                   {"C:\\Book\\pages\\route.htm", ToBytes("<html><img src=\"../images/banner.bmp\"></html>")},
+                   {"C:\\Book\\images\\banner.bmp", Picture()},
+                   {"C:\\Book\\pages\\Caf\xE9.htm", ToBytes("caf\xE9")}};
+    source_ = std::make_unique<viewer_test::MemoryBytes>(viewer_test::ComposeLeafbook(spec_));
+    package::LeafbookProblem problem;
+    ASSERT_TRUE(book_.Open(*source_, problem)) << problem.Describe();
+    ASSERT_EQ(RegisterBookProtocol(book_), S_OK);
+  }
+  void TearDown() override { UnregisterBookProtocol(); }
+
+  // The whole answer of a binding to `url` through the system's URL machinery, as the browser
+  // control's downloads get it: each block of data read from the binding's stream as it comes.
+  static Bytes Fetch(const std::wstring& url) {
+    Collector collector;
+    EXPECT_EQ(URLOpenStreamW(nullptr, url.c_str(), 0, &collector), S_OK) << Narrow(url);
+    return collector.bytes;
+  }
+
+  static std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
+
+  class Collector final : public IBindStatusCallback {
+   public:
+    Bytes bytes;
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+      *object = iid == IID_IUnknown || iid == IID_IBindStatusCallback ? this : nullptr;
+      return *object != nullptr ? S_OK : E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+    ULONG STDMETHODCALLTYPE Release() override { return 1; }
+    HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD, IBinding*) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetPriority(LONG*) override { return E_NOTIMPL; }
+    HRESULT STDMETHODCALLTYPE OnLowResource(DWORD) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnProgress(ULONG, ULONG, ULONG, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD* flags, BINDINFO* info) override {
+      *flags = BINDF_PULLDATA | BINDF_NOWRITECACHE | BINDF_GETNEWESTVERSION;
+      const ULONG size = info->cbSize;
+      ZeroMemory(info, size);
+      info->cbSize = size;
+      return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC*, STGMEDIUM* medium) override {
+      if (medium == nullptr || medium->tymed != TYMED_ISTREAM || medium->pstm == nullptr) return S_OK;
+      char buffer[1024];
+      ULONG read = 0;
+      while (medium->pstm->Read(buffer, sizeof buffer, &read) == S_OK && read > 0) {
+        bytes.insert(bytes.end(), buffer, buffer + read);
+      }
+      if (read > 0) bytes.insert(bytes.end(), buffer, buffer + read);
+      return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID, IUnknown*) override { return S_OK; }
+  };
+
+  static std::wstring Combine(const wchar_t* base, const wchar_t* relative) {
+    wchar_t combined[512] = {};
+    DWORD length = 0;
+    EXPECT_EQ(CoInternetCombineUrl(base, relative, 0, combined, 512, &length, 0), S_OK);
+    return combined;
+  }
+
+  viewer_test::BookSpec spec_;
+  std::unique_ptr<viewer_test::MemoryBytes> source_;
+  Book book_;
+};
+
+TEST_F(BookProtocolTest, TheSystemResolvesRelativeLinksThroughOurScheme) {
+  EXPECT_EQ(Combine(L"leafbook://book/index.htm", L"pages/route.htm"), L"leafbook://book/pages/route.htm");
+  EXPECT_EQ(Combine(L"leafbook://book/pages/route.htm", L"../images/banner.bmp"), L"leafbook://book/images/banner.bmp");
+  EXPECT_EQ(Combine(L"leafbook://book/pages/route.htm", L"#top"), L"leafbook://book/pages/route.htm#top");
+  // Another scheme is resolved by the system as usual.
+  EXPECT_EQ(Combine(L"leafbook://book/index.htm", L"http://www.example.com/a/../b"), L"http://www.example.com/b");
+}
+
+TEST_F(BookProtocolTest, ABindingGetsTheExactBytesOfEachEntryIncludingALinkedPageAndAPicture) {
+  EXPECT_EQ(Fetch(L"leafbook://book/index.htm"), spec_.files[0].second);
+  const std::wstring route = Combine(L"leafbook://book/index.htm", L"pages/route.htm");
+  EXPECT_EQ(Fetch(route), spec_.files[1].second);
+  EXPECT_EQ(Fetch(Combine(route.c_str(), L"../images/banner.bmp")), spec_.files[2].second);
+  // A non-ASCII name, as a page in UTF-8 and as one in Windows-1252 would ask for it.
+  EXPECT_EQ(Fetch(L"leafbook://book/pages/caf%C3%A9.htm"), spec_.files[3].second);
+  EXPECT_EQ(Fetch(L"leafbook://book/pages/CAF%E9.HTM"), spec_.files[3].second);
+  EXPECT_EQ(Fetch(L"leafbook://book/pages/caf\u00e9.htm"), spec_.files[3].second);
+}
+
+TEST_F(BookProtocolTest, AnUnknownNameGetsThePageSayingItIsNotPartOfTheBook) {
+  const Bytes page = Fetch(L"leafbook://book/pages/nothing.htm");
+  const std::string text(page.begin(), page.end());
+  EXPECT_NE(text.find("The page &quot;pages/nothing.htm&quot; is not part of this Leafbook."), std::string::npos)
+      << text;
+}
+
+TEST_F(BookProtocolTest, OurPagesAreTheirOwnSecurityAddresses) {
+  wchar_t result[256] = {};
+  DWORD length = 0;
+  EXPECT_EQ(CoInternetParseUrl(L"leafbook://book/pages/route.htm", PARSE_SECURITY_URL, 0, result, 256, &length, 0),
+            S_OK);
+  EXPECT_STREQ(result, L"leafbook://book/pages/route.htm");
+}
+
+TEST(BrowserHostTest, TheSecurityManagerPutsOurPagesAloneInTheBooksZone) {
+  BrowserHost host;
+  IServiceProvider* services = nullptr;
+  ASSERT_EQ(host.QueryInterface(IID_IServiceProvider, reinterpret_cast<void**>(&services)), S_OK);
+  IInternetSecurityManager* manager = nullptr;
+  ASSERT_EQ(services->QueryService(SID_SInternetSecurityManager, IID_IInternetSecurityManager,
+                                   reinterpret_cast<void**>(&manager)),
+            S_OK);
+
+  DWORD zone = 99;
+  EXPECT_EQ(manager->MapUrlToZone(L"leafbook://book/index.htm", &zone, 0), S_OK);
+  EXPECT_EQ(zone, static_cast<DWORD>(URLZONE_INTRANET));
+  EXPECT_EQ(manager->MapUrlToZone(L"http://www.example.com/", &zone, 0), INET_E_DEFAULT_ACTION);
+  EXPECT_EQ(manager->MapUrlToZone(L"file:///C:/x.htm", &zone, 0), INET_E_DEFAULT_ACTION);
+
+  DWORD policy = 0;
+  EXPECT_EQ(manager->ProcessUrlAction(L"leafbook://book/index.htm", URLACTION_SCRIPT_RUN,
+                                      reinterpret_cast<BYTE*>(&policy), sizeof policy, nullptr, 0, 0, 0),
+            S_OK);
+  EXPECT_EQ(policy, static_cast<DWORD>(URLPOLICY_ALLOW));
+  EXPECT_EQ(manager->ProcessUrlAction(L"leafbook://book/index.htm", URLACTION_ACTIVEX_OVERRIDE_OBJECT_SAFETY,
+                                      reinterpret_cast<BYTE*>(&policy), sizeof policy, nullptr, 0, 0, 0),
+            S_FALSE);
+  EXPECT_EQ(policy, static_cast<DWORD>(URLPOLICY_DISALLOW));
+  EXPECT_EQ(manager->ProcessUrlAction(L"http://www.example.com/", URLACTION_SCRIPT_RUN,
+                                      reinterpret_cast<BYTE*>(&policy), sizeof policy, nullptr, 0, 0, 0),
+            INET_E_DEFAULT_ACTION);
+
+  BYTE id[64];
+  DWORD size = sizeof id;
+  ASSERT_EQ(manager->GetSecurityId(L"leafbook://book/pages/a.htm", id, &size, 0), S_OK);
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(id), size - 4), "leafbook:book");
+  EXPECT_EQ(id[size - 4], URLZONE_INTRANET);
+  manager->Release();
+  services->Release();
+}
+
+}  // namespace
+}  // namespace viewer::win32

@@ -1,0 +1,23 @@
+#include "viewer/book.h"
+
+namespace viewer {
+
+bool Book::Open(package::IByteSource& source, package::LeafbookProblem& problem) {
+  if (!package::ReadLeafbookLayout(source, layout_, problem)) return false;
+  source_ = &source;
+  std::vector<std::string> paths;
+  paths.reserve(layout_.entries.size());
+  for (const package::LeafbookEntry& entry : layout_.entries) paths.push_back(entry.Path);
+  names_ = EntryNames(paths);
+  return true;
+}
+
+bool Book::Expand(std::size_t index, package::ExpandedFile& file, package::LeafbookProblem& problem) {
+  return package::ExpandEntry(*source_, layout_, index, tables_, file, problem);
+}
+
+std::string DamagedBookMessage(const package::LeafbookProblem& problem) {
+  return "This Leafbook is damaged and cannot be opened: " + problem.Describe();
+}
+
+}  // namespace viewer

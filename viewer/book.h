@@ -1,0 +1,41 @@
+#pragma once
+// One open Leafbook as the viewer sees it: the checked layout of its appended part, the names
+// of its entries, and their files expanded on demand. Nothing is expanded ahead: opening reads
+// the trailer, the header and the entries' fixed fields, however large the payloads are.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "package/leafbook_layout.h"
+#include "viewer/entry_names.h"
+
+namespace viewer {
+
+class Book {
+ public:
+  // Reads and checks the layout of the Leafbook in `source`, which must outlive the book.
+  // False, with what is wrong in `problem`, when the appended part is absent or damaged.
+  bool Open(package::IByteSource& source, package::LeafbookProblem& problem);
+
+  const package::LeafbookHeader& Header() const { return layout_.header; }
+  const std::string& Text(package::HeaderText text) const { return layout_.header.Text(text); }
+  const std::vector<package::LeafbookEntry>& Entries() const { return layout_.entries; }
+  const EntryNames& Names() const { return names_; }
+  const package::LeafbookLayout& Layout() const { return layout_; }
+
+  // The file of entry `index`, expanded and checked, into `file`. False, with what is wrong in
+  // `problem`, when its payload is damaged, cannot be read or does not fit in memory.
+  bool Expand(std::size_t index, package::ExpandedFile& file, package::LeafbookProblem& problem);
+
+ private:
+  package::IByteSource* source_ = nullptr;
+  package::LeafbookLayout layout_;
+  compression::LzhDecoderTables tables_;
+  EntryNames names_{{}};
+};
+
+// The message of the box that a damaged Leafbook gets, naming what is wrong.
+std::string DamagedBookMessage(const package::LeafbookProblem& problem);
+
+}  // namespace viewer

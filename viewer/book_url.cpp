@@ -1,0 +1,194 @@
+#include "viewer/book_url.h"
+
+#include <vector>
+
+#include "platform/ascii_case.h"
+
+namespace viewer {
+
+namespace {
+
+constexpr char kHexDigits[] = "0123456789ABCDEF";
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+bool IsUnreserved(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' || c == '.' ||
+         c == '_' || c == '~';
+}
+
+std::string PercentEncode(std::string_view text, bool keepSlashes) {
+  std::string encoded;
+  for (char c : text) {
+    if (IsUnreserved(c) || (keepSlashes && c == '/')) {
+      encoded.push_back(c);
+    } else {
+      const auto byte = static_cast<unsigned char>(c);
+      encoded.push_back('%');
+      encoded.push_back(kHexDigits[byte >> 4]);
+      encoded.push_back(kHexDigits[byte & 0x0F]);
+    }
+  }
+  return encoded;
+}
+
+// A scheme: a letter, then letters, digits, '+', '-' or '.', then ':' before any '/', '?' or '#'.
+bool HasScheme(std::string_view reference) {
+  for (std::size_t index = 0; index < reference.size(); ++index) {
+    const char c = reference[index];
+    const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+    if (c == ':') return index > 0;
+    if (!letter && (index == 0 || !((c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.'))) return false;
+  }
+  return false;
+}
+
+// Splits an address's rest after the root into path, query (with its '?') and fragment (with its '#').
+struct Parts {
+  std::string path;
+  std::string query;
+  std::string fragment;
+};
+
+Parts Split(std::string_view rest) {
+  Parts parts;
+  const std::size_t hash = rest.find('#');
+  if (hash != std::string_view::npos) {
+    parts.fragment = rest.substr(hash);
+    rest = rest.substr(0, hash);
+  }
+  const std::size_t question = rest.find('?');
+  if (question != std::string_view::npos) {
+    parts.query = rest.substr(question);
+    rest = rest.substr(0, question);
+  }
+  parts.path = rest;
+  for (char& c : parts.path)
+    if (c == '\\') c = '/';
+  return parts;
+}
+
+// The path (without a leading '/') with '.' and '..' segments taken out, never above the root.
+std::string RemoveDotSegments(std::string_view path) {
+  std::vector<std::string_view> segments;
+  bool endsInFolder = false;
+  while (true) {
+    const std::size_t slash = path.find('/');
+    const std::string_view segment = path.substr(0, slash);
+    const bool last = slash == std::string_view::npos;
+    endsInFolder = false;
+    if (segment == "..") {
+      if (!segments.empty()) segments.pop_back();
+      endsInFolder = true;
+    } else if (segment == ".") {
+      endsInFolder = true;
+    } else if (!segment.empty() || last) {
+      segments.push_back(segment);
+    }
+    if (last) break;
+    path.remove_prefix(slash + 1);
+  }
+  std::string result;
+  for (std::size_t index = 0; index < segments.size(); ++index) {
+    if (index > 0) result.push_back('/');
+    result.append(segments[index]);
+  }
+  if (endsInFolder && !result.empty()) result.push_back('/');
+  return result;
+}
+
+// The rest of an address of our scheme and book after "leafbook://book/", or false.
+bool RestOfBookUrl(std::string_view url, std::string_view& rest) {
+  if (url.size() < kBookRoot.size() - 1 ||
+      !platform::SameTextIgnoringAsciiCase(url.substr(0, kBookRoot.size() - 1),
+                                           kBookRoot.substr(0, kBookRoot.size() - 1)))
+    return false;
+  rest = url.substr(kBookRoot.size() - 1);
+  if (!rest.empty() && rest.front() != '/' && rest.front() != '\\' && rest.front() != '?' && rest.front() != '#')
+    return false;  // a longer host name than "book"
+  if (!rest.empty() && (rest.front() == '/' || rest.front() == '\\')) rest.remove_prefix(1);
+  return true;
+}
+
+}  // namespace
+
+std::string EntryUrl(std::string_view name) { return std::string(kBookRoot) + PercentEncode(name, true); }
+
+std::string MissingPageUrl(std::string_view text) {
+  return std::string(kBookRoot) + std::string(kMissingPagePath) + "?" + PercentEncode(text, false);
+}
+
+std::string PercentDecode(std::string_view text) {
+  std::string decoded;
+  decoded.reserve(text.size());
+  for (std::size_t index = 0; index < text.size(); ++index) {
+    if (text[index] == '%' && index + 2 < text.size() && HexValue(text[index + 1]) >= 0 &&
+        HexValue(text[index + 2]) >= 0) {
+      decoded.push_back(static_cast<char>(HexValue(text[index + 1]) * 16 + HexValue(text[index + 2])));
+      index += 2;
+    } else {
+      decoded.push_back(text[index]);
+    }
+  }
+  return decoded;
+}
+
+bool HasBookScheme(std::string_view url) {
+  return url.size() > kBookScheme.size() && url[kBookScheme.size()] == ':' &&
+         platform::SameTextIgnoringAsciiCase(url.substr(0, kBookScheme.size()), kBookScheme);
+}
+
+bool ParseBookUrl(std::string_view url, BookUrl& parsed) {
+  std::string_view rest;
+  if (!RestOfBookUrl(url, rest)) return false;
+  const Parts parts = Split(rest);
+  parsed.path = PercentDecode(RemoveDotSegments(parts.path));
+  parsed.query = parts.query.empty() ? std::string() : parts.query.substr(1);
+  return true;
+}
+
+bool CombineBookUrl(std::string_view base, std::string_view relative, std::string& combined) {
+  std::string_view baseRest;
+  if (!RestOfBookUrl(base, baseRest)) return false;
+  const std::string root(kBookRoot);
+  if (HasScheme(relative)) {
+    if (!HasBookScheme(relative)) return false;
+    relative.remove_prefix(kBookScheme.size() + 1);
+    // "leafbook:x" without "//book" is a reference relative to the base, as browsers read it.
+    if (relative.substr(0, 2) != "//") return CombineBookUrl(base, relative, combined);
+    std::string_view rest;
+    const std::string absolute = std::string(kBookScheme) + ":" + std::string(relative);
+    if (!RestOfBookUrl(absolute, rest)) {
+      combined = absolute;  // another book's host: no entry will answer it
+      return true;
+    }
+    const Parts parts = Split(rest);
+    combined = root + RemoveDotSegments(parts.path) + parts.query + parts.fragment;
+    return true;
+  }
+  const Parts baseParts = Split(baseRest);
+  Parts parts = Split(relative);
+  if (relative.substr(0, 2) == "//" || relative.substr(0, 2) == "\\\\") {
+    return CombineBookUrl(base, std::string(kBookScheme) + ":" + parts.path + parts.query + parts.fragment, combined);
+  }
+  std::string path;
+  std::string query = parts.query;
+  if (parts.path.empty()) {
+    path = baseParts.path;
+    if (parts.query.empty()) query = baseParts.query;
+  } else if (parts.path.front() == '/') {
+    path = parts.path.substr(1);
+  } else {
+    const std::size_t lastSlash = baseParts.path.rfind('/');
+    path = (lastSlash == std::string::npos ? std::string() : baseParts.path.substr(0, lastSlash + 1)) + parts.path;
+  }
+  combined = root + RemoveDotSegments(path) + query + parts.fragment;
+  return true;
+}
+
+}  // namespace viewer

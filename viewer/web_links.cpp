@@ -1,0 +1,33 @@
+#include "viewer/web_links.h"
+
+#include "platform/ascii_case.h"
+
+namespace viewer {
+
+namespace {
+
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && platform::SameTextIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+}
+
+}  // namespace
+
+bool IsWebAddress(std::string_view address) {
+  return StartsWithIgnoringCase(address, "http:") || StartsWithIgnoringCase(address, "https:");
+}
+
+bool OpensInDefaultBrowser(std::string_view address) {
+  return IsWebAddress(address) || StartsWithIgnoringCase(address, "mailto:");
+}
+
+std::string WebAddressOfField(std::string_view field) {
+  while (!field.empty() && (field.front() == ' ' || field.front() == '\t')) field.remove_prefix(1);
+  while (!field.empty() && (field.back() == ' ' || field.back() == '\t')) field.remove_suffix(1);
+  for (char c : field)
+    if (static_cast<unsigned char>(c) <= ' ') return {};
+  if (OpensInDefaultBrowser(field) && field.find(':') + 1 < field.size()) return std::string(field);
+  if (StartsWithIgnoringCase(field, "www.") && field.size() > 4) return "http://" + std::string(field);
+  return {};
+}
+
+}  // namespace viewer

@@ -1,0 +1,180 @@
+#include "viewer/win32/book_protocol.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "viewer/book_url.h"
+#include "viewer/protocol_answer.h"
+#include "viewer/win32/request_log.h"
+#include "viewer/win32/wide_text.h"
+
+namespace viewer::win32 {
+
+namespace {
+
+// The class identity under which the scheme is registered for this process.
+constexpr CLSID kBookProtocolClsid = {0x74a87e34, 0x72aa, 0x4904, {0xa7, 0x95, 0xac, 0xf9, 0x63, 0xc0, 0xaf, 0x74}};
+
+Book* servedBook = nullptr;
+
+const char* KindName(ProtocolAnswer::Kind kind) {
+  switch (kind) {
+    case ProtocolAnswer::Kind::Entry:
+      return "entry";
+    case ProtocolAnswer::Kind::Damaged:
+      return "damaged";
+    case ProtocolAnswer::Kind::BuiltIn:
+      return "built-in";
+    case ProtocolAnswer::Kind::NotFound:
+      break;
+  }
+  return "not-found";
+}
+
+// Copies `text` and its terminating zero into the caller's buffer, or tells the size it needs.
+HRESULT ReturnText(const std::wstring& text, LPWSTR result, DWORD capacity, DWORD* needed) {
+  *needed = static_cast<DWORD>(text.size() + 1);
+  if (text.size() + 1 > capacity) return S_FALSE;
+  std::memcpy(result, text.c_str(), (text.size() + 1) * sizeof(wchar_t));
+  return S_OK;
+}
+
+// One request of the engine: the answer is made in Start and read out by Read.
+class BookProtocol final : public IInternetProtocol {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IInternetProtocolRoot) || iid == __uuidof(IInternetProtocol)) {
+      *object = static_cast<IInternetProtocol*>(this);
+      AddRef();
+      return S_OK;
+    }
+    *object = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const LONG left = InterlockedDecrement(&references_);
+    if (left == 0) delete this;
+    return static_cast<ULONG>(left);
+  }
+
+  HRESULT STDMETHODCALLTYPE Start(LPCWSTR url, IInternetProtocolSink* sink, IInternetBindInfo*, DWORD,
+                                  HANDLE_PTR) override {
+    if (servedBook == nullptr || sink == nullptr) return E_UNEXPECTED;
+    const std::string address = Utf8Of(url);
+    answer_ = AnswerRequest(*servedBook, address);
+    LogServed(address, KindName(answer_.kind), answer_.Data(), answer_.Size());
+    position_ = 0;
+    const std::wstring mimeType = WideOfUtf8(answer_.mimeType);
+    sink->ReportProgress(BINDSTATUS_MIMETYPEAVAILABLE, mimeType.c_str());
+    sink->ReportProgress(BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE, mimeType.c_str());
+    const auto size = static_cast<ULONG>(answer_.Size());
+    // All the data at once: this notification is the first and the last.
+    sink->ReportData(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION | BSCF_DATAFULLYAVAILABLE, size, size);
+    sink->ReportResult(S_OK, 0, nullptr);
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Continue(PROTOCOLDATA*) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Abort(HRESULT, DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Terminate(DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE Suspend() override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE Resume() override { return E_NOTIMPL; }
+
+  HRESULT STDMETHODCALLTYPE Read(void* buffer, ULONG size, ULONG* read) override {
+    const std::size_t count = std::min<std::size_t>(size, answer_.Size() - position_);
+    if (count > 0) std::memcpy(buffer, answer_.Data() + position_, count);
+    position_ += count;
+    if (read != nullptr) *read = static_cast<ULONG>(count);
+    return count == 0 ? S_FALSE : S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE Seek(LARGE_INTEGER, DWORD, ULARGE_INTEGER*) override { return E_NOTIMPL; }
+  HRESULT STDMETHODCALLTYPE LockRequest(DWORD) override { return S_OK; }
+  HRESULT STDMETHODCALLTYPE UnlockRequest() override { return S_OK; }
+
+ private:
+  LONG references_ = 1;
+  ProtocolAnswer answer_;
+  std::size_t position_ = 0;
+};
+
+// Makes the requests, and answers the system's questions about our addresses. One object for
+// the process, registered until the viewer ends.
+class BookProtocolFactory final : public IClassFactory, public IInternetProtocolInfo {
+ public:
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+    if (iid == __uuidof(IUnknown) || iid == __uuidof(IClassFactory)) {
+      *object = static_cast<IClassFactory*>(this);
+    } else if (iid == __uuidof(IInternetProtocolInfo)) {
+      *object = static_cast<IInternetProtocolInfo*>(this);
+    } else {
+      *object = nullptr;
+      return E_NOINTERFACE;
+    }
+    return S_OK;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
+  ULONG STDMETHODCALLTYPE Release() override { return 1; }
+
+  HRESULT STDMETHODCALLTYPE CreateInstance(IUnknown* outer, REFIID iid, void** object) override {
+    *object = nullptr;
+    if (outer != nullptr) return CLASS_E_NOAGGREGATION;
+    if (iid == __uuidof(IInternetProtocolInfo)) return QueryInterface(iid, object);
+    auto* protocol = new BookProtocol;
+    const HRESULT result = protocol->QueryInterface(iid, object);
+    protocol->Release();
+    return result;
+  }
+  HRESULT STDMETHODCALLTYPE LockServer(BOOL) override { return S_OK; }
+
+  HRESULT STDMETHODCALLTYPE ParseUrl(LPCWSTR url, PARSEACTION action, DWORD, LPWSTR result, DWORD capacity,
+                                     DWORD* needed, DWORD) override {
+    // Every page of the book is its own security address, under the one host "book".
+    if (action == PARSE_SECURITY_URL) return ReturnText(url, result, capacity, needed);
+    if (action == PARSE_DOMAIN) return ReturnText(L"book", result, capacity, needed);
+    return INET_E_DEFAULT_ACTION;
+  }
+  HRESULT STDMETHODCALLTYPE CombineUrl(LPCWSTR base, LPCWSTR relative, DWORD, LPWSTR result, DWORD capacity,
+                                       DWORD* needed, DWORD) override {
+    std::string combined;
+    if (!CombineBookUrl(Utf8Of(base), Utf8Of(relative), combined)) return INET_E_DEFAULT_ACTION;
+    return ReturnText(WideOfUtf8(combined), result, capacity, needed);
+  }
+  HRESULT STDMETHODCALLTYPE CompareUrl(LPCWSTR, LPCWSTR, DWORD) override { return INET_E_DEFAULT_ACTION; }
+  HRESULT STDMETHODCALLTYPE QueryInfo(LPCWSTR, QUERYOPTION option, DWORD, LPVOID buffer, DWORD capacity, DWORD* needed,
+                                      DWORD) override {
+    if (option != QUERY_USES_NETWORK && option != QUERY_USES_CACHE) return INET_E_DEFAULT_ACTION;
+    if (needed != nullptr) *needed = sizeof(DWORD);
+    if (buffer == nullptr || capacity < sizeof(DWORD)) return S_FALSE;
+    *static_cast<DWORD*>(buffer) = FALSE;  // everything comes from the book in memory
+    return S_OK;
+  }
+};
+
+BookProtocolFactory factory;
+
+}  // namespace
+
+HRESULT RegisterBookProtocol(Book& book) {
+  servedBook = &book;
+  IInternetSession* session = nullptr;
+  HRESULT result = CoInternetGetSession(0, &session, 0);
+  if (FAILED(result)) return result;
+  const std::wstring scheme = WideOfUtf8(kBookScheme);
+  result = session->RegisterNameSpace(&factory, kBookProtocolClsid, scheme.c_str(), 0, nullptr, 0);
+  session->Release();
+  return result;
+}
+
+void UnregisterBookProtocol() {
+  IInternetSession* session = nullptr;
+  if (SUCCEEDED(CoInternetGetSession(0, &session, 0))) {
+    const std::wstring scheme = WideOfUtf8(kBookScheme);
+    session->UnregisterNameSpace(&factory, scheme.c_str());
+    session->Release();
+  }
+  servedBook = nullptr;
+}
+
+IInternetProtocolInfo* BookProtocolInfo() { return &factory; }
+
+}  // namespace viewer::win32

@@ -1,0 +1,53 @@
+#include "viewer/win32/own_file.h"
+
+namespace viewer::win32 {
+
+std::wstring OwnPath() {
+  std::wstring path(MAX_PATH, L'\0');
+  while (true) {
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+    if (length == 0) return {};
+    if (length < path.size()) {
+      path.resize(length);
+      return path;
+    }
+    path.resize(path.size() * 2);  // a long path: try again with more room
+  }
+}
+
+OwnFile::~OwnFile() {
+  if (file_ != INVALID_HANDLE_VALUE) CloseHandle(file_);
+}
+
+bool OwnFile::Open(std::string& problem) {
+  const std::wstring path = OwnPath();
+  if (!path.empty()) {
+    file_ = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                        FILE_ATTRIBUTE_NORMAL, nullptr);
+  }
+  LARGE_INTEGER size;
+  if (file_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(file_, &size)) {
+    problem = "its own file cannot be read (error " + std::to_string(GetLastError()) + ")";
+    return false;
+  }
+  size_ = size.QuadPart;
+  return true;
+}
+
+bool OwnFile::ReadAt(std::int64_t offset, void* buffer, std::int64_t count) {
+  auto* bytes = static_cast<char*>(buffer);
+  while (count > 0) {
+    OVERLAPPED place = {};
+    place.Offset = static_cast<DWORD>(offset);
+    place.OffsetHigh = static_cast<DWORD>(offset >> 32);
+    const DWORD chunk = count > (1 << 30) ? (1u << 30) : static_cast<DWORD>(count);
+    DWORD read = 0;
+    if (!ReadFile(file_, bytes, chunk, &read, &place) || read == 0) return false;
+    bytes += read;
+    offset += read;
+    count -= read;
+  }
+  return true;
+}
+
+}  // namespace viewer::win32

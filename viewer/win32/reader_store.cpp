@@ -1,0 +1,93 @@
+#include "viewer/win32/reader_store.h"
+
+#include "viewer/win32/own_file.h"
+
+namespace viewer::win32 {
+
+namespace {
+
+// Internet Explorer 11's standards mode for pages that ask for it with a document type, as in
+// the stand-alone browser; without the setting the control would show every page in its
+// Internet Explorer 7 mode.
+constexpr DWORD kStandardsMode = 11000;
+
+class RegistryKey {
+ public:
+  RegistryKey(const std::string& path, bool create) {
+    const LSTATUS status =
+        create ? RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key_, nullptr)
+               : RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_QUERY_VALUE, &key_);
+    if (status != ERROR_SUCCESS) key_ = nullptr;
+  }
+  ~RegistryKey() {
+    if (key_ != nullptr) RegCloseKey(key_);
+  }
+  RegistryKey(const RegistryKey&) = delete;
+  RegistryKey& operator=(const RegistryKey&) = delete;
+  HKEY Handle() const { return key_; }
+
+ private:
+  HKEY key_ = nullptr;
+};
+
+}  // namespace
+
+bool ReaderStore::IntroShown() const {
+  RegistryKey key(keyPath_, false);
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  DWORD type = 0;
+  return key.Handle() != nullptr &&
+         RegQueryValueExA(key.Handle(), kIntroShownValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+             ERROR_SUCCESS &&
+         type == REG_DWORD && value != 0;
+}
+
+void ReaderStore::RememberIntroShown() const {
+  RegistryKey key(keyPath_, true);
+  const DWORD value = 1;
+  if (key.Handle() != nullptr)
+    RegSetValueExA(key.Handle(), kIntroShownValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+}
+
+bool ReaderStore::LoadWindowPlace(WindowPlace& place) const {
+  RegistryKey key(keyPath_, false);
+  char text[128] = {};
+  DWORD size = sizeof text - 1;
+  DWORD type = 0;
+  if (key.Handle() == nullptr ||
+      RegQueryValueExA(key.Handle(), kWindowValue, nullptr, &type, reinterpret_cast<BYTE*>(text), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_SZ)
+    return false;
+  std::string_view value(text, size);
+  while (!value.empty() && value.back() == '\0') value.remove_suffix(1);
+  return ParseWindowPlace(value, place);
+}
+
+void ReaderStore::SaveWindowPlace(const WindowPlace& place) const {
+  RegistryKey key(keyPath_, true);
+  const std::string text = FormatWindowPlace(place);
+  if (key.Handle() != nullptr) {
+    RegSetValueExA(key.Handle(), kWindowValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+                   static_cast<DWORD>(text.size() + 1));
+  }
+}
+
+void RequestStandardsMode() {
+  const std::wstring path = OwnPath();
+  const std::wstring fileName = path.substr(path.find_last_of(L"\\/") + 1);
+  HKEY key = nullptr;
+  if (fileName.empty() ||
+      RegCreateKeyExW(HKEY_CURRENT_USER,
+                      L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION", 0,
+                      nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+    return;
+  if (RegQueryValueExW(key, fileName.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_FILE_NOT_FOUND) {
+    RegSetValueExW(key, fileName.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kStandardsMode),
+                   sizeof kStandardsMode);
+  }
+  RegCloseKey(key);
+}
+
+}  // namespace viewer::win32
