@@ -1,7 +1,8 @@
 // Writes the seed corpora of the fuzzers (scripts/fuzz runs it): real bit streams of every
 // data class with their real lengths, real Leafbooks (the sample site built by TMaker, and
-// Leafbooks written byte by byte with hostile entry paths and extreme header values), and
-// hostile entry paths. The same seeds on every run and every machine.
+// Leafbooks written byte by byte with hostile entry paths and extreme header values), hostile
+// entry paths, and requests as the viewer's engine makes them. The same seeds on every run and
+// every machine.
 //
 //   make_fuzz_seeds OUTPUT-FOLDER      writes OUTPUT-FOLDER/<fuzzer>/<seed>
 
@@ -15,20 +16,17 @@
 #include "package/Maker_U1.h"
 #include "package/leafbook_format.h"
 #include "platform/memory_stream.h"
+#include "tests/support/bytes.h"
 #include "tests/support/corpus.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using Bytes = std::vector<std::uint8_t>;
-
 void Write(const fs::path& folder, const std::string& name, const Bytes& bytes) {
   fs::create_directories(folder);
   WriteFileBytes(folder / name, std::string(bytes.begin(), bytes.end()));
 }
-
-Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
 
 void AppendInt32(Bytes& bytes, std::int32_t value) {
   std::uint8_t field[4];
@@ -218,6 +216,23 @@ void WriteLeafbookSeeds(const fs::path& folder) {
   }
 }
 
+// Requests as the viewer's engine makes them (a base address, a line break, a link) and the
+// names it looks up: relative links, escapes, queries and fragments, a name in Windows-1252.
+void WriteViewerRequestSeeds(const fs::path& folder) {
+  const char* const requests[] = {
+      "leafbook://book/index.htm\npages/Caf%E9.htm",
+      "leafbook://book/pages/Caf%E9.htm\n../index.htm#top",
+      "leafbook://book/pages/\n../../../outside.htm",
+      "leafbook://book/index.htm\n/pages/caf%e9.HTM?x=1&y=%00",
+      "leafbook://book/index.htm\nhttp://example.com/a",
+      "leafbook://book/index.htm\nmailto:someone@example.com",
+      "pages\\Caf\xE9.htm",
+      "index.htm",
+  };
+  int i = 0;
+  for (const char* request : requests) Write(folder, "request-" + std::to_string(i++), ToBytes(request));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -230,5 +245,6 @@ int main(int argc, char** argv) {
   WriteCodecSeeds(out / "lzh_differential_fuzzer");
   WritePathSeeds(out / "entry_paths_fuzzer");
   WriteLeafbookSeeds(out / "leafbook_layout_fuzzer");
+  WriteViewerRequestSeeds(out / "viewer_request_fuzzer");
   return 0;
 }
