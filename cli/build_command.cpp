@@ -14,6 +14,7 @@
 #include "cli/leafbook_summary.h"
 #include "cli/usage.h"
 #include "package/Maker_U1.h"
+#include "platform/visible_text.h"
 #include "project/UGlobal.h"
 #include "project/build_inputs.h"
 
@@ -63,7 +64,7 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
   // from what its folder holds.
   project::ProjectRecord settings;
   settings.Set(project::ProjectField::ProductName, name);
-  project::LoadProject(settings, name, dataRoot);
+  const std::vector<project::IgnoredFile> ignored = project::LoadProject(settings, name, dataRoot);
 
   if (const auto output = arguments.Value("--output")) {
     settings.Set(project::ProjectField::OutputFile, *output);
@@ -73,8 +74,17 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
                  project::ProposedOutputPath(dataRoot, settings.Get(project::ProjectField::ProductName)));
   }
 
-  if (!project::HasEveryRequiredValue(settings)) {
+  if (const std::vector<std::string> missing = project::MissingValues(settings); !missing.empty()) {
+    // The wizard's message names every value; the lines after it say which are missing here,
+    // and which of the product's files were not loaded, the usual cause.
     console.err << "leafbook: " << ConsoleText(project::kMissingValuesMessage) << "\n";
+    console.err << "leafbook: missing: ";
+    for (std::size_t i = 0; i < missing.size(); ++i) console.err << (i == 0 ? "" : ", ") << missing[i];
+    console.err << "\n";
+    for (const project::IgnoredFile& file : ignored) {
+      console.err << "leafbook: " << platform::VisibleText(file.path) << " was ignored: it has " << file.lines
+                  << (file.lines == 1 ? " line" : " lines") << ", not " << file.expectedLines << "\n";
+    }
     return kExitFailure;
   }
 
@@ -89,8 +99,8 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   const LeafbookSummary summary = SummarizeLeafbook(outputPath);
-  console.out << "Built " << outputPath << ": " << summary.entries << " files, " << summary.originalBytes
-              << " bytes in, " << summary.storedBytes << " bytes out ("
+  console.out << "Built " << platform::VisibleText(outputPath) << ": " << summary.entries << " files, "
+              << summary.originalBytes << " bytes in, " << summary.storedBytes << " bytes out ("
               << FormatRatio(summary.storedBytes, summary.originalBytes) << "), " << std::fixed << std::setprecision(2)
               << seconds << " s\n";
   return kExitSuccess;

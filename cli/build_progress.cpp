@@ -19,14 +19,6 @@ std::string Bar(int position) {
   bar.append(filled, '#').append(kBarWidth - filled, '.').append("] ");
   return bar;
 }
-
-// The end of `name` in `width` columns: a long path keeps its file name.
-std::string Fitted(const std::string& name, std::size_t width) {
-  if (name.size() <= width) return name;
-  std::string fitted = "...";
-  fitted.append(name, name.size() - (width - 3), std::string::npos);
-  return fitted;
-}
 }  // namespace
 
 BuildProgress::~BuildProgress() {
@@ -43,7 +35,7 @@ void BuildProgress::SetProgress(int position) {
   std::ostringstream line;
   line << Bar(position) << std::setw(3) << position << "% " << next_ << "/" << files_.size() << " ";
   const std::size_t used = line.str().size();
-  line << Fitted(file, used + kShortestName < kLineWidth ? kLineWidth - used : kShortestName);
+  line << platform::FitToWidth(file, used + kShortestName < kLineWidth ? kLineWidth - used : kShortestName);
   Redraw(line.str());
 }
 
@@ -55,10 +47,9 @@ void BuildProgress::Finish() {
 }
 
 void BuildProgress::Redraw(const std::string& line) {
-  std::string padded = line;
-  if (padded.size() < shownWidth_) padded.resize(shownWidth_, ' ');  // wipes what the last one left
-  console_.err << "\r" << padded << std::flush;
-  shownWidth_ = line.size();
+  console_.err << "\r" << platform::PadToWidth(line, shownWidth_)
+               << std::flush;  // the padding wipes what the last one left
+  shownWidth_ = platform::DisplayWidth(line);
   barShown_ = true;
 }
 

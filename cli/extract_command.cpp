@@ -8,6 +8,7 @@
 #include "package/leafbook_reader.h"
 #include "package/platform_extraction.h"
 #include "platform/errors.h"
+#include "platform/visible_text.h"
 
 namespace cli {
 
@@ -29,7 +30,8 @@ int RunExtract(const std::vector<std::string>& args, Console& console) {
   std::string problem;
   if (!package::ExtractEntries(source, reader.Layout(), folder, arguments.Flag("--force"), report, counts, problem))
     throw platform::Exception(problem);
-  console.out << "Extracted " << counts.written << " of " << reader.Entries().size() << " entries to " << *root << "\n";
+  console.out << "Extracted " << counts.written << " of " << reader.Entries().size() << " entries to "
+              << platform::VisibleText(*root) << "\n";
   return counts.failed == 0 ? kExitSuccess : kExitFailure;
 }
 

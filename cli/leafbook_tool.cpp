@@ -50,8 +50,9 @@ int RunLeafbook(const std::vector<std::string>& args, Console& console) {
     if (command == Commands().end()) throw UsageError("unknown command " + name);
     return command->second(rest, console);
   } catch (const UsageError& error) {
-    console.err << "leafbook: " << error.what() << "\n"
-                << "Try 'leafbook " << (command == Commands().end() ? "" : name + " ") << "--help'.\n";
+    console.err << "leafbook: " << platform::VisibleText(error.what()) << "\n"
+                << "Try 'leafbook " << (command == Commands().end() ? "" : platform::VisibleText(name) + " ")
+                << "--help'.\n";
     return kExitUsage;
   } catch (const platform::Exception& error) {
     console.err << "leafbook: " << platform::VisibleText(error.Message()) << "\n";

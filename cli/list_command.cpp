@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iomanip>
+#include <sstream>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
@@ -12,6 +13,9 @@
 namespace cli {
 
 namespace {
+
+// The widest the path column grows; longer paths are cut at their start.
+constexpr std::size_t kPathColumn = 48;
 
 // One line of a text value; a value with line breaks shows its first line and how many more.
 std::string OneLine(const std::string& text) {
@@ -28,12 +32,13 @@ std::string OneLine(const std::string& text) {
 }  // namespace
 
 int RunList(const std::vector<std::string>& args, Console& console) {
-  const Arguments arguments(args, {}, {"--help"});
+  const Arguments arguments(args, {}, {"--help", "--long"});
   if (arguments.Flag("--help")) {
     console.out << ListUsage();
     return kExitSuccess;
   }
   const std::string& path = arguments.Single("Leafbook file");
+  const bool longPaths = arguments.Flag("--long");
   package::FileSource source(path);
   const package::LeafbookReader reader(source, path);
   const package::LeafbookHeader& header = reader.Header();
@@ -49,28 +54,40 @@ int RunList(const std::vector<std::string>& args, Console& console) {
   }
   out << "  " << std::setw(16) << "AboutText" << platform::VisibleText(OneLine(header.AboutText)) << "\n\n";
 
-  std::size_t pathWidth = 4;
+  // The path column is as wide as the widest path up to kPathColumn columns; a longer path
+  // shows its end. Every row is then of bounded width, so the table grows with the number of
+  // entries and never with the square of the file. With --long each path is shown whole, in
+  // the last column, where it needs no padding.
   std::vector<std::string> paths;
+  std::size_t pathWidth = 4;
   for (const auto& entry : reader.Entries()) {
     paths.push_back(platform::VisibleText(entry.Path));
-    pathWidth = std::max(pathWidth, paths.back().size());
+    if (!longPaths) {
+      paths.back() = platform::FitToWidth(paths.back(), kPathColumn);
+      pathWidth = std::max(pathWidth, platform::DisplayWidth(paths.back()));
+    }
   }
-  out << "  " << std::setw(static_cast<int>(pathWidth)) << "Path" << std::right << std::setw(12) << "Stored"
-      << std::setw(12) << "Original" << std::setw(9) << "Ratio"
-      << "\n";
+  const auto row = [&](const std::string& name, const std::string& stored, const std::string& original,
+                       const std::string& ratio) {
+    std::ostringstream figures;
+    figures << std::right << std::setw(12) << stored << std::setw(12) << original << std::setw(9) << ratio;
+    if (longPaths)
+      out << figures.str() << "  " << name << "\n";
+    else
+      out << "  " << platform::PadToWidth(name, pathWidth) << figures.str() << "\n";
+  };
+  row("Path", "Stored", "Original", "Ratio");
   std::int64_t stored = 0, original = 0;
   for (std::size_t i = 0; i < reader.Entries().size(); ++i) {
     const package::LeafbookEntry& entry = reader.Entries()[i];
     const std::int64_t length = OriginalLength(source, entry);
     stored += entry.PayloadLength;
     original += std::max<std::int64_t>(length, 0);
-    out << "  " << std::left << std::setw(static_cast<int>(pathWidth)) << paths[i] << std::right << std::setw(12)
-        << entry.PayloadLength << std::setw(12) << (length < 0 ? std::string("?") : std::to_string(length))
-        << std::setw(9) << FormatRatio(entry.PayloadLength, length) << "\n";
+    row(paths[i], std::to_string(entry.PayloadLength), length < 0 ? std::string("?") : std::to_string(length),
+        FormatRatio(entry.PayloadLength, length));
   }
-  out << "  " << std::left << std::setw(static_cast<int>(pathWidth))
-      << (std::to_string(reader.Entries().size()) + " entries") << std::right << std::setw(12) << stored
-      << std::setw(12) << original << std::setw(9) << FormatRatio(stored, original) << "\n";
+  row(std::to_string(reader.Entries().size()) + " entries", std::to_string(stored), std::to_string(original),
+      FormatRatio(stored, original));
   return kExitSuccess;
 }
 

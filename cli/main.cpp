@@ -1,14 +1,44 @@
 // The leafbook command-line tool.
 
 #include <iostream>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "cli/commands.h"
+#include "platform/console_output.h"
 #include "platform/system.h"
+
+namespace {
+
+// Routes a standard stream through the console's own buffer while it lives (a Windows
+// console is handed UTF-16); elsewhere it leaves the stream as it is.
+class ConsoleStream {
+ public:
+  ConsoleStream(std::ostream& stream, platform::StandardStream which)
+      : stream_(stream), buffer_(platform::ConsoleBuffer(which)) {
+    if (buffer_) original_ = stream_.rdbuf(buffer_.get());
+  }
+  ConsoleStream(const ConsoleStream&) = delete;
+  ConsoleStream& operator=(const ConsoleStream&) = delete;
+  ~ConsoleStream() {
+    if (!buffer_) return;
+    stream_.flush();
+    stream_.rdbuf(original_);
+  }
+
+ private:
+  std::ostream& stream_;
+  std::unique_ptr<std::streambuf> buffer_;
+  std::streambuf* original_ = nullptr;
+};
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
+  const ConsoleStream out(std::cout, platform::StandardStream::Output);
+  const ConsoleStream err(std::cerr, platform::StandardStream::Error);
   cli::Console console{std::cout, std::cerr, platform::StandardErrorIsTerminal()};
   const int code = cli::RunLeafbook(args, console);
   // Output that could not be written (a full disk, a closed pipe) is a failure of the work.

@@ -10,7 +10,7 @@ std::string ToolUsage() {
          "\n"
          "Commands:\n"
          "  build NAME           build the product NAME as the wizard's Create button would\n"
-         "  list FILE            show a Leafbook's settings and entries\n"
+         "  list [--long] FILE   show a Leafbook's settings and entries\n"
          "  verify FILE          check a Leafbook completely, expanding every entry\n"
          "  extract FILE --to DIR  write a Leafbook's files below DIR\n"
          "  view FILE            read a Leafbook in the desktop's web browser\n"
@@ -42,10 +42,13 @@ std::string BuildUsage() {
 }
 
 std::string ListUsage() {
-  return "Usage: leafbook list FILE\n"
+  return "Usage: leafbook list [--long] FILE\n"
          "\n"
          "Shows the header of the Leafbook FILE (brand strings, product values, About text) and a\n"
-         "table of its entries: path, stored bytes, original bytes and ratio.\n";
+         "table of its entries: path, stored bytes, original bytes and ratio. A path longer than\n"
+         "the path column shows its end after \"...\".\n"
+         "\n"
+         "  --long   show every path whole, in the last column\n";
 }
 
 std::string VerifyUsage() {

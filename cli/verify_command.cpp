@@ -4,6 +4,7 @@
 #include "cli/commands.h"
 #include "cli/usage.h"
 #include "package/leafbook_reader.h"
+#include "platform/visible_text.h"
 
 namespace cli {
 
@@ -19,7 +20,8 @@ int RunVerify(const std::vector<std::string>& args, Console& console) {
   std::int64_t expanded = 0;
   for (std::size_t i = 0; i < reader.Entries().size(); ++i)
     expanded += static_cast<std::int64_t>(reader.Extract(i).size());
-  console.out << path << ": sound, " << reader.Entries().size() << " entries, " << expanded << " bytes expanded\n";
+  console.out << platform::VisibleText(path) << ": sound, " << reader.Entries().size() << " entries, " << expanded
+              << " bytes expanded\n";
   return kExitSuccess;
 }
 

@@ -5,10 +5,13 @@
 //
 // The Leafbook is written under a temporary name in the output's folder and moved over
 // OutputPath only once it is complete and closed: after any error the temporary file is gone
-// and whatever was at OutputPath before is untouched.
+// and whatever was at OutputPath before is untouched. Whether a file at OutputPath may be
+// replaced is found out first, before the stub is opened or any file compressed (see
+// platform::ReplacingFile, which also says when the Leafbook is written in place instead).
 //
 // Errors, each ending Build at once (every stream and file is released first):
-//   "Cannot create file <OutputPath>"   the output cannot be created or put in place
+//   "Cannot create file <OutputPath>"   the output may not be replaced (read-only, in use, a
+//                                       folder), or cannot be created or put in place
 //   "Cannot open file <path>"           the stub or a listed file cannot be opened
 //   "Stream read error"                 reading the stub or a file fails part-way
 //   "Stream write error"                a write cannot store all its bytes (disk full)

@@ -157,8 +157,8 @@ bool LayoutWalk::ReadEntries() {
 // the stream and is remembered.
 class StreamReader {
  public:
-  StreamReader(IByteSource& source, std::int64_t offset, std::int64_t size, std::uint8_t* block)
-      : source_(source), next_(offset), end_(offset + size), block_(block) {
+  StreamReader(IByteSource& source, std::int64_t offset, std::int64_t size, std::uint8_t* block, std::int64_t blockSize)
+      : source_(source), next_(offset), end_(offset + size), block_(block), blockSize_(blockSize) {
     input.refill = Refill;
     input.owner = this;
   }
@@ -168,7 +168,7 @@ class StreamReader {
  private:
   static bool Refill(void* owner, compression::LzhInput& input) {
     auto& self = *static_cast<StreamReader*>(owner);
-    const std::int64_t count = std::min<std::int64_t>(kReadBlock, self.end_ - self.next_);
+    const std::int64_t count = std::min(self.blockSize_, self.end_ - self.next_);
     if (count <= 0 || self.failed_) return false;
     if (!self.source_.ReadAt(self.next_, self.block_, count)) {
       self.failed_ = true;
@@ -184,6 +184,7 @@ class StreamReader {
   std::int64_t next_;
   std::int64_t end_;
   std::uint8_t* block_;
+  std::int64_t blockSize_;
   bool failed_ = false;
 };
 
@@ -228,13 +229,15 @@ bool ExpandEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t 
   // Room for the length and for a last match that crosses it, which only damage makes.
   const std::int64_t room = std::int64_t{length} + compression::kLzhMostOverrun;
   file.bytes.reset(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(room)]);
-  const std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[kReadBlock]);
+  // A block of the stream at a time; a short stream needs no more than itself.
+  const std::int64_t blockSize = std::min<std::int64_t>(kReadBlock, streamSize);
+  const std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(blockSize)]);
   if (!file.bytes || !block) {
     file = ExpandedFile();
     return fail(Damage::NoMemory, "there is no memory for its " + Number(length) + " bytes");
   }
 
-  StreamReader stream(source, entry.PayloadOffset, streamSize, block.get());
+  StreamReader stream(source, entry.PayloadOffset, streamSize, block.get(), blockSize);
   compression::LzhOutput output;
   output.next = file.bytes.get();
   output.end = file.bytes.get() + room;

@@ -11,6 +11,7 @@ namespace platform {
 namespace {
 std::atomic<std::int64_t> readFaultBudget{-1};
 std::atomic<std::int64_t> writeFaultBudget{-1};
+std::atomic<bool> temporaryFileFault{false};
 
 // Cuts `chunk` to what a fault budget still allows; false when the budget is spent.
 bool TakeFromBudget(std::atomic<std::int64_t>& budget, std::int64_t& chunk) {
@@ -26,6 +27,7 @@ bool TakeFromBudget(std::atomic<std::int64_t>& budget, std::int64_t& chunk) {
 namespace testing {
 void SetReadFault(std::int64_t bytes) { readFaultBudget = bytes; }
 void SetWriteFault(std::int64_t bytes) { writeFaultBudget = bytes; }
+void SetTemporaryFileFault(bool on) { temporaryFileFault = on; }
 }  // namespace testing
 
 FileStream::FileStream(FileStream&& other) noexcept
@@ -106,23 +108,33 @@ void FileStream::Close() {
   if (!Release()) throw EWriteError();
 }
 
-ReplacingFile::ReplacingFile(std::string path)
-    : path_(std::move(path)), stream_([this] {
-        std::string temporaryPath;
-        const FileStream::NativeFile file = file_system::CreateTemporaryBeside(path_, temporaryPath);
-        if (file == FileStream::kNoFile) throw EFCreateError(path_);
-        return FileStream(temporaryPath, file);
-      }()) {}
+ReplacingFile::ReplacingFile(std::string path) : path_(std::move(path)), stream_(Open(path_, inPlace_)) {}
+
+FileStream ReplacingFile::Open(const std::string& path, bool& inPlace) {
+  using file_system::Replacement;
+  const Replacement replacement = file_system::ProbeReplacement(path);
+  if (replacement == Replacement::Refused) throw EFCreateError(path);
+  if (replacement != Replacement::InPlaceOnly) {
+    std::string temporaryPath;
+    const FileStream::NativeFile file =
+        temporaryFileFault ? FileStream::kNoFile : file_system::CreateTemporaryBeside(path, temporaryPath);
+    if (file != FileStream::kNoFile) return FileStream(temporaryPath, file);
+    if (replacement == Replacement::NoFile) throw EFCreateError(path);
+  }
+  inPlace = true;
+  return FileStream::Create(path);
+}
 
 ReplacingFile::~ReplacingFile() {
-  if (committed_) return;
+  if (committed_ || inPlace_) return;
   stream_.Release();
   file_system::RemoveFile(stream_.Path());
 }
 
 void ReplacingFile::Commit(Existing existing) {
   stream_.Close();
-  if (!file_system::MoveIntoPlace(stream_.Path(), path_, existing == Existing::Replace)) throw EFCreateError(path_);
+  if (!inPlace_ && !file_system::MoveIntoPlace(stream_.Path(), path_, existing == Existing::Replace))
+    throw EFCreateError(path_);
   committed_ = true;
 }
 

@@ -53,9 +53,17 @@ class FileStream {
 // Writes a file under a temporary name in its final folder and moves it over the final path
 // only in Commit, once it is complete and closed. Until then, and after any failure, the file
 // at the final path stays as it was; the destructor removes an uncommitted temporary file.
+//
+// Whether the file at the final path may be replaced is found out first, without changing
+// it: a read-only file (on POSIX too, where a move would ignore that), one in use, or a folder
+// is refused at once, before the caller has done any work. Where a direct create would work
+// but the move cannot (a folder that takes no new files, a file that may be written but not
+// deleted), the file is written in place instead, as a direct create writes it: a failure
+// part-way then leaves it cut short.
 class ReplacingFile {
  public:
-  // Raises EFCreateError naming `path` when the temporary file cannot be created.
+  // Raises EFCreateError naming `path` when the file there may not be replaced, or when
+  // neither a temporary file nor the file itself can be created.
   explicit ReplacingFile(std::string path);
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
@@ -64,14 +72,18 @@ class ReplacingFile {
   FileStream& Stream() { return stream_; }
   // What Commit does with a file or link that has the final name.
   enum class Existing { Replace, Keep };
-  // Closes the file and moves it into place; raises EFCreateError naming the final path when
-  // it cannot replace the file there (read-only, in use) or, with Existing::Keep, when
-  // anything has the final name (checked and moved in one step, so nothing that appears
-  // meanwhile is replaced). A link at the final name is replaced itself, never written through.
+  // Closes the file and moves it into place; raises EWriteError when the file cannot be
+  // closed, and EFCreateError naming the final path when it cannot replace the file there
+  // (read-only, in use) or, with Existing::Keep, when anything has the final name (checked
+  // and moved in one step, so nothing that appears meanwhile is replaced). A link at the final
+  // name is replaced itself, never written through.
   void Commit(Existing existing = Existing::Replace);
 
  private:
+  static FileStream Open(const std::string& path, bool& inPlace);
+
   std::string path_;
+  bool inPlace_ = false;  // written at the final path itself
   FileStream stream_;
   bool committed_ = false;
 };
@@ -83,6 +95,9 @@ void SetReadFault(std::int64_t bytes);
 // Makes every file write fail with EWriteError once `bytes` more bytes have been written
 // (a full disk); a negative value turns the fault off. For tests only.
 void SetWriteFault(std::int64_t bytes);
+// Makes every temporary file fail to be created, as in a folder that takes no new files
+// (true), or lets them be created again (false). For tests only.
+void SetTemporaryFileFault(bool on);
 }  // namespace testing
 
 }  // namespace platform

@@ -36,9 +36,9 @@ NativeFile CreateForWriting(const std::string& path) {
 
 NativeFile CreateTemporaryBeside(const std::string& finalPath, std::string& temporaryPath) {
   static std::atomic<unsigned> counter{0};
-  // A dot-name: hidden from folder listings while it exists.
-  const std::string stem = FolderPart(finalPath, PathStyle::Posix) + "." + FileNamePart(finalPath, PathStyle::Posix) +
-                           "." + std::to_string(::getpid()) + ".";
+  // A short dot-name of our own (a name made from a long final name would pass the longest
+  // name the file system takes), hidden from folder listings while it exists.
+  const std::string stem = FolderPart(finalPath, PathStyle::Posix) + ".lb-" + std::to_string(::getpid()) + "-";
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string candidate = stem + std::to_string(counter++) + ".tmp";
     const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
@@ -75,6 +75,18 @@ std::int64_t WriteSome(NativeFile file, const void* buffer, std::int64_t count) 
 }
 
 bool Close(NativeFile file) { return ::close(Fd(file)) == 0; }
+
+Replacement ProbeReplacement(const std::string& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return Replacement::NoFile;
+  // A move replaces a link itself, never what it points to.
+  if (S_ISLNK(info.st_mode)) return Replacement::ByMove;
+  if (!S_ISREG(info.st_mode)) return Replacement::Refused;
+  // A move would replace a read-only file regardless; Windows refuses to, and so do we. A
+  // file without any write permission is read-only even for the superuser.
+  const bool readOnly = (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+  return readOnly ? Replacement::Refused : Replacement::ByMove;
+}
 
 bool MoveIntoPlace(const std::string& from, const std::string& to, bool replace) {
   return replace ? ::rename(from.c_str(), to.c_str()) == 0 : MoveWithoutReplacing(from, to);

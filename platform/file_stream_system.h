@@ -14,8 +14,19 @@ using NativeFile = FileStream::NativeFile;
 
 NativeFile OpenForReading(const std::string& path);
 NativeFile CreateForWriting(const std::string& path);
-// Creates a new, uniquely named file in the folder of `finalPath`; sets `temporaryPath`.
+// Creates a new, uniquely named file in the folder of `finalPath`, exclusively (never one that
+// exists), with a name of our own that works wherever a file at `finalPath` could be created;
+// sets `temporaryPath`.
 NativeFile CreateTemporaryBeside(const std::string& finalPath, std::string& temporaryPath);
+
+// How the file at `path` could be replaced, found without changing it.
+enum class Replacement {
+  NoFile,       // nothing there yet
+  ByMove,       // a file that a complete new one may be moved over
+  InPlaceOnly,  // a file that may be written but not moved over (Windows: no right to delete it)
+  Refused,      // read-only, in use, a folder, or not ours to write
+};
+Replacement ProbeReplacement(const std::string& path);
 std::int64_t SizeOf(NativeFile file);
 bool SeekTo(NativeFile file, std::int64_t offset);
 std::int64_t ReadSome(NativeFile file, void* buffer, std::int64_t count);

@@ -10,10 +10,11 @@ namespace platform {
 // EReadError ("Stream read error") when reading fails.
 std::string ReadFileText(const std::string& path);
 
-// Replaces the file at `path` with `text`, or creates it. The text is written to a temporary
-// file beside it, which takes the file's place only once it is complete and closed, so a
-// failure leaves the old file as it was and no temporary file behind. Raises EFCreateError
-// ("Cannot create file %s", naming `path`) when the file cannot be created or put in place,
+// Replaces the file at `path` with `text`, or creates it, through a ReplacingFile
+// (platform/file_stream.h): the text is written to a temporary file beside it, which takes the
+// file's place only once it is complete and closed, so a failure leaves the old file as it was
+// and no temporary file behind. Raises EFCreateError ("Cannot create file %s", naming `path`)
+// when the file may not be replaced (read-only, in use) or cannot be created or put in place,
 // and EWriteError ("Stream write error") when the text cannot be written to the end.
 void ReplaceFileText(const std::string& path, const std::string& text);
 

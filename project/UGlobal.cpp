@@ -1,6 +1,7 @@
 #include "project/UGlobal.h"
 
 #include <array>
+#include <optional>
 
 #include "platform/file_system.h"
 #include "platform/line_list.h"
@@ -36,11 +37,23 @@ std::string ProductFile(const IDataRoot& dataRoot, const std::string& product, c
   return ProductFolder(dataRoot, product) + platform::PathSeparator() + fileName;
 }
 
-void LoadProjectLines(IProjectSettings& settings, const std::string& path) {
-  if (!platform::FileExists(path)) return;
-  const platform::LineList lines = platform::ReadLines(path);
-  if (lines.size() != kProjectLines.size()) return;
-  for (std::size_t i = 0; i < kProjectLines.size(); ++i) settings.Set(kProjectLines[i], lines[i]);
+// The lines of the line file at `path` when it has `expected` of them; nothing for a missing
+// file, and nothing, noted in `ignored`, for a file with another number of lines.
+std::optional<platform::LineList> ReadLineFile(const std::string& path, std::size_t expected,
+                                               std::vector<IgnoredFile>& ignored) {
+  if (!platform::FileExists(path)) return std::nullopt;
+  platform::LineList lines = platform::ReadLines(path);
+  if (lines.size() != expected) {
+    ignored.push_back({path, lines.size(), expected});
+    return std::nullopt;
+  }
+  return lines;
+}
+
+void LoadProjectLines(IProjectSettings& settings, const std::string& path, std::vector<IgnoredFile>& ignored) {
+  const auto lines = ReadLineFile(path, kProjectLines.size(), ignored);
+  if (!lines) return;
+  for (std::size_t i = 0; i < kProjectLines.size(); ++i) settings.Set(kProjectLines[i], (*lines)[i]);
 }
 
 void LoadFileList(IProjectSettings& settings, const std::string& path) {
@@ -49,13 +62,12 @@ void LoadFileList(IProjectSettings& settings, const std::string& path) {
     settings.AppendFile({platform::FileNamePart(line), platform::FolderPart(line), line});
 }
 
-void LoadNavigation(IProjectSettings& settings, const std::string& path) {
-  if (!platform::FileExists(path)) return;
-  const platform::LineList lines = platform::ReadLines(path);
-  if (lines.size() != kNavigationLineCount) return;
-  settings.Set(ProjectField::IntroPage, lines[0]);
-  settings.Set(ProjectField::HomePage, lines[1]);
-  settings.Set(ProjectField::SplashScreen, lines[3]);
+void LoadNavigation(IProjectSettings& settings, const std::string& path, std::vector<IgnoredFile>& ignored) {
+  const auto lines = ReadLineFile(path, kNavigationLineCount, ignored);
+  if (!lines) return;
+  settings.Set(ProjectField::IntroPage, (*lines)[0]);
+  settings.Set(ProjectField::HomePage, (*lines)[1]);
+  settings.Set(ProjectField::SplashScreen, (*lines)[3]);
 }
 
 void LoadAbout(IProjectSettings& settings, const std::string& path) {
@@ -89,15 +101,17 @@ void ClearProject(IProjectSettings& settings) {
   settings.ClearNavigationChoices();
 }
 
-void LoadProject(IProjectSettings& settings, const std::string& name, const IDataRoot& dataRoot) {
+std::vector<IgnoredFile> LoadProject(IProjectSettings& settings, const std::string& name, const IDataRoot& dataRoot) {
   ClearProject(settings);
+  std::vector<IgnoredFile> ignored;
   const std::string product = ProductOrDefault(name);
-  if (!platform::FolderExists(ProductFolder(dataRoot, product))) return;
+  if (!platform::FolderExists(ProductFolder(dataRoot, product))) return ignored;
   // The files are independent: each one missing or refused leaves only its own values empty.
-  LoadProjectLines(settings, ProductFile(dataRoot, product, kProjectFile));
+  LoadProjectLines(settings, ProductFile(dataRoot, product, kProjectFile), ignored);
   LoadFileList(settings, ProductFile(dataRoot, product, kFilesFile));
-  LoadNavigation(settings, ProductFile(dataRoot, product, kNavigationFile));
+  LoadNavigation(settings, ProductFile(dataRoot, product, kNavigationFile), ignored);
   LoadAbout(settings, ProductFile(dataRoot, product, kAboutFile));
+  return ignored;
 }
 
 void SaveProject(const IProjectSettings& settings, const std::string& name, const IDataRoot& dataRoot) {

@@ -65,21 +65,31 @@ std::string GetDataRoot(const IDataRoot& dataRoot = SystemDataRoot());
 // ProductName is left alone.
 void ClearProject(IProjectSettings& settings);
 
+// A line file that LoadProject passed over because it has the wrong number of lines.
+struct IgnoredFile {
+  std::string path;
+  std::size_t lines = 0;          // what it has
+  std::size_t expectedLines = 0;  // what it must have
+};
+
 // Clears the values, then fills them from the product folder of `name` (empty means
 // "Default"). Each file is taken only when it exists as a file and, for the line files, has
 // the right number of lines (project.dat exactly 5, navigation.dat exactly 4); a file that is
 // missing or not accepted leaves its own values empty and does not stop the others. A folder
 // that does not exist leaves every value but ProductName empty. About text comes back with
 // every lone CR and lone LF made a CR LF. On a failure, the values of the files read before
-// it stay filled.
-void LoadProject(IProjectSettings& settings, const std::string& name, const IDataRoot& dataRoot = SystemDataRoot());
+// it stay filled. Returns the line files passed over for their number of lines (the wizard
+// says nothing of them; the command-line tool names them when a value is missing).
+std::vector<IgnoredFile> LoadProject(IProjectSettings& settings, const std::string& name,
+                                     const IDataRoot& dataRoot = SystemDataRoot());
 
 // Writes the values into the product folder of `name` (empty means "Default"), creating that
 // one folder level when it is missing (a failure to create it shows as "Cannot create file"
 // for project.dat). Writes project.dat, files.dat, navigation.dat and about.dat in that
 // order; each file is written to a temporary file and takes the old one's place only when it
 // is complete, so after a failure every file is whole: the new version for the files written
-// before it, the old version (or none) for the failing file and those after it.
+// before it, the old version (or none) for the failing file and those after it. A read-only
+// file is not replaced: "Cannot create file" for it (see platform::ReplacingFile).
 void SaveProject(const IProjectSettings& settings, const std::string& name,
                  const IDataRoot& dataRoot = SystemDataRoot());
 

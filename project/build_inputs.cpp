@@ -9,13 +9,20 @@ const char* const kMissingValuesMessage =
     "version\r\n - Some files\r\n - Home page\r\n - About text\r\n - Output file name\r\n\r\n"
     "Click \"Back\" and enter some information.";
 
-bool HasEveryRequiredValue(const IProjectSettings& settings) {
-  if (settings.Files().empty()) return false;
-  for (ProjectField field : {ProjectField::ProductName, ProjectField::Version, ProjectField::HomePage,
-                             ProjectField::AboutText, ProjectField::OutputFile}) {
-    if (settings.Get(field).empty()) return false;
-  }
-  return true;
+bool HasEveryRequiredValue(const IProjectSettings& settings) { return MissingValues(settings).empty(); }
+
+std::vector<std::string> MissingValues(const IProjectSettings& settings) {
+  std::vector<std::string> missing;
+  const auto check = [&](bool present, const char* name) {
+    if (!present) missing.emplace_back(name);
+  };
+  check(!settings.Get(ProjectField::ProductName).empty(), "Product name");
+  check(!settings.Get(ProjectField::Version).empty(), "Product version");
+  check(!settings.Files().empty(), "Some files");
+  check(!settings.Get(ProjectField::HomePage).empty(), "Home page");
+  check(!settings.Get(ProjectField::AboutText).empty(), "About text");
+  check(!settings.Get(ProjectField::OutputFile).empty(), "Output file name");
+  return missing;
 }
 
 std::vector<std::string> ExistingFilePaths(const IProjectSettings& settings) {

@@ -18,6 +18,11 @@ extern const char* const kMissingValuesMessage;
 // OutputFile are not empty. Blanks, or a lone line break, count as a value.
 bool HasEveryRequiredValue(const IProjectSettings& settings);
 
+// The required values that are missing, named as the message names them ("Product name",
+// "Product version", "Some files", "Home page", "About text", "Output file name"), in the
+// message's order; empty when HasEveryRequiredValue.
+std::vector<std::string> MissingValues(const IProjectSettings& settings);
+
 // The Path of every entry of Files whose file exists now (a folder does not count), in list
 // order: the builder's file list. Entries whose file is gone are left out without a word.
 std::vector<std::string> ExistingFilePaths(const IProjectSettings& settings);

@@ -2,12 +2,17 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 
 #include "cli/commands.h"
+#include "compression/SECompress.h"
 #include "package/leafbook_format.h"
+#include "platform/file_stream.h"
 #include "platform/paths.h"
+#include "platform/utf8.h"
+#include "platform/visible_text.h"
 #include "tests/cli/crafted_leafbook.h"
 #include "tests/support/temp_dir.h"
 
@@ -85,7 +90,7 @@ TEST_F(LeafbookToolTest, BuildVerifyListAndExtractTheSample) {
   const ToolRun verify = Leafbook({"verify", output});
   EXPECT_EQ(verify.code, kExitSuccess) << verify.err;
 
-  const ToolRun list = Leafbook({"list", output});
+  const ToolRun list = Leafbook({"list", "--long", output});
   ASSERT_EQ(list.code, kExitSuccess) << list.err;
   for (const std::string& expected :
        {std::string("Guide"), std::string("1.0"), std::string("About the guide"), files_[1]})
@@ -116,19 +121,37 @@ TEST_F(LeafbookToolTest, OutputAndStubCanBeReplaced) {
   EXPECT_FALSE(fs::exists(At(root_, "Guide.exe")));
 }
 
-// Whatever value is missing, the one message of the wizard's check, and nothing written.
+// Whatever value is missing, the one message of the wizard's check, then a line naming what is
+// missing in this product and the files passed over for their line count; nothing written.
 TEST_F(LeafbookToolTest, AProductWithAMissingValueFailsWithTheChecksMessage) {
   WriteProduct("NoAbout", Lines({"NoAbout", "1.0", "", "", ""}), Lines({files_[0]}), Lines({"", files_[0], "", ""}),
                "");
   WriteProduct("NoHome", Lines({"NoHome", "1.0", "", "", ""}), Lines({files_[0]}), Lines({"", "", "", ""}), "x");
   WriteProduct("Short", Lines({"Short", "1.0", "", ""}), Lines({files_[0]}), Lines({"", files_[0], "", ""}), "x");
-  for (const std::string name : {"NoAbout", "NoHome", "Short", "NoSuchProduct"}) {
-    const ToolRun build = Leafbook({"build", "--root", root_, name});
-    EXPECT_EQ(build.code, kExitFailure) << name;
-    EXPECT_NE(build.err.find("You must provide at least the following information:\n - Product name\n"),
-              std::string::npos)
-        << name << ": " << build.err;
-    EXPECT_FALSE(fs::exists(At(root_, name + ".exe"))) << name;
+  WriteProduct("Broken", Lines({"Broken", "1.0", "", "", "", "extra"}), "", Lines({"", files_[0], ""}), "x");
+  const std::string ignored =
+      "leafbook: " + At(At(root_, "Broken"), "project.dat") + " was ignored: it has 6 lines, not 5\n" +
+      "leafbook: " + At(At(root_, "Broken"), "navigation.dat") + " was ignored: it has 3 lines, not 4\n";
+  const struct {
+    std::string name;
+    std::string afterMessage;
+  } cases[] = {
+      {"NoAbout", "leafbook: missing: About text\n"},
+      {"NoHome", "leafbook: missing: Home page\n"},
+      {"Short", "leafbook: missing: Product version\nleafbook: " + At(At(root_, "Short"), "project.dat") +
+                    " was ignored: it has 4 lines, not 5\n"},
+      {"Broken", "leafbook: missing: Product version, Some files, Home page\n" + ignored},
+      {"NoSuchProduct", "leafbook: missing: Product version, Some files, Home page, About text\n"},
+  };
+  const std::string message =
+      "leafbook: You must provide at least the following information:\n - Product name\n - Product "
+      "version\n - Some files\n - Home page\n - About text\n - Output file name\n\nClick "
+      "\"Back\" and enter some information.\n";
+  for (const auto& test : cases) {
+    const ToolRun build = Leafbook({"build", "--root", root_, test.name});
+    EXPECT_EQ(build.code, kExitFailure) << test.name;
+    EXPECT_EQ(build.err, message + test.afterMessage) << test.name;
+    EXPECT_FALSE(fs::exists(At(root_, test.name + ".exe"))) << test.name;
   }
 }
 
@@ -167,10 +190,11 @@ TEST_F(LeafbookToolTest, TheProgressBarKeepsToOneLine) {
   WriteFileBytes(longName, "<p>long</p>");
   WriteProduct("Long", Lines({"Long", "1.0", "https://example.org/", "", ""}), Lines({files_[0], longName}),
                Lines({files_[0], files_[0], "", ""}), "About");
-  const std::string folderInTheWay = dir_ / "in-the-way.exe";
-  fs::create_directories(folderInTheWay);
-  for (const std::string& output : {dir_ / "long.exe", folderInTheWay}) {
-    const ToolRun build = Leafbook({"build", "--root", root_, "--output", output, "Long"}, true);
+  for (const bool diskFills : {false, true}) {
+    // The stub and the header fit, the first entry does not.
+    if (diskFills) platform::testing::SetWriteFault(13600);
+    const ToolRun build = Leafbook({"build", "--root", root_, "--output", dir_ / "long.exe", "Long"}, true);
+    platform::testing::SetWriteFault(-1);
     std::size_t bars = 0, longest = 0, start = 0;
     for (std::size_t at = 0; at <= build.err.size(); ++at) {
       if (at == build.err.size() || build.err[at] == '\r' || build.err[at] == '\n') {
@@ -182,9 +206,9 @@ TEST_F(LeafbookToolTest, TheProgressBarKeepsToOneLine) {
       }
     }
     EXPECT_LE(longest, 79u) << build.err;
-    if (output == folderInTheWay) {
+    if (diskFills) {
       EXPECT_EQ(build.code, kExitFailure);
-      EXPECT_NE(build.err.find("\nleafbook: Cannot create file"), std::string::npos) << build.err;
+      EXPECT_NE(build.err.find("\nleafbook: Stream write error"), std::string::npos) << build.err;
     } else {
       EXPECT_GT(bars, 0u) << "no bar was drawn: " << build.err;
       EXPECT_EQ(build.code, kExitSuccess) << build.err;
@@ -241,6 +265,69 @@ TEST_F(LeafbookToolTest, ControlBytesInALeafbookArePrintedVisibly) {
   for (const std::string* text : {&list.out, &list.err, &extract.out, &extract.err}) {
     EXPECT_EQ(text->find_first_of("\x1b\r"), std::string::npos) << *text;
   }
+}
+
+// One huge path among many entries: the listing grows with the file, not with its square
+// (every row padded to the longest path would print the path's length once per entry). The
+// cut path keeps its end; --long shows it whole, as do the other commands' messages.
+TEST_F(LeafbookToolTest, ListOutputStaysProportionalToTheLeafbook) {
+  const std::string longPath = "C:\\" + std::string(20000, 'p') + "\\end-of-the-long-path.htm";
+  std::vector<std::pair<std::string, std::string>> entries = {{longPath, "long"}};
+  for (int i = 0; i < 300; ++i) entries.emplace_back("C:\\Book\\" + std::to_string(i) + ".htm", "x");
+  const std::string book = dir_ / "crafted.exe";
+  const Bytes bytes = CraftLeafbook(entries);
+  WriteBytes(book, bytes);
+
+  const ToolRun list = Leafbook({"list", book});
+  ASSERT_EQ(list.code, kExitSuccess) << list.err;
+  EXPECT_LT(list.out.size(), 2 * bytes.size());
+  EXPECT_EQ(list.out.find(longPath), std::string::npos);
+  const std::size_t cut = list.out.find("\n  ...ppp");
+  ASSERT_NE(cut, std::string::npos);
+  const std::string cutRow = list.out.substr(cut + 1, list.out.find('\n', cut + 1) - cut - 1);
+  EXPECT_NE(cutRow.find("p\\end-of-the-long-path.htm "), std::string::npos) << cutRow;
+  EXPECT_NE(list.out.find("C:\\Book\\299.htm"), std::string::npos);
+
+  const ToolRun whole = Leafbook({"list", "--long", book});
+  ASSERT_EQ(whole.code, kExitSuccess) << whole.err;
+  EXPECT_LT(whole.out.size(), 2 * bytes.size());
+  EXPECT_NE(whole.out.find(longPath + "\n"), std::string::npos);
+}
+
+// Text from a Leafbook reaches the terminal as UTF-8: valid UTF-8 as it is, anything else read
+// as Windows-1252, every control escaped (C1 also when UTF-8 encodes it), and the table's
+// columns lined up by what the terminal shows.
+TEST_F(LeafbookToolTest, LeafbookTextReachesTheTerminalAsUtf8WithEveryControlEscaped) {
+  const std::string book = dir_ / "crafted.exe";
+  WriteBytes(book, CraftLeafbook({{"C:\\Book\\caf\xE9.htm", "ansi"},
+                                  {"C:\\Book\\\xC3\xA9t\xC3\xA9.htm", "utf-8"},
+                                  {"C:\\Book\\\xE6\x97\xA5\xE6\x9C\xAC.htm", "wide"},
+                                  {"C:\\Book\\csi\xC2\x9B"
+                                   "31m.htm",
+                                   "utf-8 C1"},
+                                  {"C:\\Book\\c1\x81\xE9.htm", "undefined in 1252"},
+                                  {"C:\\Book\\plain.htm", "ascii"}}));
+  const ToolRun list = Leafbook({"list", book});
+  ASSERT_EQ(list.code, kExitSuccess) << list.err;
+  EXPECT_TRUE(platform::IsValidUtf8(list.out)) << list.out;
+  for (const std::string shown :
+       {"C:\\Book\\caf\xC3\xA9.htm", "C:\\Book\\\xC3\xA9t\xC3\xA9.htm", "C:\\Book\\\xE6\x97\xA5\xE6\x9C\xAC.htm",
+        "C:\\Book\\csi\\xC2\\x9B31m.htm", "C:\\Book\\c1\\x81\xC3\xA9.htm"}) {
+    EXPECT_NE(list.out.find(shown), std::string::npos) << shown << " in\n" << list.out;
+  }
+  EXPECT_EQ(list.out.find("\xC2\x9B"), std::string::npos);  // the raw C1 control never
+
+  // Every row of the table, the heading and the total included, ends in the same column.
+  std::vector<std::size_t> widths;
+  std::istringstream lines(list.out.substr(list.out.find("  Path")));
+  for (std::string line; std::getline(lines, line);) widths.push_back(platform::DisplayWidth(line));
+  ASSERT_EQ(widths.size(), 8u);
+  EXPECT_EQ(std::count(widths.begin(), widths.end(), widths.front()), 8) << list.out;
+
+  const ToolRun extract = Leafbook({"extract", book, "--to", dir_ / "target"});
+  EXPECT_EQ(extract.code, kExitSuccess) << extract.err;
+  EXPECT_TRUE(platform::IsValidUtf8(extract.out)) << extract.out;
+  EXPECT_NE(extract.out.find("csi\\xC2\\x9B31m.htm"), std::string::npos) << extract.out;
 }
 
 TEST_F(LeafbookToolTest, ExtractReplacesExistingFilesOnlyWhenForced) {

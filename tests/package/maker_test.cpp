@@ -313,6 +313,29 @@ TEST_F(MakerTest, SeveralJobsReportAFailingFileAsOneJobDoes) {
   EXPECT_EQ(std::count(host_.events.begin(), host_.events.end(), "messages"), 7);  // stopped at the seventh file
 }
 
+// An output that may not be replaced (read-only; on Windows also in use) is found before
+// anything else: before the stub is opened, a brand string fetched or a file compressed, and
+// with the output's own message even when the stub and a file are missing too. The output
+// stays as it was, read-only too.
+TEST_F(MakerTest, AnOutputThatMayNotBeReplacedIsFoundFirst) {
+  WriteFileBytes(OutputPath(), "the last Leafbook");
+  const auto readOnly = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+  fs::permissions(OutputPath(), readOnly);
+  stubPath_ = dir_ / "missing-extractor.sys";
+  const std::vector<std::string> files = {AddFile("a.htm", ToBytes("a")), dir_ / "missing.htm"};
+  try {
+    Build(files);
+    ADD_FAILURE() << "no error";
+  } catch (const platform::EFCreateError& error) {
+    EXPECT_EQ(error.Message(), "Cannot create file " + OutputPath());
+  }
+  EXPECT_EQ(host_.events, std::vector<std::string>());
+  EXPECT_EQ(fs::status(OutputPath()).permissions() & fs::perms::owner_write, fs::perms::none);
+  fs::permissions(OutputPath(), fs::perms::owner_write, fs::perm_options::add);
+  EXPECT_EQ(ToText(ReadFileBytes(OutputPath())), "the last Leafbook");
+  EXPECT_EQ(FolderListing(), (std::vector<std::string>{"a.htm", "book.exe", "extractor.sys"}));
+}
+
 // Each failure: its message, the previous Leafbook byte for byte, and no temporary file left.
 class MakerFailures;
 

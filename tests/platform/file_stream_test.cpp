@@ -106,6 +106,63 @@ TEST(ReplacingFile, FailureKeepsTheOldFileAndLeavesNoTemporaryFile) {
   EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
 }
 
+// A file that may not be replaced is refused as soon as the ReplacingFile is made, before the
+// caller has done any work, and stays as it was. Read-only is refused on POSIX too, where a
+// move over the file would ignore it.
+TEST(ReplacingFile, AReadOnlyFileOrAFolderIsRefusedAtOnceAndLeftAsItWas) {
+  TempDir dir;
+  const std::string readOnly = dir / "readonly.txt";
+  WriteFileBytes(readOnly, "kept");
+  fs::permissions(readOnly, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  fs::create_directory(dir / "folder.txt");
+  for (const std::string& path : {readOnly, dir / "folder.txt"}) {
+    EXPECT_THAT([&] { ReplacingFile file(path); },
+                ThrowsMessage<platform::EFCreateError>("Cannot create file " + path));
+  }
+  EXPECT_EQ(ToText(ReadFileBytes(readOnly)), "kept");
+  EXPECT_EQ(fs::status(readOnly).permissions() & fs::perms::owner_write, fs::perms::none);
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 2);  // no temporary file
+  fs::permissions(readOnly, fs::perms::owner_write, fs::perm_options::add);
+}
+
+// Where no new file can be made beside it (a folder that takes no new files), an existing file
+// is written in place, as a direct create writes it; a file not there yet cannot be made.
+TEST(ReplacingFile, WithoutATemporaryFileAnExistingFileIsWrittenInPlace) {
+  TempDir dir;
+  WriteFileBytes(dir / "out.txt", "old content");
+  platform::testing::SetTemporaryFileFault(true);
+  {
+    ReplacingFile file(dir / "out.txt");
+    file.Stream().WriteBuffer("new", 3);
+    file.Commit();
+  }
+  const std::string fresh = dir / "fresh.txt";
+  EXPECT_THAT([&] { ReplacingFile file(fresh); },
+              ThrowsMessage<platform::EFCreateError>("Cannot create file " + fresh));
+  platform::testing::SetTemporaryFileFault(false);
+  EXPECT_EQ(ToText(ReadFileBytes(dir / "out.txt")), "new");
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir.Path()), fs::directory_iterator()), 1);
+}
+
+// Whatever name a direct create takes, a ReplacingFile takes too: its temporary name is no
+// longer for a longer final name.
+TEST(ReplacingFile, WorksForEveryNameADirectCreateTakes) {
+  TempDir dir;
+  for (const std::size_t length : {1, 100, 200, 240, 255}) {
+    const std::string path = dir / std::string(length, 'n');
+    try {
+      FileStream::Create(path);
+    } catch (const platform::EFCreateError&) {
+      continue;  // longer than this system takes
+    }
+    ReplacingFile file(path);
+    file.Stream().WriteBuffer("long", 4);
+    file.Commit();
+    EXPECT_EQ(ToText(ReadFileBytes(path)), "long") << length;
+    fs::remove(path);
+  }
+}
+
 // Keeping what has the final name: a file that appeared while the new one was written stays,
 // the new one goes, and a free name is taken as usual.
 TEST(ReplacingFile, CommitThatKeepsAnExistingFileFailsAndLeavesItAlone) {

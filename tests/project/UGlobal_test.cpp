@@ -189,10 +189,19 @@ TEST_P(LoadOneFile, TakesItWhenAcceptedWhileTheOthersStillLoad) {
   Put("P", c.file, c.bytes);
 
   ProjectRecord loaded;
-  LoadProject(loaded, "P", dataRoot_);
+  const std::vector<IgnoredFile> ignored = LoadProject(loaded, "P", dataRoot_);
 
   ProjectRecord expected;
   const std::string file = c.file;
+  // A line file taken for nothing was passed over for its line count, and says so.
+  if (file != "about.dat" && c.values.empty()) {
+    ASSERT_EQ(ignored.size(), 1u);
+    EXPECT_EQ(ignored[0].path, File("P", file));
+    EXPECT_EQ(ignored[0].expectedLines, file == "project.dat" ? 5u : 4u);
+    EXPECT_NE(ignored[0].lines, ignored[0].expectedLines);
+  } else {
+    EXPECT_TRUE(ignored.empty());
+  }
   if (file != "project.dat") {
     for (const auto& [field, value] :
          std::initializer_list<std::pair<ProjectField, const char*>>{{ProjectField::ProductName, "Name"},
@@ -395,6 +404,21 @@ TEST_F(StoreTest, AFailedSaveLeavesEveryFileWhole) {
     EXPECT_EQ(std::distance(fs::directory_iterator(Folder("P")), fs::directory_iterator()), 4)
         << "no temporary file left";
   }
+}
+
+// A read-only product file is not replaced, on POSIX as on Windows: the save stops there with
+// the platform's message; the files before it are new, that file and those after it old.
+TEST_F(StoreTest, AReadOnlyFileStopsTheSaveAndStaysAsItWas) {
+  SaveProject(FullProject("new"), "New", dataRoot_);
+  SaveProject(FullProject("old"), "P", dataRoot_);
+  const std::string locked = File("P", "files.dat");
+  fs::permissions(locked, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  EXPECT_THAT([&] { SaveProject(FullProject("new"), "P", dataRoot_); },
+              ThrowsMessage<platform::Exception>("Cannot create file " + locked));
+  fs::permissions(locked, fs::perms::owner_write, fs::perm_options::add);
+  SaveProject(FullProject("old"), "Old", dataRoot_);
+  EXPECT_EQ(Bytes("P", "project.dat"), Bytes("New", "project.dat"));
+  for (const char* file : {"files.dat", "navigation.dat", "about.dat"}) EXPECT_EQ(Bytes("P", file), Bytes("Old", file));
 }
 
 TEST_F(StoreTest, AFailedFirstSaveLeavesNoFileAtAll) {

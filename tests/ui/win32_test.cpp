@@ -23,16 +23,20 @@ using namespace ui;
 
 HWND HandleOf(const Control& control) { return win32::Win32WindowOfControl(control).Handle(); }
 
-// What a message box showed, found and answered with OK from another thread.
+// What a message box showed, found and answered with OK (or Escape) from another thread.
 struct SeenBox {
   bool found = false;
   std::string text;
   bool hasIcon = false;
+  std::vector<std::string> children;  // "class: text" of every child window
+  bool ownerDisabled = false;
+  bool programsOwnBox = false;  // its dialog procedure lies in the program, not in the system
 };
 
 class BoxAnswerer {
  public:
-  explicit BoxAnswerer(std::string caption) : caption_(std::move(caption)), thread_([this] { Watch(); }) {}
+  explicit BoxAnswerer(std::string caption, bool escape = false)
+      : caption_(std::move(caption)), escape_(escape), thread_([this] { Watch(); }) {}
   ~BoxAnswerer() {
     stop_ = true;
     if (thread_.joinable()) thread_.join();
@@ -53,6 +57,13 @@ class BoxAnswerer {
     return TRUE;
   }
 
+  static BOOL CALLBACK NoteChild(HWND child, LPARAM seen) {
+    char className[32] = {};
+    GetClassNameA(child, className, sizeof className);
+    reinterpret_cast<SeenBox*>(seen)->children.push_back(std::string(className) + ": " + win32::WindowText(child));
+    return TRUE;
+  }
+
   void Watch() {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (!stop_ && std::chrono::steady_clock::now() < deadline) {
@@ -61,7 +72,18 @@ class BoxAnswerer {
         seen_.found = true;
         seen_.text = win32::WindowText(GetDlgItem(box, 0xFFFF));
         EnumChildWindows(box, NoteIcon, reinterpret_cast<LPARAM>(&seen_));
-        PostMessageA(box, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
+        EnumChildWindows(box, NoteChild, reinterpret_cast<LPARAM>(&seen_));
+        HWND owner = GetWindow(box, GW_OWNER);
+        seen_.ownerDisabled = owner != nullptr && !IsWindowEnabled(owner);
+        HMODULE module = nullptr;
+        seen_.programsOwnBox =
+            GetModuleHandleExA(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+                               reinterpret_cast<LPCSTR>(GetWindowLongPtrA(box, DWLP_DLGPROC)), &module) &&
+            module == GetModuleHandleA(nullptr);
+        if (escape_)
+          PostMessageA(GetDlgItem(box, IDOK), WM_KEYDOWN, VK_ESCAPE, 0);
+        else
+          PostMessageA(box, WM_COMMAND, IDOK, reinterpret_cast<LPARAM>(GetDlgItem(box, IDOK)));
         return;
       }
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -69,6 +91,7 @@ class BoxAnswerer {
   }
 
   std::string caption_;
+  bool escape_;
   std::atomic<bool> stop_{false};
   SeenBox seen_;
   std::thread thread_;
@@ -195,6 +218,55 @@ TEST_F(Win32Backend, TheMessageBoxHasNoIcon) {
   ASSERT_TRUE(box.found);
   EXPECT_EQ(box.text, "You must enter values.");
   EXPECT_FALSE(box.hasIcon);
+}
+
+// The message box is the program's own: the caption, the text and one OK button, nothing
+// else, modal over the form, closed by Escape too. The system's MessageBox sounds the default
+// beep as it opens a box without an icon (on older Windows), which would make the Project
+// page's check beep twice and the build's missing-values message beep at all; our box plays
+// no sound, so it must not be the system's.
+TEST_F(Win32Backend, TheMessageBoxIsTheProgramsOwnSilentBox) {
+  const std::string text = "You must provide at least the following information:\r\n - Product name";
+  BoxAnswerer answerer("Vellora Test", true);
+  toolkit_->App().ShowMessage(text);
+  const SeenBox box = answerer.Result();
+  ASSERT_TRUE(box.found);
+  EXPECT_EQ(box.children, (std::vector<std::string>{"Static: " + text, "Button: OK"}));
+  EXPECT_TRUE(box.ownerDisabled);
+  EXPECT_TRUE(box.programsOwnBox);
+  EXPECT_TRUE(IsWindowEnabled(HandleOf(*form_)));
+}
+
+// Notes every position a progress bar is given, then lets the bar handle it.
+struct PositionRecorder {
+  static inline std::vector<WPARAM> positions;
+  static inline WNDPROC barProc = nullptr;
+  static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == PBM_SETPOS) positions.push_back(wParam);
+    return CallWindowProcA(barProc, window, message, wParam, lParam);
+  }
+};
+
+// The bar shows a new position at once. Under Common Controls 6 a themed bar slides up to a
+// higher position on a timer that runs only while messages are handled (during a build: after
+// the next file), while it draws a step down at once; Wine draws every step at once, so what
+// is checked is that each position is reached by a step down, within the range 0 to 100.
+TEST_F(Win32Backend, TheProgressBarReachesEachPositionByAStepDown) {
+  ProgressBar& bar = toolkit_->CreateProgressBar(*form_, {.name = "Bar", .bounds = {8, 165, 100, 16}});
+  HWND window = HandleOf(bar);
+  std::vector<WPARAM>& positions = PositionRecorder::positions;
+  PositionRecorder::barProc = reinterpret_cast<WNDPROC>(
+      SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&PositionRecorder::Proc)));
+  for (const int position : {0, 12, 25, 99, 100, 50}) {
+    positions.clear();
+    bar.SetPosition(position);
+    ASSERT_GE(positions.size(), 2u) << position;
+    EXPECT_EQ(positions.back(), static_cast<WPARAM>(position));
+    EXPECT_GT(positions[positions.size() - 2], static_cast<WPARAM>(position));
+    EXPECT_EQ(bar.Position(), position);
+    EXPECT_EQ(SendMessageA(window, PBM_GETRANGE, FALSE, 0), 100);
+  }
+  SetWindowLongPtrA(window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(PositionRecorder::barProc));
 }
 
 TEST_F(Win32Backend, EnterPressesTheEnabledDefaultButtonOnly) {

@@ -3,6 +3,7 @@
 #include "platform/system.h"
 #include "ui/error_box.h"
 #include "ui/form.h"
+#include "ui/win32/message_box.h"
 #include "ui/win32/window.h"
 
 namespace ui::win32 {
@@ -53,9 +54,7 @@ void Win32Application::FormClosed(const Form& form) {
   if (&form == mainForm_) PostQuitMessage(0);
 }
 
-void Win32Application::ShowMessage(const std::string& text) {
-  MessageBoxA(DialogOwner(), text.c_str(), Title().c_str(), MB_OK);
-}
+void Win32Application::ShowMessage(const std::string& text) { ShowMessageBox(DialogOwner(), Title(), text); }
 
 void Win32Application::ShowError(const std::string& message) {
   MessageBoxA(DialogOwner(), ErrorBoxText(message).c_str(), Title().c_str(), MB_OK | MB_ICONERROR);

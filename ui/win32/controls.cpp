@@ -296,11 +296,24 @@ bool Win32CheckBox::Checked() const { return SendMessageA(window_, BM_GETCHECK, 
 Win32ProgressBar::Win32ProgressBar(FormContext& context, HWND parent, const ControlSpec& spec)
     : Win32Control<ProgressBar>(context, spec) {
   Attach(CreateChildControl(context, parent, PROGRESS_CLASSA, 0, 0, spec, ""));
-  SendMessageA(window_, PBM_SETRANGE32, 0, 100);
+  SendMessageA(window_, PBM_SETRANGE32, 0, kMaximum);
 }
 
 void Win32ProgressBar::SetPosition(int position) {
-  SendMessageA(window_, PBM_SETPOS, static_cast<WPARAM>(std::clamp(position, 0, 100)), 0);
+  // Under Common Controls 6 a themed bar slides up to a higher position on a timer, and the
+  // timer runs only while messages are handled: during a build, after the next file. A step
+  // down is drawn at once, so the bar goes one beyond the position and back. For the end of
+  // the range the range grows by one for that step.
+  position = std::clamp(position, 0, kMaximum);
+  const auto setPosition = [this](int value) { SendMessageA(window_, PBM_SETPOS, static_cast<WPARAM>(value), 0); };
+  if (position == kMaximum) {
+    SendMessageA(window_, PBM_SETRANGE32, 0, kMaximum + 1);
+    setPosition(kMaximum + 1);
+    SendMessageA(window_, PBM_SETRANGE32, 0, kMaximum);
+  } else {
+    setPosition(position + 1);
+  }
+  setPosition(position);
   UpdateWindow(window_);
 }
 

@@ -178,8 +178,12 @@ class Win32CheckBox : public Win32Control<CheckBox> {
 class Win32ProgressBar : public Win32Control<ProgressBar> {
  public:
   Win32ProgressBar(FormContext& context, HWND parent, const ControlSpec& spec);
+  // Shows the new position at once, also under Common Controls 6.
   void SetPosition(int position) override;
   int Position() const override;
+
+ private:
+  static constexpr int kMaximum = 100;  // the range is 0 to 100
 };
 
 class Win32Image : public Win32Control<Image> {

@@ -54,7 +54,7 @@ class ExtractLines : public package::IExtractionObserver {
     line = "entry ";
     AppendNumber(line, index);
     line += " (";
-    line += Utf8OfAnsi(platform::VisibleText(book_.Entries()[index].Path));
+    line += platform::VisibleText(Utf8OfAnsi(book_.Entries()[index].Path));
     line += "): ";
     line += outcome.status == EntryOutcome::Status::Damaged ? outcome.problem.Describe() : outcome.message;
     line += '\n';

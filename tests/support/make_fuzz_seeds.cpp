@@ -1,0 +1,250 @@
+// Writes the seed corpora of the fuzzers (scripts/fuzz runs it): real bit streams of every
+// data class with their real lengths, real Leafbooks (the sample site built by TMaker, and
+// Leafbooks written byte by byte with hostile entry paths and extreme header values), hostile
+// entry paths, and requests as the viewer's engine makes them. The same seeds on every run and
+// every machine.
+//
+//   make_fuzz_seeds OUTPUT-FOLDER      writes OUTPUT-FOLDER/<fuzzer>/<seed>
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "compression/lzh.h"
+#include "package/Maker_U1.h"
+#include "package/leafbook_format.h"
+#include "platform/memory_stream.h"
+#include "tests/support/bytes.h"
+#include "tests/support/corpus.h"
+#include "tests/support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+void Write(const fs::path& folder, const std::string& name, const Bytes& bytes) {
+  fs::create_directories(folder);
+  WriteFileBytes(folder / name, std::string(bytes.begin(), bytes.end()));
+}
+
+void AppendInt32(Bytes& bytes, std::int32_t value) {
+  std::uint8_t field[4];
+  package::StoreInt32(field, value);
+  bytes.insert(bytes.end(), field, field + 4);
+}
+
+Bytes Compress(const Bytes& data) {
+  platform::MemoryStream stream;
+  compression::LzhEncodeBlock(data.data(), static_cast<std::int32_t>(data.size()), stream);
+  return Bytes(stream.Memory(), stream.Memory() + stream.Size());
+}
+
+// ---- the codec's fuzzers: a 4-byte length, then a stream (tests/compression/lzh_fuzz_input.h)
+
+void WriteCodecSeeds(const fs::path& folder) {
+  struct DataClass {
+    const char* name;
+    Bytes data;
+  };
+  const std::vector<DataClass> classes = {{"html", corpus::HtmlText(16384)},
+                                          {"bitmap", corpus::Bitmap24(96, 64)},
+                                          {"exe", corpus::ExecutableLike(16384)},
+                                          {"random", corpus::RandomBytes(16384)},
+                                          {"run", corpus::Run(16384)}};
+  // Around the lookahead (60), twice it, the ring (4096) and past the first code-tree rebuilds.
+  const std::vector<std::size_t> sizes = {0, 1, 2, 59, 60, 61, 118, 119, 120, 500, 2000, 4095, 4096, 4097, 9000};
+  for (const DataClass& dataClass : classes) {
+    for (const std::size_t size : sizes) {
+      const Bytes data(dataClass.data.begin(), dataClass.data.begin() + static_cast<std::ptrdiff_t>(size));
+      Bytes stream;
+      AppendInt32(stream, static_cast<std::int32_t>(size));
+      const Bytes compressed = Compress(data);
+      stream.insert(stream.end(), compressed.begin(), compressed.end());
+      Write(folder, std::string(dataClass.name) + "-stream-" + std::to_string(size), stream);
+      if (size <= 4096) {
+        // The plain bytes, for the encoder's side (and as a damaged stream for the decoder's).
+        Bytes plain;
+        AppendInt32(plain, static_cast<std::int32_t>(size));
+        plain.insert(plain.end(), data.begin(), data.end());
+        Write(folder, std::string(dataClass.name) + "-plain-" + std::to_string(size), plain);
+      }
+    }
+  }
+}
+
+// ---- entry paths: NUL-separated lists of paths
+
+const std::vector<std::vector<std::string>> kHostilePaths = {
+    {"C:\\Book\\index.htm", "C:\\Book\\pages\\route.htm", "C:\\Book\\images\\splash.bmp"},
+    {"C:\\Book\\..\\..\\..\\Windows\\win.ini", "..\\up.htm", "a\\..\\..\\b.htm", "a\\.\\b.htm"},
+    {"\\\\?\\C:\\Book\\long.htm", "\\\\.\\COM1", "\\\\server\\share\\Book\\unc.htm", "\\\\?\\UNC\\server\\x"},
+    {"C:\\Book\\CON", "NUL.txt", "COM\xB9", "LPT\xB2.htm", "CONIN$", "aux.", "con .htm", "PRN.tar.gz", "LPT9"},
+    {"/etc/passwd", "C:/Book/x.htm", "C:relative.htm", "trailing. ", "dots...", "a:stream", "x::$DATA"},
+    {"", "\\", "C:\\", ".", "..", "C:", "\\\\", "//", "...\\...."},
+    {"Book\\caf\xE9.htm", "Book\\\xC3\xA9t\xC3\xA9.htm", "Book\\\x1B[2J.htm", "Book\\a\rb.htm", "Book\\<>|?*\".htm"},
+    {std::string(300, 'a') + ".htm", "C:\\" + std::string(250, 'b') + "\\" + std::string(10, 'c')},
+};
+
+void WritePathSeeds(const fs::path& folder) {
+  for (std::size_t i = 0; i < kHostilePaths.size(); ++i) {
+    std::string joined;
+    for (const std::string& path : kHostilePaths[i]) joined += (joined.empty() ? "" : std::string(1, '\0')) + path;
+    Write(folder, "paths-" + std::to_string(i), ToBytes(joined));
+  }
+}
+
+// ---- Leafbooks: a first byte 0 (the bytes as they are), then the Leafbook
+
+struct Entry {
+  std::string path;
+  Bytes content;
+};
+
+struct Header {
+  std::string productName = "Harbour Walk";
+  std::string homePage = "C:\\Book\\index.htm";
+  std::string splash;
+  std::string about = "About the guide";
+};
+
+// A Leafbook written byte by byte, with any paths and header values at all.
+Bytes CraftLeafbook(const Header& values, const std::vector<Entry>& entries) {
+  Bytes file = ToBytes("MZ stub");
+  const std::size_t headerStart = file.size();
+  AppendInt32(file, static_cast<std::int32_t>(entries.size()));
+  for (const package::HeaderTextField& field : package::kHeaderTextFields) {
+    std::string value;
+    switch (field.text) {
+      case package::HeaderText::BrandName:
+        value = "Vellora";
+        break;
+      case package::HeaderText::ProductName:
+        value = values.productName;
+        break;
+      case package::HeaderText::Version:
+        value = "1.0";
+        break;
+      case package::HeaderText::HomePage:
+        value = values.homePage;
+        break;
+      case package::HeaderText::SplashScreen:
+        value = values.splash;
+        break;
+      default:
+        break;
+    }
+    const std::string bytes = package::FixedTextBytes(value, field.width);
+    file.insert(file.end(), bytes.begin(), bytes.end());
+  }
+  file.push_back(package::kHeaderFlag);
+  AppendInt32(file, static_cast<std::int32_t>(values.about.size()));
+  file.insert(file.end(), values.about.begin(), values.about.end());
+  for (const Entry& entry : entries) {
+    Bytes payload = Compress(entry.content);
+    AppendInt32(payload, static_cast<std::int32_t>(entry.content.size()));
+    AppendInt32(file, static_cast<std::int32_t>(payload.size()));
+    AppendInt32(file, static_cast<std::int32_t>(entry.path.size()));
+    file.insert(file.end(), entry.path.begin(), entry.path.end());
+    file.push_back(package::kEntryFlag);
+    file.insert(file.end(), payload.begin(), payload.end());
+  }
+  AppendInt32(file, static_cast<std::int32_t>(file.size() - headerStart));
+  AppendInt32(file, package::kMagic);
+  return file;
+}
+
+// The sample site's files (examples/site) packed by TMaker, as the wizard packs them.
+Bytes SampleLeafbook(const std::vector<std::string>& names) {
+  const fs::path site = fs::path(VELLORA_SOURCE_DIR) / "examples" / "site";
+  TempDir dir;
+  WriteFileBytes(dir / "extractor.sys", "MZ placeholder stub");
+  std::vector<std::string> files;
+  for (const std::string& name : names) files.push_back((site / name).string());
+  project::ProjectRecord settings;
+  settings.Set(project::ProjectField::ProductName, "Harbour Walk");
+  settings.Set(project::ProjectField::Version, "1.0");
+  settings.Set(project::ProjectField::HomePage, files.front());
+  settings.Set(project::ProjectField::AboutText, "A walk along the harbour.\r\nSecond line.");
+  const branding::FixedBrand brand("Vellora", "https://www.example.com/", "Made with Vellora");
+  package::PlainMakerHost host(settings, brand);
+  package::TMaker(dir / "extractor.sys", files, dir / "book.exe", host).Build();
+  return ReadFileBytes(dir / "book.exe");
+}
+
+Bytes Raw(const Bytes& leafbook) {
+  Bytes seed = {0};
+  seed.insert(seed.end(), leafbook.begin(), leafbook.end());
+  return seed;
+}
+
+void WriteLeafbookSeeds(const fs::path& folder) {
+  const std::vector<std::string> pages = {"index.htm", "style.css", "pages/route.htm", "pages/sights.htm",
+                                          "pages/practical.htm"};
+  Write(folder, "sample-pages", Raw(SampleLeafbook(pages)));
+  std::vector<std::string> withBanner = pages;
+  withBanner.push_back("images/banner.bmp");
+  Write(folder, "sample-banner", Raw(SampleLeafbook(withBanner)));
+
+  Write(folder, "classes",
+        Raw(CraftLeafbook({}, {{"C:\\Book\\index.htm", corpus::HtmlText(1500)},
+                               {"C:\\Book\\logo.bmp", corpus::Bitmap24(20, 16)},
+                               {"C:\\Book\\tool.exe", corpus::ExecutableLike(1200)},
+                               {"C:\\Book\\noise.bin", corpus::RandomBytes(300)},
+                               {"C:\\Book\\run.txt", corpus::Run(2000)}})));
+  Write(folder, "no-entries", Raw(CraftLeafbook({}, {})));
+  Write(folder, "tiny-entries",
+        Raw(CraftLeafbook({}, {{"C:\\Book\\empty.htm", {}},
+                               {"C:\\Book\\one.htm", {'x'}},
+                               {"C:\\Book\\sixty.htm", corpus::Run(60, 'y')}})));
+  std::vector<Entry> hostile;
+  for (const auto& group : kHostilePaths) {
+    for (const std::string& path : group) hostile.push_back({path, ToBytes("<p>" + path + "</p>")});
+  }
+  Write(folder, "hostile-paths", Raw(CraftLeafbook({}, hostile)));
+  Header extreme;
+  extreme.productName = std::string(254, 'P');
+  extreme.homePage = std::string(2047, 'H');
+  extreme.splash = "C:\\Book\\images\\splash.bmp";
+  extreme.about = std::string(3000, 'A') + "\r\n" + std::string(10, '\n') + "\x1B[2J\xC2\x85 caf\xE9";
+  Write(folder, "extreme-header", Raw(CraftLeafbook(extreme, {{"C:\\Book\\index.htm", corpus::HtmlText(200)}})));
+
+  // The patching mode (tests/package/leafbook_layout_fuzzer.cpp): a record at the first
+  // entry's lengths, and the same cut short there with the trailer put back.
+  for (const std::uint8_t mode : {1, 3}) {
+    Write(folder, "patched-" + std::to_string(mode), {mode, 0x80, 0xD4, 4, 0xFF, 0xFF, 0xFF, 0x7F});
+  }
+}
+
+// Requests as the viewer's engine makes them (a base address, a line break, a link) and the
+// names it looks up: relative links, escapes, queries and fragments, a name in Windows-1252.
+void WriteViewerRequestSeeds(const fs::path& folder) {
+  const char* const requests[] = {
+      "leafbook://book/index.htm\npages/Caf%E9.htm",
+      "leafbook://book/pages/Caf%E9.htm\n../index.htm#top",
+      "leafbook://book/pages/\n../../../outside.htm",
+      "leafbook://book/index.htm\n/pages/caf%e9.HTM?x=1&y=%00",
+      "leafbook://book/index.htm\nhttp://example.com/a",
+      "leafbook://book/index.htm\nmailto:someone@example.com",
+      "pages\\Caf\xE9.htm",
+      "index.htm",
+  };
+  int i = 0;
+  for (const char* request : requests) Write(folder, "request-" + std::to_string(i++), ToBytes(request));
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: make_fuzz_seeds OUTPUT-FOLDER\n");
+    return 2;
+  }
+  const fs::path out = argv[1];
+  WriteCodecSeeds(out / "lzh_decode_fuzzer");
+  WriteCodecSeeds(out / "lzh_differential_fuzzer");
+  WritePathSeeds(out / "entry_paths_fuzzer");
+  WriteLeafbookSeeds(out / "leafbook_layout_fuzzer");
+  WriteViewerRequestSeeds(out / "viewer_request_fuzzer");
+  return 0;
+}
