@@ -29,6 +29,8 @@ TEST(BookUrlTest, CombinesLinksAsABrowserResolvesThemInASite) {
       {"leafbook://book/pages/route.htm", "LEAFBOOK://book/pages/../x.htm", "leafbook://book/x.htm"},
       {"leafbook://book/pages/route.htm", "leafbook:other.htm", "leafbook://book/pages/other.htm"},
       {"leafbook://book/pages/route.htm", "//book/x.htm", "leafbook://book/x.htm"},
+      // Another host whose name begins with "book" stays another host: no entry answers it.
+      {"leafbook://book/pages/route.htm", "//book=/x.htm", "leafbook://book=/x.htm"},
       {"LeafBook://BOOK/pages/route.htm", "x.htm", "leafbook://book/pages/x.htm"},
       {"leafbook://book/index.htm", "http://www.example.com/", nullptr},
       {"leafbook://book/index.htm", "mailto:someone@example.com", nullptr},
@@ -56,6 +58,18 @@ TEST(BookUrlTest, EntryAddressesEncodeEveryByteOutsideTheSafeSetAndParseBack) {
   ASSERT_TRUE(ParseBookUrl(url, parsed));
   EXPECT_EQ(parsed.path, name);
   EXPECT_EQ(parsed.query, "");
+}
+
+// Found by the request fuzzer: a combined address of another host that begins like ours.
+TEST(BookUrlTest, AnotherHostThatBeginsLikeOursIsNotParsedAsOurs) {
+  std::string combined;
+  ASSERT_TRUE(CombineBookUrl("leafbook://book/p\xFF\xFF", "//book=/p\xFF", combined));
+  EXPECT_EQ(combined, "leafbook://book=/p\xFF");
+  BookUrl parsed;
+  EXPECT_FALSE(ParseBookUrl(combined, parsed));
+  EXPECT_FALSE(ParseBookUrl("leafbook://bookshelf/x.htm", parsed));
+  EXPECT_TRUE(ParseBookUrl("leafbook://book", parsed));
+  EXPECT_TRUE(ParseBookUrl("leafbook://book?x", parsed));
 }
 
 TEST(BookUrlTest, ParsingTakesThePathDecodedAndDropsQueryAndFragment) {

@@ -43,8 +43,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::string combined;
   if (viewer::CombineBookUrl(base, rest, combined)) {
+    // A combined address that names our book (the host "book" itself, not "book=" or
+    // "bookshelf") must parse as ours.
+    const std::string_view host = "leafbook://book";
+    const bool namesOurBook = combined.rfind(host, 0) == 0 &&
+                              (combined.size() == host.size() ||
+                               std::string_view("/\\?#").find(combined[host.size()]) != std::string_view::npos);
     viewer::BookUrl parsed;
-    if (!viewer::ParseBookUrl(combined, parsed) && combined.rfind("leafbook://book", 0) == 0) std::abort();
+    if (namesOurBook && !viewer::ParseBookUrl(combined, parsed)) std::abort();
     viewer::AnswerRequest(SampleBook(), combined);
   }
   viewer::AnswerRequest(SampleBook(), std::string(viewer::kBookRoot) + std::string(input));
