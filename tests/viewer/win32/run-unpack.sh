@@ -138,10 +138,12 @@ browser=$work/browser.sh
 cat >"$browser" <<EOF
 #!/bin/sh
 # A stand-in web browser: records its argument and keeps a copy of the page it was given.
+# The copy is made first: once the address is recorded, the page is there to compare.
 for url in "\$@"; do
-  printf '%s\n' "\$url" >>"$opened/urls"
+  count=\$((\$(cat "$opened/urls" 2>/dev/null | wc -l) + 1))
   path=\$(printf '%s' "\$url" | sed 's|^file://||' | sed 's/%20/ /g')
-  [ -f "\$path" ] && cp "\$path" "$opened/page-\$(wc -l <"$opened/urls")"
+  [ -f "\$path" ] && cp "\$path" "$opened/page-\$count"
+  printf '%s\n' "\$url" >>"$opened/urls"
 done
 exit 0
 EOF
