@@ -13,7 +13,7 @@
 #include "package/unpack_folder.h"
 #include "platform/errors.h"
 #include "platform/file_stream.h"
-#include "tests/cli/crafted_leafbook.h"
+#include "tests/support/leafbook_bytes.h"
 #include "tests/support/temp_dir.h"
 
 using namespace cli;

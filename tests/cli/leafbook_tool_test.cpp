@@ -13,7 +13,7 @@
 #include "platform/paths.h"
 #include "platform/utf8.h"
 #include "platform/visible_text.h"
-#include "tests/cli/crafted_leafbook.h"
+#include "tests/support/leafbook_bytes.h"
 #include "tests/support/temp_dir.h"
 
 using namespace package;

@@ -11,7 +11,7 @@
 #include <thread>
 
 #include "cli/commands.h"
-#include "tests/cli/crafted_leafbook.h"
+#include "tests/support/leafbook_bytes.h"
 #include "tests/support/temp_dir.h"
 
 using namespace cli;

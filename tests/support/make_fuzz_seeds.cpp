@@ -18,6 +18,7 @@
 #include "platform/memory_stream.h"
 #include "tests/support/bytes.h"
 #include "tests/support/corpus.h"
+#include "tests/support/leafbook_bytes.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -96,62 +97,17 @@ void WritePathSeeds(const fs::path& folder) {
 
 // ---- Leafbooks: a first byte 0 (the bytes as they are), then the Leafbook
 
-struct Entry {
-  std::string path;
-  Bytes content;
-};
-
-struct Header {
-  std::string productName = "Harbour Walk";
-  std::string homePage = "C:\\Book\\index.htm";
-  std::string splash;
-  std::string about = "About the guide";
-};
-
-// A Leafbook written byte by byte, with any paths and header values at all.
-Bytes CraftLeafbook(const Header& values, const std::vector<Entry>& entries) {
-  Bytes file = ToBytes("MZ stub");
-  const std::size_t headerStart = file.size();
-  AppendInt32(file, static_cast<std::int32_t>(entries.size()));
-  for (const package::HeaderTextField& field : package::kHeaderTextFields) {
-    std::string value;
-    switch (field.text) {
-      case package::HeaderText::BrandName:
-        value = "Vellora";
-        break;
-      case package::HeaderText::ProductName:
-        value = values.productName;
-        break;
-      case package::HeaderText::Version:
-        value = "1.0";
-        break;
-      case package::HeaderText::HomePage:
-        value = values.homePage;
-        break;
-      case package::HeaderText::SplashScreen:
-        value = values.splash;
-        break;
-      default:
-        break;
-    }
-    const std::string bytes = package::FixedTextBytes(value, field.width);
-    file.insert(file.end(), bytes.begin(), bytes.end());
-  }
-  file.push_back(package::kHeaderFlag);
-  AppendInt32(file, static_cast<std::int32_t>(values.about.size()));
-  file.insert(file.end(), values.about.begin(), values.about.end());
-  for (const Entry& entry : entries) {
-    Bytes payload = Compress(entry.content);
-    AppendInt32(payload, static_cast<std::int32_t>(entry.content.size()));
-    AppendInt32(file, static_cast<std::int32_t>(payload.size()));
-    AppendInt32(file, static_cast<std::int32_t>(entry.path.size()));
-    file.insert(file.end(), entry.path.begin(), entry.path.end());
-    file.push_back(package::kEntryFlag);
-    file.insert(file.end(), payload.begin(), payload.end());
-  }
-  AppendInt32(file, static_cast<std::int32_t>(file.size() - headerStart));
-  AppendInt32(file, package::kMagic);
-  return file;
+// A Leafbook written byte by byte: a product's usual header values and any entries.
+BookSpec CraftedBook(std::vector<std::pair<std::string, Bytes>> files) {
+  BookSpec spec;
+  spec.stub = ToBytes("MZ stub");
+  spec.texts = {{package::HeaderText::BrandName, "Vellora"},
+                {package::HeaderText::ProductName, "Harbour Walk"},
+                {package::HeaderText::Version, "1.0"},
+                {package::HeaderText::HomePage, "C:\\Book\\index.htm"}};
+  spec.about = "About the guide";
+  spec.files = std::move(files);
+  return spec;
 }
 
 // The sample site's files (examples/site) packed by TMaker, as the wizard packs them.
@@ -187,27 +143,27 @@ void WriteLeafbookSeeds(const fs::path& folder) {
   Write(folder, "sample-banner", Raw(SampleLeafbook(withBanner)));
 
   Write(folder, "classes",
-        Raw(CraftLeafbook({}, {{"C:\\Book\\index.htm", corpus::HtmlText(1500)},
-                               {"C:\\Book\\logo.bmp", corpus::Bitmap24(20, 16)},
-                               {"C:\\Book\\tool.exe", corpus::ExecutableLike(1200)},
-                               {"C:\\Book\\noise.bin", corpus::RandomBytes(300)},
-                               {"C:\\Book\\run.txt", corpus::Run(2000)}})));
-  Write(folder, "no-entries", Raw(CraftLeafbook({}, {})));
+        Raw(ComposeLeafbook(CraftedBook({{"C:\\Book\\index.htm", corpus::HtmlText(1500)},
+                                         {"C:\\Book\\logo.bmp", corpus::Bitmap24(20, 16)},
+                                         {"C:\\Book\\tool.exe", corpus::ExecutableLike(1200)},
+                                         {"C:\\Book\\noise.bin", corpus::RandomBytes(300)},
+                                         {"C:\\Book\\run.txt", corpus::Run(2000)}}))));
+  Write(folder, "no-entries", Raw(ComposeLeafbook(CraftedBook({}))));
   Write(folder, "tiny-entries",
-        Raw(CraftLeafbook({}, {{"C:\\Book\\empty.htm", {}},
-                               {"C:\\Book\\one.htm", {'x'}},
-                               {"C:\\Book\\sixty.htm", corpus::Run(60, 'y')}})));
-  std::vector<Entry> hostile;
+        Raw(ComposeLeafbook(CraftedBook({{"C:\\Book\\empty.htm", {}},
+                                         {"C:\\Book\\one.htm", {'x'}},
+                                         {"C:\\Book\\sixty.htm", corpus::Run(60, 'y')}}))));
+  std::vector<std::pair<std::string, Bytes>> hostile;
   for (const auto& group : kHostilePaths) {
-    for (const std::string& path : group) hostile.push_back({path, ToBytes("<p>" + path + "</p>")});
+    for (const std::string& path : group) hostile.emplace_back(path, ToBytes("<p>" + path + "</p>"));
   }
-  Write(folder, "hostile-paths", Raw(CraftLeafbook({}, hostile)));
-  Header extreme;
-  extreme.productName = std::string(254, 'P');
-  extreme.homePage = std::string(2047, 'H');
-  extreme.splash = "C:\\Book\\images\\splash.bmp";
+  Write(folder, "hostile-paths", Raw(ComposeLeafbook(CraftedBook(hostile))));
+  BookSpec extreme = CraftedBook({{"C:\\Book\\index.htm", corpus::HtmlText(200)}});
+  extreme.texts[package::HeaderText::ProductName] = std::string(254, 'P');
+  extreme.texts[package::HeaderText::HomePage] = std::string(2047, 'H');
+  extreme.texts[package::HeaderText::SplashScreen] = "C:\\Book\\images\\splash.bmp";
   extreme.about = std::string(3000, 'A') + "\r\n" + std::string(10, '\n') + "\x1B[2J\xC2\x85 caf\xE9";
-  Write(folder, "extreme-header", Raw(CraftLeafbook(extreme, {{"C:\\Book\\index.htm", corpus::HtmlText(200)}})));
+  Write(folder, "extreme-header", Raw(ComposeLeafbook(extreme)));
 
   // The patching mode (tests/package/leafbook_layout_fuzzer.cpp): a record at the first
   // entry's lengths, and the same cut short there with the trailer put back.

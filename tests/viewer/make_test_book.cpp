@@ -9,17 +9,17 @@
 #include <string>
 
 #include "package/leafbook_format.h"
-#include "tests/viewer/leafbook_bytes.h"
+#include "tests/support/leafbook_bytes.h"
 
 namespace {
 
-viewer_test::Bytes ReadAll(const std::string& path) {
+Bytes ReadAll(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) throw std::runtime_error("cannot read " + path);
-  return viewer_test::Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-std::string Hash(const viewer_test::Bytes& bytes) {
+std::string Hash(const Bytes& bytes) {
   std::uint64_t hash = 0xCBF29CE484222325ull;
   for (std::uint8_t byte : bytes) hash = (hash ^ byte) * 0x100000001B3ull;
   char hex[17];
@@ -29,7 +29,7 @@ std::string Hash(const viewer_test::Bytes& bytes) {
 
 int Run(int argc, char** argv) {
   if (argc < 3) throw std::runtime_error("usage: make_test_book <stub> <output> [options]");
-  viewer_test::BookSpec spec;
+  BookSpec spec;
   spec.stub = ReadAll(argv[1]);
   for (int index = 3; index < argc; ++index) {
     const std::string option = argv[index];
@@ -54,7 +54,7 @@ int Run(int argc, char** argv) {
       if (!known) throw std::runtime_error("unknown option " + option);
     }
   }
-  const viewer_test::Bytes book = viewer_test::ComposeLeafbook(spec);
+  const Bytes book = ComposeLeafbook(spec);
   std::ofstream out(argv[2], std::ios::binary);
   out.write(reinterpret_cast<const char*>(book.data()), static_cast<std::streamsize>(book.size()));
   if (!out) throw std::runtime_error(std::string("cannot write ") + argv[2]);

@@ -3,14 +3,12 @@
 #include <gtest/gtest.h>
 
 #include "package/leafbook_format.h"
-#include "tests/viewer/leafbook_bytes.h"
+#include "tests/support/leafbook_bytes.h"
 #include "viewer/book_url.h"
 
 namespace viewer {
 namespace {
 
-using viewer_test::Bytes;
-using viewer_test::ToBytes;
 
 Bytes Picture() {
   Bytes bytes(3000);
@@ -18,8 +16,8 @@ Bytes Picture() {
   return bytes;
 }
 
-viewer_test::BookSpec Spec() {
-  viewer_test::BookSpec spec;
+BookSpec Spec() {
+  BookSpec spec;
   spec.texts[package::HeaderText::HomePage] = "C:\\Book\\index.htm";
   spec.files = {{"C:\\Book\\index.htm", ToBytes("<html><a href=\"pages/route.htm\">Route</a></html>")},
                 {"C:\\Book\\pages\\route.htm", ToBytes("<html><img src=\"../images/banner.bmp\"></html>")},
@@ -32,7 +30,7 @@ viewer_test::BookSpec Spec() {
 class ProtocolAnswerTest : public testing::Test {
  protected:
   void Open(const Bytes& bytes) {
-    source_ = std::make_unique<viewer_test::MemoryBytes>(bytes);
+    source_ = std::make_unique<MemoryBytes>(bytes);
     package::LeafbookProblem problem;
     ASSERT_TRUE(book_.Open(*source_, problem)) << problem.Describe();
   }
@@ -41,13 +39,13 @@ class ProtocolAnswerTest : public testing::Test {
   }
   static Bytes BytesOf(const ProtocolAnswer& answer) { return Bytes(answer.Data(), answer.Data() + answer.Size()); }
 
-  std::unique_ptr<viewer_test::MemoryBytes> source_;
+  std::unique_ptr<MemoryBytes> source_;
   Book book_;
 };
 
 TEST_F(ProtocolAnswerTest, ServesTheExactBytesOfEachEntryWithItsMimeType) {
-  const viewer_test::BookSpec spec = Spec();
-  Open(viewer_test::ComposeLeafbook(spec));
+  const BookSpec spec = Spec();
+  Open(ComposeLeafbook(spec));
   const struct {
     const char* url;
     std::size_t entry;
@@ -67,8 +65,8 @@ TEST_F(ProtocolAnswerTest, ServesTheExactBytesOfEachEntryWithItsMimeType) {
 }
 
 TEST_F(ProtocolAnswerTest, ARelativeLinkAndAPictureResolveToTheirEntries) {
-  const viewer_test::BookSpec spec = Spec();
-  Open(viewer_test::ComposeLeafbook(spec));
+  const BookSpec spec = Spec();
+  Open(ComposeLeafbook(spec));
   std::string route;
   ASSERT_TRUE(CombineBookUrl("leafbook://book/index.htm", "pages/route.htm", route));
   EXPECT_EQ(BytesOf(AnswerRequest(book_, route)), spec.files[1].second);
@@ -78,7 +76,7 @@ TEST_F(ProtocolAnswerTest, ARelativeLinkAndAPictureResolveToTheirEntries) {
 }
 
 TEST_F(ProtocolAnswerTest, UnknownNamesGetThePageSayingTheyAreNotPartOfTheBook) {
-  Open(viewer_test::ComposeLeafbook(Spec()));
+  Open(ComposeLeafbook(Spec()));
   for (const char* url : {"leafbook://book/nothing.htm", "leafbook://book/", "leafbook://book/index.htm/"}) {
     const ProtocolAnswer answer = AnswerRequest(book_, url);
     EXPECT_EQ(answer.kind, ProtocolAnswer::Kind::NotFound) << url;
@@ -92,9 +90,9 @@ TEST_F(ProtocolAnswerTest, UnknownNamesGetThePageSayingTheyAreNotPartOfTheBook) 
 }
 
 TEST_F(ProtocolAnswerTest, ADamagedPayloadGetsThePageForThatEntry) {
-  Bytes bytes = viewer_test::ComposeLeafbook(Spec());
+  Bytes bytes = ComposeLeafbook(Spec());
   // One more byte than the bit stream expands to.
-  const viewer_test::PayloadPlace payload = viewer_test::PayloadOf(bytes, 2);
+  const PayloadPlace payload = PayloadOf(bytes, 2);
   package::StoreInt32(&bytes[payload.offset + payload.length - 4], 3001);
   Open(bytes);
   const ProtocolAnswer answer = AnswerRequest(book_, "leafbook://book/images/banner.bmp");
@@ -107,7 +105,7 @@ TEST_F(ProtocolAnswerTest, ADamagedPayloadGetsThePageForThatEntry) {
 }
 
 TEST_F(ProtocolAnswerTest, AnUnreadableFileGetsThePageForTheEntry) {
-  Open(viewer_test::ComposeLeafbook(Spec()));
+  Open(ComposeLeafbook(Spec()));
   source_->failReads = true;
   const ProtocolAnswer answer = AnswerRequest(book_, "leafbook://book/index.htm");
   EXPECT_EQ(answer.kind, ProtocolAnswer::Kind::Damaged);
@@ -124,9 +122,9 @@ TEST(MimeTypeTest, GoesByTheExtensionInAnyCase) {
 }
 
 TEST(BookTest, ADamagedLeafbookIsNamedInTheMessage) {
-  Bytes bytes = viewer_test::ComposeLeafbook(Spec());
+  Bytes bytes = ComposeLeafbook(Spec());
   bytes.back() ^= 1;  // the magic
-  viewer_test::MemoryBytes source(bytes);
+  MemoryBytes source(bytes);
   Book book;
   package::LeafbookProblem problem;
   ASSERT_FALSE(book.Open(source, problem));

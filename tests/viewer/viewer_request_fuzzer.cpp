@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "tests/viewer/leafbook_bytes.h"
+#include "tests/support/leafbook_bytes.h"
 #include "viewer/bitmap.h"
 #include "viewer/book_url.h"
 #include "viewer/protocol_answer.h"
@@ -17,12 +17,12 @@
 namespace {
 
 viewer::Book& SampleBook() {
-  static viewer_test::MemoryBytes source = [] {
-    viewer_test::BookSpec spec;
-    spec.files = {{"C:\\Book\\index.htm", viewer_test::ToBytes("<html>index</html>")},
-                  {"C:\\Book\\pages\\Caf\xE9.htm", viewer_test::ToBytes("<html>cafe</html>")},
-                  {"..\\outside.htm", viewer_test::ToBytes("x")}};
-    return viewer_test::MemoryBytes(viewer_test::ComposeLeafbook(spec));
+  static MemoryBytes source = [] {
+    BookSpec spec;
+    spec.files = {{"C:\\Book\\index.htm", ToBytes("<html>index</html>")},
+                  {"C:\\Book\\pages\\Caf\xE9.htm", ToBytes("<html>cafe</html>")},
+                  {"..\\outside.htm", ToBytes("x")}};
+    return MemoryBytes(ComposeLeafbook(spec));
   }();
   static viewer::Book book = [] {
     viewer::Book opened;

@@ -9,15 +9,12 @@
 
 #include <string>
 
-#include "tests/viewer/leafbook_bytes.h"
+#include "tests/support/leafbook_bytes.h"
 #include "viewer/win32/book_protocol.h"
 #include "viewer/win32/browser_host.h"
 
 namespace viewer::win32 {
 namespace {
-
-using viewer_test::Bytes;
-using viewer_test::ToBytes;
 
 Bytes Picture() {
   Bytes bytes(5000);
@@ -35,7 +32,7 @@ class BookProtocolTest : public testing::Test {
                    {"C:\\Book\\pages\\route.htm", ToBytes("<html><img src=\"../images/banner.bmp\"></html>")},
                    {"C:\\Book\\images\\banner.bmp", Picture()},
                    {"C:\\Book\\pages\\Caf\xE9.htm", ToBytes("caf\xE9")}};
-    source_ = std::make_unique<viewer_test::MemoryBytes>(viewer_test::ComposeLeafbook(spec_));
+    source_ = std::make_unique<MemoryBytes>(ComposeLeafbook(spec_));
     package::LeafbookProblem problem;
     ASSERT_TRUE(book_.Open(*source_, problem)) << problem.Describe();
     ASSERT_EQ(RegisterBookProtocol(book_), S_OK);
@@ -93,8 +90,8 @@ class BookProtocolTest : public testing::Test {
     return combined;
   }
 
-  viewer_test::BookSpec spec_;
-  std::unique_ptr<viewer_test::MemoryBytes> source_;
+  BookSpec spec_;
+  std::unique_ptr<MemoryBytes> source_;
   Book book_;
 };
 

@@ -1,17 +1,14 @@
-#include "tests/viewer/leafbook_bytes.h"
+#include "tests/support/leafbook_bytes.h"
 
 #include <cstring>
 #include <stdexcept>
 
 #include "compression/lzh_U1.h"
-#include "package/leafbook_format.h"
-
-namespace viewer_test {
 
 namespace {
 
-constexpr std::size_t kHeaderFixedSize = 13572;
-constexpr std::size_t kHeaderFlagOffset = 13567;
+using package::kHeaderFixedSize;
+using package::kHeaderFlagOffset;
 
 void AppendInt32(Bytes& bytes, std::int32_t value) {
   std::uint8_t field[4];
@@ -33,7 +30,7 @@ Bytes Compress(const Bytes& content) {
 
 Bytes ComposeLeafbook(const BookSpec& spec) {
   Bytes book = spec.stub;
-  Bytes header(kHeaderFixedSize, 0);
+  Bytes header(static_cast<std::size_t>(kHeaderFixedSize), 0);
   package::StoreInt32(header.data(), static_cast<std::int32_t>(spec.files.size()));
   for (const auto& field : package::kHeaderTextFields) {
     const auto text = spec.texts.find(field.text);
@@ -41,7 +38,7 @@ Bytes ComposeLeafbook(const BookSpec& spec) {
     const std::string bytes = package::FixedTextBytes(text->second, field.width);
     std::memcpy(header.data() + field.offset, bytes.data(), bytes.size());
   }
-  header[kHeaderFlagOffset] = 1;
+  header[kHeaderFlagOffset] = package::kHeaderFlag;
   package::StoreInt32(header.data() + kHeaderFlagOffset + 1, static_cast<std::int32_t>(spec.about.size()));
   book.insert(book.end(), header.begin(), header.end());
   book.insert(book.end(), spec.about.begin(), spec.about.end());
@@ -50,12 +47,20 @@ Bytes ComposeLeafbook(const BookSpec& spec) {
     AppendInt32(book, static_cast<std::int32_t>(payload.size()));
     AppendInt32(book, static_cast<std::int32_t>(path.size()));
     book.insert(book.end(), path.begin(), path.end());
-    book.push_back(0);
+    book.push_back(package::kEntryFlag);
     book.insert(book.end(), payload.begin(), payload.end());
   }
   AppendInt32(book, static_cast<std::int32_t>(book.size() - spec.stub.size()));
   AppendInt32(book, package::kMagic);
   return book;
+}
+
+Bytes CraftLeafbook(const std::vector<std::pair<std::string, std::string>>& entries,
+                    const std::map<package::HeaderText, std::string>& texts) {
+  BookSpec spec;
+  spec.texts = texts;
+  for (const auto& [path, content] : entries) spec.files.emplace_back(path, ToBytes(content));
+  return ComposeLeafbook(spec);
 }
 
 PayloadPlace PayloadOf(const Bytes& book, std::size_t index) {
@@ -75,5 +80,3 @@ bool MemoryBytes::ReadAt(std::int64_t offset, void* buffer, std::int64_t count) 
   std::memcpy(buffer, bytes_.data() + offset, static_cast<std::size_t>(count));
   return true;
 }
-
-}  // namespace viewer_test

@@ -1,6 +1,6 @@
 #pragma once
-// Leafbooks composed in memory for the viewer's tests: any header text, any entry path, real
-// compressed payloads, and a source that serves them.
+// Leafbooks written byte by byte for the tests, fuzzers and benchmarks: any header text, any
+// entry path, real compressed payloads, and a source that serves them.
 
 #include <cstdint>
 #include <map>
@@ -8,13 +8,9 @@
 #include <utility>
 #include <vector>
 
+#include "package/leafbook_format.h"
 #include "package/leafbook_layout.h"
-
-namespace viewer_test {
-
-using Bytes = std::vector<std::uint8_t>;
-
-inline Bytes ToBytes(const std::string& text) { return Bytes(text.begin(), text.end()); }
+#include "tests/support/bytes.h"
 
 struct BookSpec {
   std::map<package::HeaderText, std::string> texts;
@@ -25,6 +21,11 @@ struct BookSpec {
 
 // The bytes of a Leafbook: the stub, the header, one compressed entry per file, the trailer.
 Bytes ComposeLeafbook(const BookSpec& spec);
+
+// The same for text files: the stub "MZ", the header texts `texts` (the rest empty), no About
+// text, and one entry per (path, contents) pair.
+Bytes CraftLeafbook(const std::vector<std::pair<std::string, std::string>>& entries,
+                    const std::map<package::HeaderText, std::string>& texts = {});
 
 // Where the payload of entry `index` lies in a composed Leafbook.
 struct PayloadPlace {
@@ -44,5 +45,3 @@ class MemoryBytes : public package::IByteSource {
  private:
   Bytes bytes_;
 };
-
-}  // namespace viewer_test
