@@ -23,18 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Text(const fs::path& path) {
-  const Bytes bytes = ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-std::vector<std::string> Listing(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 package::LeafbookHeader HeaderOf(const std::string& brand, const std::string& product, const std::string& version) {
   package::LeafbookHeader header;
   header.Texts[static_cast<std::size_t>(HeaderText::BrandName)] = brand;
@@ -126,7 +114,7 @@ TEST_F(BookCacheTest, UnpacksOnceReusesAndUnpacksAfreshWhenTheBookChanges) {
     EXPECT_TRUE(cached.unpacked);
     EXPECT_EQ(cached.folder, (fs::path(cache_) / "Guide-key").string());
     EXPECT_EQ(cached.entries, (fs::path(cache_) / "Guide-key" / "book").string());
-    EXPECT_EQ(Text(fs::path(cached.entries) / "index.htm"), "<p>first</p>");
+    EXPECT_EQ(ReadFileText(fs::path(cached.entries) / "index.htm"), "<p>first</p>");
     EXPECT_EQ(observer_.told, 2u);
     EXPECT_EQ(cached.counts.written, 2u);
 
@@ -135,15 +123,16 @@ TEST_F(BookCacheTest, UnpacksOnceReusesAndUnpacksAfreshWhenTheBookChanges) {
     EXPECT_EQ(again.counts.written, 0u);
     EXPECT_EQ(observer_.told, 2u);
   }
-  EXPECT_EQ(Listing(cache_), std::vector<std::string>{"Guide-key"});
+  EXPECT_EQ(FolderListing(cache_), std::vector<std::string>{"Guide-key"});
 
   WriteBook("guide.exe", {{"C:\\Book\\index.htm", "<p>second</p>"}});
   OpenBook book(path);
   const CachedBook refreshed = Unpack(book);
   EXPECT_TRUE(refreshed.unpacked);
-  EXPECT_EQ(Text(fs::path(refreshed.entries) / "index.htm"), "<p>second</p>");
+  EXPECT_EQ(ReadFileText(fs::path(refreshed.entries) / "index.htm"), "<p>second</p>");
   EXPECT_FALSE(fs::exists(fs::path(refreshed.entries) / "pages"));
-  EXPECT_EQ(Listing(cache_), std::vector<std::string>{"Guide-key"});  // the old copy and the unpack folder are gone
+  EXPECT_EQ(FolderListing(cache_),
+            std::vector<std::string>{"Guide-key"});  // the old copy and the unpack folder are gone
 }
 
 TEST_F(BookCacheTest, AFailedRefreshKeepsThePreviousCopyAndLeavesNothingElse) {
@@ -157,8 +146,8 @@ TEST_F(BookCacheTest, AFailedRefreshKeepsThePreviousCopyAndLeavesNothingElse) {
   platform::testing::SetWriteFault(100);
   EXPECT_THROW(Unpack(book), platform::Exception);
   platform::testing::SetWriteFault(-1);
-  EXPECT_EQ(Text(fs::path(cache_) / "Guide-key" / "book" / "index.htm"), "<p>first</p>");
-  EXPECT_EQ(Listing(cache_), std::vector<std::string>{"Guide-key"});
+  EXPECT_EQ(ReadFileText(fs::path(cache_) / "Guide-key" / "book" / "index.htm"), "<p>first</p>");
+  EXPECT_EQ(FolderListing(cache_), std::vector<std::string>{"Guide-key"});
 }
 
 // A refresh that was killed leaves its unpack folder; the next refresh sweeps it. What only
@@ -172,7 +161,7 @@ TEST_F(BookCacheTest, ARefreshSweepsWhatAKilledRefreshLeft) {
 
   OpenBook book(WriteBook("guide.exe", {{"C:\\Book\\index.htm", "<p>x</p>"}}));
   Unpack(book);
-  EXPECT_EQ(Listing(cache_), (std::vector<std::string>{"Guide-key", "vellora-leafbook-notours"}));
+  EXPECT_EQ(FolderListing(cache_), (std::vector<std::string>{"Guide-key", "vellora-leafbook-notours"}));
 }
 
 TEST_F(BookCacheTest, TheIntroIsRememberedPerPublication) {

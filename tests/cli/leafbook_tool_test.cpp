@@ -13,6 +13,7 @@
 #include "platform/paths.h"
 #include "platform/utf8.h"
 #include "platform/visible_text.h"
+#include "tests/cli/tool_run.h"
 #include "tests/support/leafbook_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -22,19 +23,6 @@ using namespace cli;
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-ToolRun Leafbook(const std::vector<std::string>& args, bool errIsTerminal = false) {
-  std::ostringstream out, err;
-  Console console{out, err, errIsTerminal};
-  const int code = RunLeafbook(args, console);
-  return {code, out.str(), err.str()};
-}
 
 // The lines of a line file as the store writes them.
 std::string Lines(const std::vector<std::string>& lines) {

@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "cli/commands.h"
+#include "tests/cli/tool_run.h"
 #include "tests/support/leafbook_bytes.h"
 #include "tests/support/temp_dir.h"
 
@@ -20,17 +21,6 @@ using package::HeaderText;
 namespace {
 
 namespace fs = std::filesystem;
-
-struct ToolRun {
-  int code;
-  std::string out;
-  std::string err;
-};
-
-std::string Text(const fs::path& path) {
-  const Bytes bytes = ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
 
 // Sets an environment variable for one test and puts the old value back afterwards.
 class ScopedVariable {
@@ -83,13 +73,10 @@ class ViewCommandTest : public testing::Test {
     return path;
   }
 
-  ToolRun View(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    Console console{out, err, false};
+  static ToolRun View(const std::vector<std::string>& args) {
     std::vector<std::string> all = {"view"};
     all.insert(all.end(), args.begin(), args.end());
-    const int code = RunLeafbook(all, console);
-    return {code, out.str(), err.str()};
+    return Leafbook(all);
   }
 
   // The arguments given to xdg-open so far, once there are `count` of them.
@@ -98,7 +85,7 @@ class ViewCommandTest : public testing::Test {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     while (std::chrono::steady_clock::now() < deadline) {
       lines.clear();
-      std::istringstream text(fs::exists(Record()) ? Text(Record()) : "");
+      std::istringstream text(fs::exists(Record()) ? ReadFileText(Record()) : "");
       for (std::string line; std::getline(text, line);) lines.push_back(line);
       if (lines.size() >= count) break;
       std::this_thread::sleep_for(std::chrono::milliseconds(20));
@@ -121,8 +108,8 @@ TEST_F(ViewCommandTest, OpensTheIntroOnceAndTheHomePageAfterThat) {
   EXPECT_EQ(intro.filename(), "intro.htm");
   EXPECT_EQ(intro.parent_path().filename(), "book");
   EXPECT_EQ(intro.parent_path().parent_path().parent_path(), CacheFolder());
-  EXPECT_EQ(Text(intro), "<p>intro</p>");
-  EXPECT_EQ(Text(intro.parent_path() / "pages" / "a.htm"), "<p>a</p>");
+  EXPECT_EQ(ReadFileText(intro), "<p>intro</p>");
+  EXPECT_EQ(ReadFileText(intro.parent_path() / "pages" / "a.htm"), "<p>a</p>");
   EXPECT_NE(first.out.find("Unpacked 3 of 3 entries to " + intro.parent_path().string() + "\n"), std::string::npos)
       << first.out;
   EXPECT_NE(first.out.find("Opened " + intro.string() + "\n"), std::string::npos) << first.out;
@@ -147,7 +134,7 @@ TEST_F(ViewCommandTest, OpensWebAddressesAndSaysWhatIsNotInTheBook) {
   const std::vector<std::string> opened = Opened(2);
   ASSERT_EQ(opened.size(), 2u);
   EXPECT_EQ(fs::path(opened[1]).filename(), "page.htm");
-  const std::string page = Text(opened[1]);
+  const std::string page = ReadFileText(opened[1]);
   EXPECT_NE(page.find("is not part of this Leafbook"), std::string::npos) << page;
   EXPECT_NE(page.find("C:\\Elsewhere\\&lt;gone&gt;.htm"), std::string::npos) << page;
 }
@@ -167,7 +154,7 @@ TEST_F(ViewCommandTest, ADamagedStartPageIsReportedAndShownAsDamaged) {
   EXPECT_NE(view.out.find("Unpacked 2 of 3 entries"), std::string::npos) << view.out;
   const std::vector<std::string> opened = Opened(1);
   ASSERT_EQ(opened.size(), 1u);
-  const std::string page = Text(opened[0]);
+  const std::string page = ReadFileText(opened[0]);
   EXPECT_NE(page.find("Page damaged"), std::string::npos) << page;
   EXPECT_NE(page.find("index.htm"), std::string::npos) << page;
 }

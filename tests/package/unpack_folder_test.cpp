@@ -17,18 +17,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-std::string Read(const fs::path& path) {
-  const auto bytes = ReadFileBytes(path);
-  return std::string(bytes.begin(), bytes.end());
-}
-
-std::vector<std::string> Listing(const fs::path& folder) {
-  std::vector<std::string> names;
-  for (const auto& item : fs::directory_iterator(folder)) names.push_back(item.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
 TEST(UnpackFolderName, IsThePrefixAndSixteenLowercaseHexDigits) {
   EXPECT_EQ(UnpackFolderName(0), "vellora-leafbook-0000000000000000");
   EXPECT_EQ(UnpackFolderName(0x0123456789ABCDEFull), "vellora-leafbook-0123456789abcdef");
@@ -75,12 +63,12 @@ TEST_F(UnpackFolderTest, AFreshFolderHoldsItsMarkerAndGoesWithEverythingInIt) {
     ASSERT_TRUE(folder.Create(problem)) << problem;
     name = folder.Name();
     EXPECT_TRUE(IsUnpackFolderName(name)) << name;
-    EXPECT_EQ(Listing(dir_.Path()), std::vector<std::string>{name});
+    EXPECT_EQ(FolderListing(dir_.Path()), std::vector<std::string>{name});
 #ifndef _WIN32
     // (On Windows a held marker cannot be opened by the library's streams, which ask for
     // sharing that the holder does not grant; that a sweep knows the text it holds is shown
     // where the folder of a killed program is swept.)
-    EXPECT_EQ(Read(dir_.Path() / name / kUnpackMarkerName), UnpackMarkerText(name));
+    EXPECT_EQ(ReadFileText(dir_.Path() / name / kUnpackMarkerName), UnpackMarkerText(name));
 #endif
     fs::create_directories(dir_.Path() / name / "book" / "deep");
     WriteFileBytes(dir_.Path() / name / "book" / "deep" / "a.htm", "a");
@@ -157,10 +145,10 @@ TEST_F(UnpackFolderTest, TheSweepRemovesOnlyStaleFoldersOfOurs) {
   EXPECT_FALSE(fs::exists(stale));
   EXPECT_FALSE(fs::exists(otherStale));
   EXPECT_TRUE(fs::exists(dir_.Path() / live.Name() / kUnpackMarkerName));
-  for (const fs::path& folder : kept) EXPECT_EQ(Listing(folder).empty(), false) << folder;
+  for (const fs::path& folder : kept) EXPECT_EQ(FolderListing(folder).empty(), false) << folder;
   EXPECT_TRUE(fs::exists(kept[0] / "book" / "pages" / "a.htm"));
-  EXPECT_EQ(Read(aFile), UnpackMarkerText(UnpackFolderName(9)));
-  EXPECT_EQ(Listing(dir_.Path()).size(), kept.size() + 2);  // the kept ones, the live one, the file
+  EXPECT_EQ(ReadFileText(aFile), UnpackMarkerText(UnpackFolderName(9)));
+  EXPECT_EQ(FolderListing(dir_.Path()).size(), kept.size() + 2);  // the kept ones, the live one, the file
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #pragma once
 // A fresh, empty folder for one test, removed with everything in it afterwards.
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -27,6 +28,17 @@ class TempDir {
 inline Bytes ReadFileBytes(const std::filesystem::path& path) {
   std::ifstream file(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
+}
+
+// The file's bytes as text.
+inline std::string ReadFileText(const std::filesystem::path& path) { return ToText(ReadFileBytes(path)); }
+
+// The names in `folder`, sorted.
+inline std::vector<std::string> FolderListing(const std::filesystem::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& item : std::filesystem::directory_iterator(folder)) names.push_back(item.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 inline void WriteFileBytes(const std::filesystem::path& path, const std::string& bytes) {

@@ -9,7 +9,6 @@
 namespace viewer {
 namespace {
 
-
 Bytes Picture() {
   Bytes bytes(3000);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 13);
