@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "package/Maker_U1.h"
+#include "package/signed_stub.h"
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -396,6 +397,8 @@ void TMainForm::CreateLeafbook() {
     package::TMaker maker(project::StubPath(dataRoot_), project::ExistingFilePaths(*this), outputPath, *this);
     maker.Build();
   }
+  // A signed stub's signature broke when the book was appended: the author is told to sign the result.
+  if (package::StubIsSigned(project::StubPath(dataRoot_))) app_.ShowMessage(package::kSignedStubWarning);
   // Only after a build without error, and as the check box reads now.
   if (RunCheckBox->Checked()) app_.StartProgram(outputPath);
 }

@@ -9,9 +9,11 @@
 #include <memory>
 
 #include "package/leafbook_reader.h"
+#include "package/signed_stub.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/system.h"
+#include "tests/support/signed_pe.h"
 #include "tests/support/temp_dir.h"
 #include "ui/headless/headless.h"
 
@@ -464,6 +466,20 @@ TEST_F(Build, ASuccessfulBuildWritesTheLeafbookAndStartsItOnlyWhenAsked) {
   App().ClearLog();
   Create();
   EXPECT_TRUE(App().StartedPrograms().empty());
+}
+
+// A stub that is signed itself: the Leafbook is built and started, and the author is told
+// that the stub's signature broke and what to sign instead.
+TEST_F(Build, ASignedStubBuildsWithAWordAboutSigning) {
+  Prepare();
+  WriteFileBytes(RootPath("extractor.sys"), ToText(WithCertificateTable(MinimalPeImage())));
+  Create();
+  EXPECT_TRUE(App().Errors().empty());
+  EXPECT_EQ(App().Messages(), std::vector<std::string>{package::kSignedStubWarning});
+  EXPECT_EQ(App().StartedPrograms(), std::vector<std::string>{output_});
+  EXPECT_TRUE(Idle());
+  package::FileSource source(output_);
+  EXPECT_EQ(package::LeafbookReader(source, output_).Entries().size(), 2u);
 }
 
 TEST_F(Build, ChangesDuringTheBuildMoveNeitherTargetNorStartButTheCheckBoxDecides) {
