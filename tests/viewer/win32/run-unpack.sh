@@ -2,6 +2,7 @@
 # The viewer stub's ways of running without its browser window, under Wine (64- or 32-bit, as the runner is) on an X display:
 #   - "/extract DIR" writes every entry's exact bytes below DIR without a window, reports on the
 #     standard streams, keeps existing files (exit code 1), and a wrong command line is exit code 2;
+#     a Leafbook signed by osslsigncode is extracted the same, and cut short it is damaged;
 #   - when the browser control cannot be made (here: Wine's browser library switched off), the
 #     book is unpacked into a private folder in the temporary folder, its first page goes to the
 #     default browser (a stand-in browser named in Wine's browser setting records what it was
@@ -97,6 +98,31 @@ done
 grep -q "^Extracted 4 of 4 entries to Z:.*extracted here$" "$work/out" || fail "no summary: $(cat "$work/out")"
 [ ! -s "$work/err" ] || fail "/extract reported: $(cat "$work/err")"
 [ "$(find "$out_dir" -type f | wc -l)" = 4 ] || fail "other files below the folder: $(find "$out_dir")"
+
+echo "=== a signed Leafbook: /extract writes every entry; cut short, it is damaged"
+signed="$book_dir/Signed.exe"
+sign_status=0
+"$source_dir/tests/support/sign-leafbook.sh" "$book" "$signed" "$work/signing" || sign_status=$?
+if [ "$sign_status" = 3 ]; then
+  echo "  skipped: osslsigncode or openssl is not installed"
+else
+  [ "$sign_status" = 0 ] || fail "the Leafbook was not signed: $(cat "$work/signing/"*.log)"
+  status=0
+  timeout 120 "$wine" "$signed" /extract "$(windows_path "$work/from signed")" </dev/null >/dev/null 2>"$work/err.txt" ||
+    status=$?
+  [ "$status" = 0 ] || fail "/extract of a signed Leafbook ended with $status: $(cat "$work/err.txt")"
+  for name in intro.htm index.htm pages/route.htm splash.bmp; do
+    cmp -s "$work/site/$name" "$work/from signed/$name" || fail "/extract of a signed Leafbook did not write $name exactly"
+  done
+  head -c -16 "$signed" >"$book_dir/Signed cut.exe"
+  status=0
+  timeout 120 "$wine" "$book_dir/Signed cut.exe" /extract "$(windows_path "$work/from cut")" </dev/null >/dev/null \
+    2>"$work/err.txt" || status=$?
+  [ "$status" = 1 ] || fail "/extract of a signed Leafbook cut short ended with $status"
+  grep -q 'This Leafbook is damaged and cannot be opened: the security directory names .* past the end of the file' \
+    "$work/err.txt" || fail "no damage message: $(cat "$work/err.txt")"
+  rm -f "$signed" "$book_dir/Signed cut.exe"
+fi
 
 echo "=== /extract keeps what exists; wrong command lines"
 printf 'changed' >"$out_dir/index.htm"
