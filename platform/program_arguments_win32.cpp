@@ -25,7 +25,8 @@ std::optional<std::string> InCodePage(std::wstring_view text) {
   BOOL usedDefault = FALSE;
   BOOL* const usedDefaultReport = utf8 ? nullptr : &usedDefault;
   const int wideLength = static_cast<int>(text.size());
-  const int length = WideCharToMultiByte(CP_ACP, flags, text.data(), wideLength, nullptr, 0, nullptr, usedDefaultReport);
+  const int length =
+      WideCharToMultiByte(CP_ACP, flags, text.data(), wideLength, nullptr, 0, nullptr, usedDefaultReport);
   if (length <= 0 || usedDefault) return std::nullopt;
   std::string narrow(static_cast<std::size_t>(length), '\0');
   if (WideCharToMultiByte(CP_ACP, flags, text.data(), wideLength, narrow.data(), length, nullptr, usedDefaultReport) !=
