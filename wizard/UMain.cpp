@@ -11,6 +11,7 @@
 #include "project/build_inputs.h"
 #include "vellora/version.h"
 #include "wizard/control_ids.h"
+#include "wizard/help_source.h"
 
 namespace wizard {
 
@@ -436,8 +437,20 @@ void TMainForm::FormClose() {
 void TMainForm::ExitButtonClick() { form_->Close(); }
 
 void TMainForm::HelpButtonClick() {
-  app_.SetHelpFile(platform::FolderPart(platform::ProgramPath()) + "Help" + platform::PathSeparator() + "Draftory.hlp");
-  app_.HelpCommand(ui::kHelpFinder, 0);
+  const std::string helpFolder = platform::FolderPart(platform::ProgramPath()) + "Help" + platform::PathSeparator();
+  const HelpChoice help = ChooseHelp(helpFolder);
+  switch (help.kind) {
+    case HelpKind::WinHelpFile:
+      app_.SetHelpFile(help.path);
+      app_.HelpCommand(ui::kHelpFinder, 0);
+      return;
+    case HelpKind::Guide:
+      OpenDocument(help.path);
+      return;
+    case HelpKind::Missing:
+      app_.ShowMessage(MissingHelpMessage(helpFolder));
+      return;
+  }
 }
 
 void TMainForm::Image1Click() { OpenDocument(brand_.Homepage()); }

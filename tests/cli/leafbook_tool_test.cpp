@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/usage.h"
 #include "compression/SECompress.h"
 #include "package/leafbook_format.h"
 #include "package/signed_stub.h"
@@ -171,6 +172,25 @@ TEST_F(LeafbookToolTest, FailuresOfTheWorkAndOfUsageHaveTheirExitCodes) {
     EXPECT_EQ(help.code, kExitSuccess);
     EXPECT_NE(help.out.find("Usage: leafbook " + command), std::string::npos);
   }
+}
+
+// Windows users ask with "/?", others with "-h": both show the help, of the tool and of each
+// command; after "--" they are names like any other.
+TEST_F(LeafbookToolTest, EveryFormOfHelpShowsTheHelp) {
+  for (const std::string help : {"--help", "-h", "/?"}) {
+    const ToolRun tool = Leafbook({help});
+    EXPECT_EQ(tool.code, kExitSuccess) << help;
+    EXPECT_EQ(tool.out, cli::ToolUsage()) << help;
+    for (const std::string command : {"build", "list", "verify", "extract", "view"}) {
+      const ToolRun run = Leafbook({command, help});
+      EXPECT_EQ(run.code, kExitSuccess) << command << " " << help;
+      EXPECT_EQ(run.out.rfind("Usage: leafbook " + command, 0), 0u) << command << " " << help << ": " << run.out;
+    }
+  }
+  EXPECT_NE(cli::ToolUsage().find("--help, -h, /?"), std::string::npos);
+  const ToolRun named = Leafbook({"verify", "--", "-h"});
+  EXPECT_EQ(named.code, kExitFailure);
+  EXPECT_EQ(named.err, "leafbook: Cannot open file -h\n");
 }
 
 // On a terminal the bar is one line of at most 79 columns, however long the file names, and a

@@ -16,6 +16,7 @@
 #include "tests/support/signed_pe.h"
 #include "tests/support/temp_dir.h"
 #include "ui/headless/headless.h"
+#include "wizard/help_source.h"
 
 using namespace package;
 using namespace project;
@@ -675,12 +676,15 @@ TEST_F(Wizard, AFailingSecondSaveKeepsTheWindowOpen) {
   EXPECT_EQ(saved.Get(ProjectField::ProductName), name) << "Default was saved first";
 }
 
-TEST_F(Wizard, HelpAndThePicturesGoToTheSystem) {
+TEST_F(Wizard, HelpWithoutItsFilesSaysWhatIsMissingAndThePicturesGoToTheSystem) {
+  // No Help folder lies beside the test program: the choice between the help file and the
+  // guide is help_source_test's, the guide opened through the shell the Wine run's
+  // (tests/e2e/run-help.sh).
   TMainForm& f = Show();
   Click(*f.HelpButton);
   Click(*f.Image2);
-  const std::string help = platform::FolderPart(platform::ProgramPath()) + "Help" + kSeparator + "Draftory.hlp";
-  EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Help, help, ui::kHelpFinder},
+  const std::string helpFolder = platform::FolderPart(platform::ProgramPath()) + "Help" + kSeparator;
+  EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Message, MissingHelpMessage(helpFolder)},
                                                 {LogEntry::Kind::ShellOpen, "https://www.example.com/vellora/"}}));
 }
 

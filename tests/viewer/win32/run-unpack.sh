@@ -159,35 +159,10 @@ grep -q 'entry 3 (C:\\Authoring\\Guide\\splash.bmp): payload in entry 3' "$work/
 
 echo "=== the fallback: the default browser, the commands window, nothing left behind"
 opened=$work/browser
-mkdir -p "$opened"
-browser=$work/browser.sh
-cat >"$browser" <<EOF
-#!/bin/sh
-# A stand-in web browser: records its argument and keeps a copy of the page it was given.
-# The copy is made first: once the address is recorded, the page is there to compare.
-for url in "\$@"; do
-  count=\$((\$(cat "$opened/urls" 2>/dev/null | wc -l) + 1))
-  path=\$(printf '%s' "\$url" | sed 's|^file://||' | sed 's/%20/ /g')
-  [ -f "\$path" ] && cp "\$path" "$opened/page-\$count"
-  printf '%s\n' "\$url" >>"$opened/urls"
-done
-exit 0
-EOF
-chmod +x "$browser"
-# The browser setting is the prefix's: the one found is put back at the end.
-browsers_before=$(timeout 30 "$wine" reg query 'HKCU\Software\Wine\WineBrowser' /v Browsers 2>/dev/null </dev/null |
-  tr -d '\r' | sed -n 's/^ *Browsers *REG_SZ *//p' || true)
-restore_browsers() {
-  if [ -n "$browsers_before" ]; then
-    timeout 30 "$wine" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$browsers_before" /f
-  else
-    timeout 30 "$wine" reg delete 'HKCU\Software\Wine\WineBrowser' /v Browsers /f
-  fi >/dev/null 2>&1 </dev/null || true
-}
+# shellcheck source=tests/e2e/stand-in-browser.sh
+source "$source_dir/tests/e2e/stand-in-browser.sh"
+stand_in_browser "$opened"
 trap 'restore_browsers; cleanup' EXIT
-timeout 30 "$wine" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$browser" /f >/dev/null 2>&1 </dev/null
-# Windows always knows web pages; a prefix made without Wine's HTML engine may not.
-timeout 30 "$wine" reg add 'HKCR\.htm' /ve /d htmlfile /f >/dev/null 2>&1 </dev/null
 timeout 30 "$wine" reg delete 'HKCU\Software\Vellora\Leafbooks' /f >/dev/null 2>&1 </dev/null || true
 temp_dir=$(timeout 30 "$wine" cmd /c echo %TEMP% </dev/null | tr -d '\r')
 # The 32-bit runner's prefix lives in its root file system: seen from here, below that root.
@@ -212,12 +187,8 @@ start_book() {
 }
 expect_url() {
   local count=$1 pattern=$2 what=$3
-  for _ in $(seq 150); do
-    [ -f "$opened/urls" ] && [ "$(wc -l <"$opened/urls")" -ge "$count" ] && break
-    sleep 0.1
-  done
   local url
-  url=$(sed -n "${count}p" "$opened/urls" 2>/dev/null || true)
+  url=$(browser_url "$opened" "$count")
   printf '%s\n' "$url" | grep -Eq "$pattern" || fail "$what: the browser got \"$url\" (log: $(cat "$log" 2>/dev/null))"
 }
 
