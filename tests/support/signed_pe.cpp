@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <utility>
 
 #include "package/leafbook_format.h"
 
@@ -11,6 +12,8 @@ namespace {
 constexpr std::size_t kPeHeader = 64;  // right after the MS-DOS header, where e_lfanew points
 constexpr std::size_t kOptionalHeader = kPeHeader + 4 + 20;
 constexpr std::size_t kHeadersSize = 512;
+constexpr std::size_t kDirectorySize = 8;
+constexpr std::size_t kSecurityDirectoryIndex = 4;
 
 void PutUint16(Bytes& bytes, std::size_t offset, std::uint16_t value) {
   bytes[offset] = static_cast<std::uint8_t>(value);
@@ -56,7 +59,10 @@ Bytes MinimalPeImage(PeKind kind) {
   return pe;
 }
 
-std::size_t SecurityDirectoryOffset(const Bytes& pe) { return kOptionalHeader + (IsPe32Plus(pe) ? 112 : 96) + 4 * 8; }
+// The data directories follow NumberOfRvaAndSizes; the security directory is the fifth.
+std::size_t SecurityDirectoryOffset(const Bytes& pe) {
+  return kOptionalHeader + (IsPe32Plus(pe) ? 112 : 96) + kSecurityDirectoryIndex * kDirectorySize;
+}
 
 void SetSecurityDirectory(Bytes& pe, std::uint32_t offset, std::uint32_t size) {
   PutUint32(pe, SecurityDirectoryOffset(pe), offset);
@@ -75,7 +81,7 @@ Bytes WithCertificateTable(Bytes file, std::uint32_t certificateLength) {
   return file;
 }
 
-CodeSigner::CodeSigner(const std::string& folder) : folder_(folder) {
+CodeSigner::CodeSigner(std::string folder) : folder_(std::move(folder)) {
   Run("openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=Leafbook-test -keyout " + folder_ +
           "/key.pem -out " + folder_ + "/cert.pem",
       folder_ + "/openssl.log");

@@ -30,7 +30,7 @@ Bytes WithCertificateTable(Bytes file, std::uint32_t certificateLength = 1024);
 // `folder` (which must outlive the signer). Raises std::runtime_error when a tool fails.
 class CodeSigner {
  public:
-  explicit CodeSigner(const std::string& folder);
+  explicit CodeSigner(std::string folder);
 
   // Whether osslsigncode and openssl can be run (never in the Windows builds' tests).
   static bool ToolsPresent();
