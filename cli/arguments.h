@@ -1,7 +1,7 @@
 #pragma once
 // A small command-line parser: "--name value", "--name=value", "--flag", and positional
-// arguments, in any order; "--" ends the options (a file named "-h" is "-- -h"). Wrong usage raises UsageError, which
-// the tool reports with exit code 2.
+// arguments, in any order; "--" ends the options (a file named "-h" is given as "-- -h").
+// Wrong usage raises UsageError, which the tool reports with exit code 2.
 
 #include <map>
 #include <optional>

@@ -36,8 +36,10 @@ std::optional<std::string> InCodePage(std::wstring_view text) {
   return narrow;
 }
 
-// The short (8.3) form of the existing file or folder `path`, or nothing. Where the file system
-// keeps no short name, the system hands back the long name itself.
+// The short (8.3) form of the existing file or folder `path`, or nothing when it does not exist.
+// GetShortPathNameW takes relative paths too; where the file system keeps no short name (8.3
+// names switched off for the volume, or a file system without them), it hands back the long
+// name, which InCodePage then refuses.
 std::optional<std::wstring> ShortForm(const std::wstring& path) {
   const DWORD needed = GetShortPathNameW(path.c_str(), nullptr, 0);
   if (needed == 0) return std::nullopt;
@@ -71,7 +73,8 @@ std::string Utf8Of(const std::wstring& text) {
   return utf8;
 }
 
-// Frees what CommandLineToArgvW returned, on every path.
+// The system's split of its UTF-16 command line, freed with the one LocalFree that
+// CommandLineToArgvW's documentation asks for, on every path. Its first element is the program.
 class ArgumentList {
  public:
   ArgumentList() : arguments_(CommandLineToArgvW(GetCommandLineW(), &count_)) {}
