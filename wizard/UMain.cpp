@@ -387,13 +387,19 @@ void TMainForm::CreateLeafbook() {
     return;
   }
 
+  // Files gone since they were listed are named before the build goes on without them; with
+  // none left nothing is built (an empty Leafbook would be no success).
+  const project::BuildFiles listed = project::CollectBuildFiles(*this);
+  if (!listed.missing.empty()) app_.ShowMessage(project::MissingFilesMessage(listed));
+  if (listed.existing.empty()) return;
+
   std::string outputPath;
   {
     const BuildFreeze freeze(*this);
     // Read once, after the freeze: changing the box during the build changes neither where
     // this build writes nor what is started after it.
     outputPath = OutputEdit->Text();
-    package::TMaker maker(project::StubPath(dataRoot_), project::ExistingFilePaths(*this), outputPath, *this);
+    package::TMaker maker(project::StubPath(dataRoot_), listed.existing, outputPath, *this);
     maker.Build();
   }
   // Only after a build without error, and as the check box reads now.

@@ -481,14 +481,38 @@ TEST_F(Build, ChangesDuringTheBuildMoveNeitherTargetNorStartButTheCheckBoxDecide
   EXPECT_EQ(form_->OutputEdit->Text(), elsewhere);
 }
 
-TEST_F(Build, FilesDeletedSinceTheyWereAddedAreLeftOut) {
+// Files gone since they were added are named in one message before the build goes on
+// without them.
+TEST_F(Build, FilesDeletedSinceTheyWereAddedAreNamedAndLeftOut) {
   Prepare();
-  std::filesystem::remove(index_);
   std::filesystem::remove(logo_);
   Create();
   EXPECT_TRUE(App().Errors().empty());
+  EXPECT_EQ(App().Messages(),
+            std::vector<std::string>{"These files of the list no longer exist and are left out of the Leafbook:\r\n" +
+                                     logo_});
   package::FileSource source(output_);
-  EXPECT_EQ(package::LeafbookReader(source, output_).Entries().size(), 0u);
+  package::LeafbookReader reader(source, output_);
+  ASSERT_EQ(reader.Entries().size(), 1u);
+  EXPECT_EQ(reader.Entries()[0].Path, index_);
+  EXPECT_EQ(App().StartedPrograms(), std::vector<std::string>{output_});
+}
+
+// With every listed file gone there is nothing to build: the message says so and names them;
+// no Leafbook is written (an earlier one stays as it was) and nothing is started.
+TEST_F(Build, WithEveryFileDeletedNothingIsBuiltAndTheMessageSaysSo) {
+  Prepare();
+  std::filesystem::remove(index_);
+  std::filesystem::remove(logo_);
+  WriteFileBytes(output_, "AN EARLIER LEAFBOOK");
+  Create();
+  EXPECT_EQ(App().Log(),
+            (std::vector<LogEntry>{{LogEntry::Kind::Message,
+                                    "None of the files of the list exists any more, so no Leafbook was built:\r\n" +
+                                        index_ + "\r\n" + logo_}}));
+  EXPECT_EQ(ReadFileText(output_), "AN EARLIER LEAFBOOK");
+  EXPECT_EQ(Page(), TMainForm::kFinishPage);
+  EXPECT_TRUE(Idle());
 }
 
 TEST_F(Build, AFailedBuildReleasesTheWizardFirstAndStartsNothing) {
