@@ -32,6 +32,9 @@ class Application {
   // The standard error box: ErrorBoxText(message) (ui/error_box.h), an error icon, one OK
   // button, captioned with the title.
   virtual void ShowError(const std::string& message) = 0;
+  // A modal box with the text, a warning icon and the buttons Yes and No, No the default,
+  // captioned with the title. True when the author chose Yes.
+  virtual bool AskYesNo(const std::string& text) = 0;
   // The default system beep.
   virtual void DefaultBeep() = 0;
 

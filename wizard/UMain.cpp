@@ -8,6 +8,8 @@
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "project/build_inputs.h"
+#include "project/product_name.h"
+#include "ui/error_box.h"
 #include "vellora/version.h"
 #include "wizard/control_ids.h"
 
@@ -38,6 +40,10 @@ constexpr std::size_t kTitleLimit = 255;  // captions built from the brand name 
 
 constexpr const char* kNextCaption = "&Next >";
 constexpr const char* kCreateCaption = "&Create";
+
+constexpr const char* kCloseWithoutSavingQuestion =
+    "The values could not be saved.\r\n\r\nClose the wizard without saving them? The changes since they were last "
+    "saved are then lost.\r\n\r\nChoose No to keep the wizard open, mend the cause and close again.";
 
 constexpr const char* kProjectPageMessage = "You must enter values for both \"Product name\" and \"Product version\".";
 
@@ -432,8 +438,16 @@ void TMainForm::FormShow() {
 void TMainForm::ProductNameComboBoxChange() { project::LoadProject(*this, ProductNameComboBox->Text(), dataRoot_); }
 
 void TMainForm::FormClose() {
-  project::SaveProject(*this, "", dataRoot_);
-  project::SaveProject(*this, ProductNameComboBox->Text(), dataRoot_);
+  try {
+    project::SaveProject(*this, "", dataRoot_);
+    project::SaveProject(*this, ProductNameComboBox->Text(), dataRoot_);
+  } catch (const std::exception& error) {
+    // The error box as ever, then one way out: a save that keeps failing (a folder the author
+    // may not write to) would otherwise lock the author in a window without a close button.
+    app_.ShowError(error.what());
+    if (app_.AskYesNo(kCloseWithoutSavingQuestion)) return;
+    throw ui::EAbort();  // stays open; the author has been told
+  }
 }
 
 void TMainForm::ExitButtonClick() { form_->Close(); }

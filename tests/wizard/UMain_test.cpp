@@ -27,6 +27,9 @@ using ui::headless::LogEntry;
 using ui::headless::TypeText;
 
 const char kProjectPageMessage[] = "You must enter values for both \"Product name\" and \"Product version\".";
+const char kCloseWithoutSavingQuestion[] =
+    "The values could not be saved.\r\n\r\nClose the wizard without saving them? The changes since they were last "
+    "saved are then lost.\r\n\r\nChoose No to keep the wizard open, mend the cause and close again.";
 const char kMissingValuesMessage[] =
     "You must provide at least the following information:\r\n - Product name\r\n - Product "
     "version\r\n - Some files\r\n - Home page\r\n - About text\r\n - Output file name\r\n\r\n"
@@ -666,21 +669,51 @@ TEST_F(Wizard, ClosingSavesDefaultThenTheProduct) {
   }
 }
 
-TEST_F(Wizard, AFailingSecondSaveKeepsTheWindowOpen) {
-  TMainForm& f = Show();
-  // A name that names a folder two levels down: the one level the store creates is not enough.
-  const std::string name = "missing" + kSeparator + "Guide";
-  WalkTo(TMainForm::kProjectPage);
-  TypeText(*f.ProductNameComboBox, name);
-  f.VersionEdit->SetText("3.1");
-  EXPECT_FALSE(f.Form().Close());
-  EXPECT_EQ(App().Errors(),
-            std::vector<std::string>{"Cannot create file " + RootPath(name + kSeparator + "project.dat") + "."});
-  EXPECT_TRUE(f.Form().Visible());
-  EXPECT_EQ(f.VersionEdit->Text(), "3.1");
+// A name that names a folder two levels down: the one level the store creates is not enough,
+// so the second save fails.
+class FailingSave : public Wizard {
+ protected:
+  void TypeFailingName() {
+    Show();
+    WalkTo(TMainForm::kProjectPage);
+    TypeText(*form_->ProductNameComboBox, name_);
+    form_->VersionEdit->SetText("3.1");
+  }
+  std::vector<LogEntry> ErrorThenQuestion() const {
+    return {{LogEntry::Kind::Error, "Cannot create file " + RootPath(name_ + kSeparator + "project.dat") + "."},
+            {LogEntry::Kind::Question, kCloseWithoutSavingQuestion}};
+  }
+
+  const std::string name_ = "missing" + kSeparator + "Guide";
+};
+
+// No, the default, keeps the window open with every value in place, as without the question.
+TEST_F(FailingSave, NoKeepsTheWindowOpen) {
+  TypeFailingName();
+  App().AnswerQuestion(false);
+  EXPECT_FALSE(form_->Form().Close());
+  EXPECT_EQ(App().Log(), ErrorThenQuestion());
+  EXPECT_TRUE(form_->Form().Visible());
+  EXPECT_EQ(form_->VersionEdit->Text(), "3.1");
   ProjectRecord saved;
   LoadProject(saved, "Default", dataRoot_);
-  EXPECT_EQ(saved.Get(ProjectField::ProductName), name) << "Default was saved first";
+  EXPECT_EQ(saved.Get(ProjectField::ProductName), name_) << "Default was saved first";
+
+  // Asked again at the next close, once.
+  App().ClearLog();
+  App().AnswerQuestion(false);
+  EXPECT_FALSE(form_->Form().Close());
+  EXPECT_EQ(App().Log(), ErrorThenQuestion());
+}
+
+// Yes closes: only what could not be saved is lost.
+TEST_F(FailingSave, YesClosesWithoutSaving) {
+  TypeFailingName();
+  App().AnswerQuestion(true);
+  EXPECT_TRUE(form_->Form().Close());
+  EXPECT_EQ(App().Log(), ErrorThenQuestion());
+  EXPECT_FALSE(form_->Form().Visible());
+  EXPECT_FALSE(std::filesystem::exists(RootPath("missing")));
 }
 
 TEST_F(Wizard, HelpAndThePicturesGoToTheSystem) {

@@ -281,7 +281,8 @@ void HeadlessApplication::ProcessMessages() {
 }
 
 void HeadlessApplication::Record(LogEntry entry) {
-  const bool isBox = entry.kind == LogEntry::Kind::Message || entry.kind == LogEntry::Kind::Error;
+  const bool isBox = entry.kind == LogEntry::Kind::Message || entry.kind == LogEntry::Kind::Error ||
+                     entry.kind == LogEntry::Kind::Question;
   log_.push_back(std::move(entry));
   if (isBox && whileBoxShown) whileBoxShown();
 }
@@ -290,6 +291,14 @@ void HeadlessApplication::ShowMessage(const std::string& text) { Record({LogEntr
 
 void HeadlessApplication::ShowError(const std::string& message) {
   Record({LogEntry::Kind::Error, ErrorBoxText(message)});
+}
+
+bool HeadlessApplication::AskYesNo(const std::string& text) {
+  Record({LogEntry::Kind::Question, text});
+  if (answers_.empty()) throw std::logic_error("no answer scripted for the question \"" + text + "\"");
+  const bool yes = answers_.front();
+  answers_.pop_front();
+  return yes;
 }
 
 void HeadlessApplication::DefaultBeep() { Record({LogEntry::Kind::Beep, ""}); }
