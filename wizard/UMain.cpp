@@ -329,6 +329,15 @@ void TMainForm::NavButtonClick(const ui::Control& sender) {
       app_.ShowMessage(kProjectPageMessage);
       return;
     }
+    // A name that cannot be a folder name could never be saved: the window could not close.
+    if (page == kProjectPage) {
+      if (const std::string problem = project::ProductNameProblem(ProductNameComboBox->Text(), dataRoot_.Get());
+          !problem.empty()) {
+        app_.DefaultBeep();
+        app_.ShowMessage(problem);
+        return;
+      }
+    }
     PageControl->SetActivePageIndex(page + 1);
   }
 

@@ -12,6 +12,7 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/system.h"
+#include "project/product_name.h"
 #include "tests/support/temp_dir.h"
 #include "ui/headless/headless.h"
 
@@ -206,7 +207,7 @@ TEST_F(Wizard, TheProjectPageNeedsANameAndAVersionAndBlanksCount) {
     const char* version;
     bool movesOn;
   } cases[] = {
-      {"", "", false}, {"", "1.0", false}, {"Guide", "", false}, {"Guide", "  ", true}, {"  ", "1.0", true},
+      {"", "", false}, {"", "1.0", false}, {"Guide", "", false}, {"Guide", "  ", true}, {"  Guide", "1.0", true},
   };
   for (const auto& c : cases) {
     WalkTo(TMainForm::kProjectPage);
@@ -224,6 +225,46 @@ TEST_F(Wizard, TheProjectPageNeedsANameAndAVersionAndBlanksCount) {
                 (std::vector<LogEntry>{{LogEntry::Kind::Beep, ""}, {LogEntry::Kind::Message, kProjectPageMessage}}));
     }
   }
+}
+
+// A name that cannot be a folder name: the one message naming the problem, with the beep, and
+// the page stays, like the check above. The full table of names is the store's test's.
+TEST_F(Wizard, TheProjectPageRefusesANameThatCannotBeAFolderName) {
+  TMainForm& f = Show();
+  const std::string start = "The product name cannot be used as a folder name: ";
+  const struct {
+    const char* name;
+    std::string problem;
+  } cases[] = {
+      {"Guide|2", start + "it holds the character \"|\", and a folder name cannot hold any of \\ / : * ? \" < > |."},
+      {"Guide.", start + "it ends in a dot."},
+      {"Guide ", start + "it ends in a blank."},
+      {"  ", start + "it ends in a blank."},  // blanks are a value, but no folder name
+      {"Com1.htm", start + "\"Com1\" is a device name of Windows."},
+  };
+  WalkTo(TMainForm::kProjectPage);
+  f.VersionEdit->SetText("1.0");
+  for (const auto& c : cases) {
+    f.ProductNameComboBox->SetText(c.name);
+    App().ClearLog();
+    Next();
+    EXPECT_EQ(Page(), TMainForm::kProjectPage) << c.name;
+    EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Beep, ""}, {LogEntry::Kind::Message, c.problem}}))
+        << c.name;
+  }
+  // Too long for this data root by one character.
+  f.ProductNameComboBox->SetText(std::string(LongestProductName(dataRoot_.Get()) + 1, 'x'));
+  App().ClearLog();
+  Next();
+  EXPECT_EQ(Page(), TMainForm::kProjectPage);
+  ASSERT_EQ(App().Messages().size(), 1u);
+  EXPECT_NE(App().Messages()[0].find("leaves room for"), std::string::npos) << App().Messages()[0];
+
+  f.ProductNameComboBox->SetText("Guide 2");
+  App().ClearLog();
+  Next();
+  EXPECT_EQ(Page(), TMainForm::kFilesPage);
+  EXPECT_TRUE(App().Log().empty());
 }
 
 TEST_F(Wizard, BackNeverChecksAndButtonsFollowThePage) {
