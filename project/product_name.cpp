@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/ascii_case.h"
+#include "platform/paths.h"
 
 namespace project {
 
@@ -19,8 +20,6 @@ constexpr std::array<std::string_view, 22> kDeviceNames = {
     "con",  "prn",  "aux",  "nul",  "com1", "com2", "com3", "com4", "com5", "com6", "com7",
     "com8", "com9", "lpt1", "lpt2", "lpt3", "lpt4", "lpt5", "lpt6", "lpt7", "lpt8", "lpt9"};
 
-// The ANSI file calls take paths of at most MAX_PATH (260) characters with the final zero.
-constexpr std::size_t kLongestPath = 259;
 // The store's longest file name in a product folder, with the separator before it.
 constexpr std::string_view kLongestFileInFolder = "\\navigation.dat";
 
@@ -41,7 +40,7 @@ bool IsDeviceName(std::string_view name) {
 
 std::size_t LongestProductName(const std::string& dataRoot) {
   const std::size_t taken = dataRoot.size() + kLongestFileInFolder.size();
-  return taken >= kLongestPath ? 0 : kLongestPath - taken;
+  return taken >= platform::kLongestAnsiPath ? 0 : platform::kLongestAnsiPath - taken;
 }
 
 std::string ProductNameProblem(const std::string& name, const std::string& dataRoot) {

@@ -53,6 +53,22 @@ constexpr const char* kSplashExtension = ".bmp";
 
 constexpr ui::Color kNoteColor{.red = 0xC0, .green = 0x00, .blue = 0x00};
 
+constexpr const char* kNotAddedHeading = "These chosen files could not be added:";
+constexpr const char* kNotAddedAdvice =
+    "Rename them with characters of the system's code page, or move them to a folder with a shorter path, "
+    "then add them again.";
+
+// Why the wizard cannot take a chosen path, or nothing. The wizard works with 8-bit paths in
+// the system's code page: the open dialog hands over a name with characters outside it with
+// each such character replaced by '?' (WideCharToMultiByte's default character), which no
+// Windows file name can hold; and the 8-bit file calls take no path longer than MAX_PATH.
+std::string WhyNotAddable(const std::string& path) {
+  if (path.find('?') != std::string::npos) return "its name holds characters outside the system's code page";
+  if (path.size() > platform::kLongestAnsiPath)
+    return "its path is longer than " + std::to_string(platform::kLongestAnsiPath) + " characters";
+  return {};
+}
+
 bool IsPageExtension(const std::string& extension) {
   for (const char* page : kPageExtensions) {
     if (extension == page) return true;
@@ -381,11 +397,18 @@ void TMainForm::AddFiles() {
   if (settings.initialDir.empty()) settings.initialDir = platform::FolderPart(platform::ProgramPath());
   if (!openDialog_->Execute()) return;
   const std::vector<std::string>& chosen = openDialog_->Files();
+  std::string notAdded;  // the paths that the wizard cannot take, one a line, with the reason
   for (const std::string& path : chosen) {
+    if (const std::string reason = WhyNotAddable(path); !reason.empty()) {
+      notAdded += "\r\n" + path + ": " + reason;
+      continue;
+    }
     if (!platform::FileExists(path) || ListsPath(path)) continue;
     AppendFile({platform::FileNamePart(path), platform::FolderPart(path), path});
   }
   if (!chosen.empty()) settings.initialDir = platform::FolderPart(chosen.front());
+  // Told once, after the others were added.
+  if (!notAdded.empty()) app_.ShowMessage(kNotAddedHeading + notAdded + "\r\n\r\n" + kNotAddedAdvice);
 }
 
 void TMainForm::RemoveFiles() {

@@ -379,6 +379,35 @@ TEST_F(Wizard, AddSkipsMissingFilesAndDuplicatesAndRemembersTheFolder) {
                                                      .enableSizing = true}));
 }
 
+// A chosen name with characters outside the code page reaches the wizard with '?' for each of
+// them; a path longer than the 8-bit file calls take cannot be used: both are named in one
+// message with the reason, after the other files were added. A missing file is still skipped
+// without a word.
+TEST_F(Wizard, AddNamesTheFilesItCannotTakeAndAddsTheOthers) {
+  TMainForm& f = Show();
+  WalkTo(TMainForm::kFilesPage);
+  const std::string page = SiteFile("page.htm");
+  const std::string logo = SiteFile("logo.bmp");
+  const std::string unrepresentable = root_ / ("site" + kSeparator + "??.htm");
+  const std::string tooLong = root_ / ("site" + kSeparator + std::string(260, 'x') + ".htm");
+  const std::string missing = root_ / ("site" + kSeparator + "missing.htm");
+  toolkit_.AnswerDialog(DialogAnswer::Choose({page, unrepresentable, missing, tooLong, logo}));
+  bool addedBeforeMessage = false;
+  App().whileBoxShown = [&] { addedBeforeMessage = f.ListView->RowCount() == 2; };
+  ASSERT_TRUE(Click(*f.AddButton));
+
+  const std::string site = platform::FolderPart(page);
+  EXPECT_EQ(f.Files(), (std::vector<ProjectFile>{{"page.htm", site, page}, {"logo.bmp", site, logo}}));
+  EXPECT_EQ(App().Log(),
+            (std::vector<LogEntry>{
+                {LogEntry::Kind::Message,
+                 "These chosen files could not be added:\r\n" + unrepresentable +
+                     ": its name holds characters outside the system's code page\r\n" + tooLong +
+                     ": its path is longer than 259 characters\r\n\r\nRename them with characters of the system's "
+                     "code page, or move them to a folder with a shorter path, then add them again."}}));
+  EXPECT_TRUE(addedBeforeMessage);
+}
+
 TEST_F(Wizard, AChoiceOfMissingFilesOnlyStillMovesTheFolder) {
   TMainForm& f = Show();
   WalkTo(TMainForm::kFilesPage);
