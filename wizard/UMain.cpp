@@ -400,7 +400,7 @@ void TMainForm::AddFiles() {
   std::string notAdded;  // the paths that the wizard cannot take, one a line, with the reason
   for (const std::string& path : chosen) {
     if (const std::string reason = WhyNotAddable(path); !reason.empty()) {
-      notAdded += "\r\n" + path + ": " + reason;
+      notAdded.append("\r\n").append(path).append(": ").append(reason);
       continue;
     }
     if (!platform::FileExists(path) || ListsPath(path)) continue;
