@@ -48,7 +48,8 @@ class Application {
   // form, shown normally; whether that worked is not reported.
   virtual void ShellOpen(const std::string& address) = 0;
   // Starts the program at the path (the whole path names it, blanks included), with no
-  // arguments and its window shown normally; neither waited for nor checked.
+  // arguments and its window shown normally, without waiting for it. Raises
+  // platform::Exception with the system's reason when the system refuses to start it.
   virtual void StartProgram(const std::string& path) = 0;
 
  private:

@@ -440,7 +440,9 @@ void TMainForm::CreateLeafbook() {
     package::TMaker maker(project::StubPath(dataRoot_), listed.existing, outputPath, *this);
     maker.Build();
   }
-  // Only after a build without error, and as the check box reads now.
+  // Only after a build without error, and as the check box reads now. A start that the system
+  // refuses (a policy, a scanner, a folder that may not run programs) reaches the error box
+  // with the system's reason.
   if (RunCheckBox->Checked()) app_.StartProgram(outputPath);
 }
 

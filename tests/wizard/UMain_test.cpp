@@ -539,6 +539,21 @@ TEST_F(Build, ASuccessfulBuildWritesTheLeafbookAndStartsItOnlyWhenAsked) {
   EXPECT_TRUE(App().StartedPrograms().empty());
 }
 
+// The Leafbook is built; the system's refusal to start it reaches the error box with its
+// reason, after the wizard was released.
+TEST_F(Build, ARefusedStartIsReportedWithTheSystemsReason) {
+  Prepare();
+  App().startRefusal = "Cannot start " + output_ + ": Access is denied.";
+  bool idleWhileErrorShown = false;
+  App().whileBoxShown = [&] { idleWhileErrorShown = Idle(); };
+  Create();
+  EXPECT_EQ(App().StartedPrograms(), std::vector<std::string>{output_});
+  EXPECT_EQ(App().Errors(), std::vector<std::string>{"Cannot start " + output_ + ": Access is denied."});
+  EXPECT_TRUE(idleWhileErrorShown);
+  EXPECT_TRUE(std::filesystem::exists(output_));
+  EXPECT_EQ(Page(), TMainForm::kFinishPage);
+}
+
 TEST_F(Build, ChangesDuringTheBuildMoveNeitherTargetNorStartButTheCheckBoxDecides) {
   Prepare();
   const std::string elsewhere = RootPath("elsewhere.exe");

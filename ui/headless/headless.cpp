@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/errors.h"
 #include "ui/error_box.h"
 
 namespace ui::headless {
@@ -310,7 +311,10 @@ void HeadlessApplication::HelpCommand(int command, std::uintptr_t data) {
 
 void HeadlessApplication::ShellOpen(const std::string& address) { Record({LogEntry::Kind::ShellOpen, address}); }
 
-void HeadlessApplication::StartProgram(const std::string& path) { Record({LogEntry::Kind::StartProgram, path}); }
+void HeadlessApplication::StartProgram(const std::string& path) {
+  Record({LogEntry::Kind::StartProgram, path});
+  if (!startRefusal.empty()) throw platform::Exception(startRefusal);
+}
 
 std::vector<std::string> HeadlessApplication::TextsOf(LogEntry::Kind kind) const {
   std::vector<std::string> texts;

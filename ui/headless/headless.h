@@ -59,6 +59,10 @@ class HeadlessApplication : public Application {
   // Queues the author's answer to the next question: true for Yes.
   void AnswerQuestion(bool yes) { answers_.push_back(yes); }
 
+  // When not empty, StartProgram records the start, then raises platform::Exception with this
+  // text, as the system's refusal to start the program.
+  std::string startRefusal;
+
   // Called by ProcessMessages.
   std::function<void()> onProcessMessages;
   // Called while a message, error or question box is up (after it was logged), to look at the program's
