@@ -18,6 +18,7 @@
 #include "platform/visible_text.h"
 #include "project/UGlobal.h"
 #include "project/build_inputs.h"
+#include "project/product_name.h"
 
 namespace cli {
 
@@ -61,6 +62,12 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
   if (const auto root = arguments.Value("--root")) fixedRoot = std::make_unique<project::FixedDataRoot>(*root);
   const project::IDataRoot& dataRoot = fixedRoot ? *fixedRoot : project::SystemDataRoot();
 
+  // The wizard lets no such name leave its Project page: its product folder could not be made.
+  if (const std::string problem = project::ProductNameProblem(name, dataRoot.Get()); !problem.empty()) {
+    console.err << "leafbook: " << platform::VisibleText(problem) << "\n";
+    return kExitFailure;
+  }
+
   // Typing the name loads that product: every other value is emptied first and filled only
   // from what its folder holds.
   project::ProjectRecord settings;
@@ -89,7 +96,16 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
     return kExitFailure;
   }
 
-  const std::vector<std::string> files = project::ExistingFilePaths(settings);
+  // Files gone since they were listed are named, and the build goes on without them; with
+  // none left there is nothing to build, and an earlier Leafbook at the output stays as it is.
+  const project::BuildFiles listed = project::CollectBuildFiles(settings);
+  if (!listed.missing.empty()) {
+    console.err << "leafbook: "
+                << (listed.existing.empty() ? project::kNoFilesLeftHeading : project::kMissingFilesHeading) << "\n";
+    for (const std::string& path : listed.missing) console.err << "  " << platform::VisibleText(path) << "\n";
+  }
+  if (listed.existing.empty()) return kExitFailure;
+  const std::vector<std::string>& files = listed.existing;
   const std::string stubPath = arguments.Value("--stub").value_or(project::StubPath(dataRoot));
   const std::string outputPath = settings.Get(project::ProjectField::OutputFile);
 

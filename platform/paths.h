@@ -4,12 +4,17 @@
 // colon; POSIX paths separate with '/'. Every function is pure: it looks at the text only,
 // never at the file system. Text is bytes; nothing is normalised.
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace platform {
 
 enum class PathStyle { Windows, Posix };
+
+// The longest path, in characters, that the Windows ANSI file calls take: MAX_PATH (260)
+// with the final zero.
+inline constexpr std::size_t kLongestAnsiPath = 259;
 
 // The style of the system the program was built for: Windows builds use backslash paths.
 // Defined with the other facts of the system in system_<platform>.cpp.

@@ -45,8 +45,10 @@ class IRegistry {
   virtual std::unique_ptr<IRegistryKey> OpenLocalMachineKey(const std::string& keyPath, std::uint32_t access) const = 0;
 };
 
-// Full access to a key (KEY_ALL_ACCESS).
-inline constexpr std::uint32_t kKeyAllAccess = 0xF003F;
+// Read access to a key (KEY_READ: query values, enumerate and notify, read the key's
+// security). Standard users may open keys under HKEY_LOCAL_MACHINE\SOFTWARE with it; asking
+// for more (KEY_ALL_ACCESS) is refused to them.
+inline constexpr std::uint32_t kKeyRead = 0x20019;
 
 // The system's registry (on POSIX, one whose keys never open).
 const IRegistry& SystemRegistry();

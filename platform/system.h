@@ -38,9 +38,11 @@ void RunHelpCommand(WindowHandle owner, const std::string& helpFile, int command
 void OpenWithShell(WindowHandle owner, const std::string& address);
 
 // Starts the program file at `path` as a new process with no arguments, its window shown
-// normally (SW_SHOWNORMAL), and returns at once. The whole path names the program, blanks
-// and all: it is never split or passed through a shell. Whether the program could be started
-// is not reported.
+// normally (SW_SHOWNORMAL), and returns at once without waiting for it. The whole path names
+// the program, blanks and all: it is never split or passed through a shell. Windows: raises
+// platform::Exception "Cannot start <path>: <the system's reason>" when the system refuses to
+// start it (not a program, blocked by a policy, access denied). POSIX: the program starts in a
+// detached process, and one that cannot run there is not reported.
 void StartProgram(const std::string& path);
 
 // Where programs keep what they remember for the user who runs them: caches, which can always

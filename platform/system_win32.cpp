@@ -11,6 +11,24 @@ namespace platform {
 
 const PathStyle kNativePathStyle = PathStyle::Windows;
 
+namespace {
+
+// The system's text for an error code (FormatMessage, in the user's language), without its
+// final line break; the code itself when the system has no text for it.
+std::string SystemErrorText(DWORD error) {
+  char* text = nullptr;
+  const DWORD length =
+      FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                     nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+  std::string message = length == 0 ? "" : std::string(text, length);
+  LocalFree(text);
+  while (!message.empty() && (message.back() == '\r' || message.back() == '\n' || message.back() == ' '))
+    message.pop_back();
+  return message.empty() ? "error " + std::to_string(error) : message;
+}
+
+}  // namespace
+
 std::string ProgramPath() {
   // GetModuleFileNameA cuts the path to the buffer and then returns the buffer's size:
   // grow until the whole path fits.
@@ -49,11 +67,13 @@ void StartProgram(const std::string& path) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION process{};
-  if (CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                     &process)) {
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+  if (!CreateProcessA(path.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    const DWORD error = GetLastError();
+    throw Exception("Cannot start " + path + ": " + SystemErrorText(error));
   }
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
 }
 
 namespace {

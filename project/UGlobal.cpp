@@ -78,7 +78,9 @@ void LoadAbout(IProjectSettings& settings, const std::string& path) {
 }  // namespace
 
 std::string RegistryDataRoot::Get() const {
-  const auto key = registry_.OpenLocalMachineKey(kRegistryKey, platform::kKeyAllAccess);
+  // Read access only: an installer's "Root" must work for the standard users who run the
+  // wizard, and they are refused anything more on HKEY_LOCAL_MACHINE.
+  const auto key = registry_.OpenLocalMachineKey(kRegistryKey, platform::kKeyRead);
   if (!key) return platform::FolderPart(platform::ProgramPath());
   return platform::ReadRegistryString(*key, kRootValue) + platform::PathSeparator();
 }

@@ -29,7 +29,7 @@ class IDataRoot {
 };
 
 // The data root named by the string value "Root" of HKEY_LOCAL_MACHINE\SOFTWARE\Tarrowby
-// Software\Draftory (opened with full access, never created, never written), with one
+// Software\Draftory (opened for reading only, never created, never written), with one
 // separator appended always: a value that ends in one gives two, an empty or missing value
 // gives a lone separator; an expandable value is not expanded. When the key does not open,
 // the folder of the program's own file. Raises the registry's "Invalid data type for 'Root'"

@@ -25,12 +25,20 @@ std::vector<std::string> MissingValues(const IProjectSettings& settings) {
   return missing;
 }
 
-std::vector<std::string> ExistingFilePaths(const IProjectSettings& settings) {
-  std::vector<std::string> paths;
-  for (const ProjectFile& file : settings.Files()) {
-    if (platform::FileExists(file.Path)) paths.push_back(file.Path);
-  }
-  return paths;
+const char* const kMissingFilesHeading = "These files of the list no longer exist and are left out of the Leafbook:";
+const char* const kNoFilesLeftHeading = "None of the files of the list exists any more, so no Leafbook was built:";
+
+BuildFiles CollectBuildFiles(const IProjectSettings& settings) {
+  BuildFiles files;
+  for (const ProjectFile& file : settings.Files())
+    (platform::FileExists(file.Path) ? files.existing : files.missing).push_back(file.Path);
+  return files;
+}
+
+std::string MissingFilesMessage(const BuildFiles& files) {
+  std::string message = files.existing.empty() ? kNoFilesLeftHeading : kMissingFilesHeading;
+  for (const std::string& path : files.missing) message += "\r\n" + path;
+  return message;
 }
 
 std::string StubPath(const IDataRoot& dataRoot) { return GetDataRoot(dataRoot) + "extractor.sys"; }

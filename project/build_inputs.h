@@ -23,9 +23,21 @@ bool HasEveryRequiredValue(const IProjectSettings& settings);
 // message's order; empty when HasEveryRequiredValue.
 std::vector<std::string> MissingValues(const IProjectSettings& settings);
 
-// The Path of every entry of Files whose file exists now (a folder does not count), in list
-// order: the builder's file list. Entries whose file is gone are left out without a word.
-std::vector<std::string> ExistingFilePaths(const IProjectSettings& settings);
+// The listed files split by whether they exist now (a folder does not count as a file).
+struct BuildFiles {
+  std::vector<std::string> existing;  // the builder's file list, in list order
+  std::vector<std::string> missing;   // gone since they were listed, in list order
+};
+
+// The Path of every entry of Files, each in `existing` or in `missing`.
+BuildFiles CollectBuildFiles(const IProjectSettings& settings);
+
+// What the author is told of listed files that no longer exist: the heading that fits (the
+// build goes on without them, or, when none exists, nothing is built), then one path a line.
+// The lines break with CR LF.
+extern const char* const kMissingFilesHeading;
+extern const char* const kNoFilesLeftHeading;
+std::string MissingFilesMessage(const BuildFiles& files);
 
 // The viewer stub: the data root followed by "extractor.sys".
 std::string StubPath(const IDataRoot& dataRoot);

@@ -32,6 +32,9 @@ class Application {
   // The standard error box: ErrorBoxText(message) (ui/error_box.h), an error icon, one OK
   // button, captioned with the title.
   virtual void ShowError(const std::string& message) = 0;
+  // A modal box with the text, a warning icon and the buttons Yes and No, No the default,
+  // captioned with the title. True when the author chose Yes.
+  virtual bool AskYesNo(const std::string& text) = 0;
   // The default system beep.
   virtual void DefaultBeep() = 0;
 
@@ -45,7 +48,8 @@ class Application {
   // form, shown normally; whether that worked is not reported.
   virtual void ShellOpen(const std::string& address) = 0;
   // Starts the program at the path (the whole path names it, blanks included), with no
-  // arguments and its window shown normally; neither waited for nor checked.
+  // arguments and its window shown normally, without waiting for it. Raises
+  // platform::Exception with the system's reason when the system refuses to start it.
   virtual void StartProgram(const std::string& path) = 0;
 
  private:

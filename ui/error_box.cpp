@@ -19,6 +19,8 @@ bool Dispatch(Application& app, const Event& handler) noexcept {
     try {
       handler();
       return true;
+    } catch (const EAbort&) {
+      return false;
     } catch (const std::exception& error) {
       app.ShowError(error.what());
     } catch (...) {

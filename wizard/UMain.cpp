@@ -9,6 +9,8 @@
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "project/build_inputs.h"
+#include "project/product_name.h"
+#include "ui/error_box.h"
 #include "vellora/version.h"
 #include "wizard/control_ids.h"
 #include "wizard/help_source.h"
@@ -41,6 +43,10 @@ constexpr std::size_t kTitleLimit = 255;  // captions built from the brand name 
 constexpr const char* kNextCaption = "&Next >";
 constexpr const char* kCreateCaption = "&Create";
 
+constexpr const char* kCloseWithoutSavingQuestion =
+    "The values could not be saved.\r\n\r\nClose the wizard without saving them? The changes since they were last "
+    "saved are then lost.\r\n\r\nChoose No to keep the wizard open, mend the cause and close again.";
+
 constexpr const char* kProjectPageMessage = "You must enter values for both \"Product name\" and \"Product version\".";
 
 // The extensions that make a file a page, and the one that makes it a splash picture.
@@ -48,6 +54,22 @@ constexpr const char* kPageExtensions[] = {".htm", ".html", ".shtm", ".shtml"};
 constexpr const char* kSplashExtension = ".bmp";
 
 constexpr ui::Color kNoteColor{.red = 0xC0, .green = 0x00, .blue = 0x00};
+
+constexpr const char* kNotAddedHeading = "These chosen files could not be added:";
+constexpr const char* kNotAddedAdvice =
+    "Rename them with characters of the system's code page, or move them to a folder with a shorter path, "
+    "then add them again.";
+
+// Why the wizard cannot take a chosen path, or nothing. The wizard works with 8-bit paths in
+// the system's code page: the open dialog hands over a name with characters outside it with
+// each such character replaced by '?' (WideCharToMultiByte's default character), which no
+// Windows file name can hold; and the 8-bit file calls take no path longer than MAX_PATH.
+std::string WhyNotAddable(const std::string& path) {
+  if (path.find('?') != std::string::npos) return "its name holds characters outside the system's code page";
+  if (path.size() > platform::kLongestAnsiPath)
+    return "its path is longer than " + std::to_string(platform::kLongestAnsiPath) + " characters";
+  return {};
+}
 
 bool IsPageExtension(const std::string& extension) {
   for (const char* page : kPageExtensions) {
@@ -325,6 +347,15 @@ void TMainForm::NavButtonClick(const ui::Control& sender) {
       app_.ShowMessage(kProjectPageMessage);
       return;
     }
+    // A name that cannot be a folder name could never be saved: the window could not close.
+    if (page == kProjectPage) {
+      if (const std::string problem = project::ProductNameProblem(ProductNameComboBox->Text(), dataRoot_.Get());
+          !problem.empty()) {
+        app_.DefaultBeep();
+        app_.ShowMessage(problem);
+        return;
+      }
+    }
     PageControl->SetActivePageIndex(page + 1);
   }
 
@@ -368,11 +399,18 @@ void TMainForm::AddFiles() {
   if (settings.initialDir.empty()) settings.initialDir = platform::FolderPart(platform::ProgramPath());
   if (!openDialog_->Execute()) return;
   const std::vector<std::string>& chosen = openDialog_->Files();
+  std::string notAdded;  // the paths that the wizard cannot take, one a line, with the reason
   for (const std::string& path : chosen) {
+    if (const std::string reason = WhyNotAddable(path); !reason.empty()) {
+      notAdded.append("\r\n").append(path).append(": ").append(reason);
+      continue;
+    }
     if (!platform::FileExists(path) || ListsPath(path)) continue;
     AppendFile({platform::FileNamePart(path), platform::FolderPart(path), path});
   }
   if (!chosen.empty()) settings.initialDir = platform::FolderPart(chosen.front());
+  // Told once, after the others were added.
+  if (!notAdded.empty()) app_.ShowMessage(kNotAddedHeading + notAdded + "\r\n\r\n" + kNotAddedAdvice);
 }
 
 void TMainForm::RemoveFiles() {
@@ -389,18 +427,26 @@ void TMainForm::CreateLeafbook() {
     return;
   }
 
+  // Files gone since they were listed are named before the build goes on without them; with
+  // none left nothing is built (an empty Leafbook would be no success).
+  const project::BuildFiles listed = project::CollectBuildFiles(*this);
+  if (!listed.missing.empty()) app_.ShowMessage(project::MissingFilesMessage(listed));
+  if (listed.existing.empty()) return;
+
   std::string outputPath;
   {
     const BuildFreeze freeze(*this);
     // Read once, after the freeze: changing the box during the build changes neither where
     // this build writes nor what is started after it.
     outputPath = OutputEdit->Text();
-    package::TMaker maker(project::StubPath(dataRoot_), project::ExistingFilePaths(*this), outputPath, *this);
+    package::TMaker maker(project::StubPath(dataRoot_), listed.existing, outputPath, *this);
     maker.Build();
   }
   // A signed stub's signature broke when the book was appended: the author is told to sign the result.
   if (package::StubIsSigned(project::StubPath(dataRoot_))) app_.ShowMessage(package::kSignedStubWarning);
-  // Only after a build without error, and as the check box reads now.
+  // Only after a build without error, and as the check box reads now. A start that the system
+  // refuses (a policy, a scanner, a folder that may not run programs) reaches the error box
+  // with the system's reason.
   if (RunCheckBox->Checked()) app_.StartProgram(outputPath);
 }
 
@@ -430,8 +476,16 @@ void TMainForm::FormShow() {
 void TMainForm::ProductNameComboBoxChange() { project::LoadProject(*this, ProductNameComboBox->Text(), dataRoot_); }
 
 void TMainForm::FormClose() {
-  project::SaveProject(*this, "", dataRoot_);
-  project::SaveProject(*this, ProductNameComboBox->Text(), dataRoot_);
+  try {
+    project::SaveProject(*this, "", dataRoot_);
+    project::SaveProject(*this, ProductNameComboBox->Text(), dataRoot_);
+  } catch (const std::exception& error) {
+    // The error box as ever, then one way out: a save that keeps failing (a folder the author
+    // may not write to) would otherwise lock the author in a window without a close button.
+    app_.ShowError(error.what());
+    if (app_.AskYesNo(kCloseWithoutSavingQuestion)) return;
+    throw ui::EAbort();  // stays open; the author has been told
+  }
 }
 
 void TMainForm::ExitButtonClick() { form_->Close(); }

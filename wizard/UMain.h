@@ -82,7 +82,8 @@ class TMainForm : public project::IProjectSettings, public package::IMakerHost {
   void BrowseButtonClick();
   void FormShow();
   void ProductNameComboBoxChange();
-  // Saves the values as "Default", then under the product name; an error keeps the window open.
+  // Saves the values as "Default", then under the product name. After a failure the error box
+  // shows, then the author is asked whether to close without saving (No keeps the window open).
   void FormClose();
   void ExitButtonClick();
   // Opens Help\Draftory.hlp beside the program when it exists, else the author's guide there

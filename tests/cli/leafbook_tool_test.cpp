@@ -146,11 +146,72 @@ TEST_F(LeafbookToolTest, AProductWithAMissingValueFailsWithTheChecksMessage) {
   }
 }
 
+// A listed file that is gone is named and left out; the build goes on with the rest.
+TEST_F(LeafbookToolTest, BuildNamesTheMissingFilesAndBuildsTheRest) {
+  const std::string gone = At(site_, "gone.htm");
+  WriteProduct("Half", Lines({"Half", "1.0", "", "", ""}), Lines({gone, files_[0]}), Lines({"", files_[0], "", ""}),
+               "x");
+  const ToolRun build = Leafbook({"build", "--root", root_, "Half"});
+  ASSERT_EQ(build.code, kExitSuccess) << build.err;
+  // Then the progress, one line per file packed.
+  EXPECT_EQ(
+      build.err.rfind(
+          "leafbook: These files of the list no longer exist and are left out of the Leafbook:\n  " + gone + "\n", 0),
+      0u)
+      << build.err;
+  EXPECT_NE(build.out.find(": 1 files,"), std::string::npos) << build.out;
+  EXPECT_EQ(Leafbook({"verify", At(root_, "Half.exe")}).code, kExitSuccess);
+}
+
+// With no listed file left nothing is built: no Leafbook appears, and one already at the
+// output stays byte for byte as it was.
+TEST_F(LeafbookToolTest, BuildWithNoListedFileLeftBuildsNothingAndFails) {
+  const std::string gone1 = At(site_, "gone1.htm"), gone2 = At(site_, "gone2.htm");
+  WriteProduct("Empty", Lines({"Empty", "1.0", "", "", ""}), Lines({gone1, gone2}), Lines({"", gone1, "", ""}), "x");
+  const std::string expectedErr =
+      "leafbook: None of the files of the list exists any more, so no Leafbook was built:\n  " + gone1 + "\n  " +
+      gone2 + "\n";
+
+  const ToolRun fresh = Leafbook({"build", "--root", root_, "Empty"});
+  EXPECT_EQ(fresh.code, kExitFailure);
+  EXPECT_EQ(fresh.err, expectedErr);
+  EXPECT_EQ(fresh.out, "");
+  EXPECT_FALSE(fs::exists(At(root_, "Empty.exe")));
+
+  WriteFileBytes(At(root_, "Empty.exe"), "AN EARLIER LEAFBOOK");
+  const ToolRun again = Leafbook({"build", "--root", root_, "Empty"});
+  EXPECT_EQ(again.code, kExitFailure);
+  EXPECT_EQ(again.err, expectedErr);
+  EXPECT_EQ(ReadFileText(At(root_, "Empty.exe")), "AN EARLIER LEAFBOOK");
+}
+
+// A name that cannot be a product folder is refused before anything is loaded or written.
+TEST_F(LeafbookToolTest, BuildRefusesANameThatCannotBeAFolderName) {
+  const struct {
+    std::string name;
+    std::string reason;
+  } cases[] = {
+      {"Guide?", "it holds the character \"?\", and a folder name cannot hold any of \\ / : * ? \" < > |"},
+      {"Guide.", "it ends in a dot"},
+      {"Guide ", "it ends in a blank"},
+      {"nul.txt", "\"nul\" is a device name of Windows"},
+      {"a\x07", "it holds the control character 0x07"},
+  };
+  for (const auto& test : cases) {
+    const ToolRun build = Leafbook({"build", "--root", root_, test.name});
+    EXPECT_EQ(build.code, kExitFailure) << test.reason;
+    EXPECT_EQ(build.err, "leafbook: The product name cannot be used as a folder name: " + test.reason + ".\n");
+    EXPECT_EQ(FolderListing(root_), (std::vector<std::string>{"Guide", "extractor.sys"})) << test.reason;
+  }
+}
+
 TEST_F(LeafbookToolTest, FailuresOfTheWorkAndOfUsageHaveTheirExitCodes) {
   fs::remove(At(root_, "extractor.sys"));
   const ToolRun noStub = Leafbook({"build", "--root", root_, "Guide"});
   EXPECT_EQ(noStub.code, kExitFailure);
-  EXPECT_EQ(noStub.err, "leafbook: Cannot open file " + At(root_, "extractor.sys") + "\n");
+  EXPECT_EQ(noStub.err, "leafbook: These files of the list no longer exist and are left out of the Leafbook:\n  " +
+                            At(site_, "gone.htm") + "\nleafbook: Cannot open file " + At(root_, "extractor.sys") +
+                            "\n");
 
   for (const auto& args : std::vector<std::vector<std::string>>{{},
                                                                 {"frobnicate"},

@@ -25,7 +25,7 @@ TEST(ReadRegistryString, TakesTextValuesUpToTheirFirstZero) {
     FakeRegistry registry;
     registry.CreateKey("K");
     registry.SetValue("Root", value);
-    EXPECT_EQ(platform::ReadRegistryString(*registry.OpenLocalMachineKey("K", platform::kKeyAllAccess), "Root"), text);
+    EXPECT_EQ(platform::ReadRegistryString(*registry.OpenLocalMachineKey("K", platform::kKeyRead), "Root"), text);
   }
 }
 
@@ -38,7 +38,7 @@ TEST(ReadRegistryString, OtherTypesAndUnreadableDataAreErrors) {
     FakeRegistry registry;
     registry.CreateKey("K");
     registry.SetValue("Root", {kind, ""});
-    const auto key = registry.OpenLocalMachineKey("K", platform::kKeyAllAccess);
+    const auto key = registry.OpenLocalMachineKey("K", platform::kKeyRead);
     EXPECT_THAT([&] { platform::ReadRegistryString(*key, "Root"); },
                 ThrowsMessage<platform::ERegistryException>(message));
   }

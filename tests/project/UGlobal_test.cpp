@@ -90,7 +90,19 @@ TEST_P(DataRoot, FollowsTheRegistryValue) {
   const std::string expected = c.keyExists ? c.expectedRoot : platform::FolderPart(platform::ProgramPath());
   EXPECT_EQ(GetDataRoot(RegistryDataRoot(registry)), expected);
   EXPECT_EQ(registry.OpenedPath(), kStoreKey);
-  EXPECT_EQ(registry.OpenedAccess(), 0xF003Fu) << "full access, as the key is asked for";
+  EXPECT_EQ(registry.OpenedAccess(), 0x20019u) << "KEY_READ: the key is only read";
+}
+
+// A standard user may only read HKEY_LOCAL_MACHINE: the installer's "Root" is still found.
+TEST(DataRootForAStandardUser, TheInstallersRootIsFound) {
+  FakeRegistry registry;
+  registry.CreateKey(kStoreKey);
+  registry.SetString("Root", "D:" + sep + "Books");
+  registry.AllowReadingOnly();
+  EXPECT_EQ(GetDataRoot(RegistryDataRoot(registry)), "D:" + sep + "Books" + sep);
+  // No write, create, delete or security-changing right is asked for.
+  constexpr std::uint32_t kWriteRights = 0x0002 | 0x0004 | 0x0020 | 0x10000 | 0x40000 | 0x80000;
+  EXPECT_EQ(registry.OpenedAccess() & kWriteRights, 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(

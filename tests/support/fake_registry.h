@@ -17,6 +17,9 @@ class FakeRegistry final : public platform::IRegistry {
     values_.clear();
   }
   void DeleteKey() { keyPath_.reset(); }
+  // Opens the key, as HKEY_LOCAL_MACHINE does for a standard user, only for an access that
+  // asks for no more than reading (platform::kKeyRead).
+  void AllowReadingOnly() { readingOnly_ = true; }
   void SetValue(const std::string& name, platform::RegistryValue value) { values_[name] = std::move(value); }
   void SetString(const std::string& name, const std::string& text) {
     SetValue(name, {platform::RegistryValue::Kind::String, text});
@@ -31,6 +34,7 @@ class FakeRegistry final : public platform::IRegistry {
     openedPath_ = keyPath;
     openedAccess_ = access;
     if (keyPath_ != keyPath) return nullptr;
+    if (readingOnly_ && (access & ~platform::kKeyRead) != 0) return nullptr;
     return std::make_unique<Key>(values_);
   }
 
@@ -52,4 +56,5 @@ class FakeRegistry final : public platform::IRegistry {
   std::map<std::string, platform::RegistryValue> values_;
   mutable std::string openedPath_;
   mutable std::uint32_t openedAccess_ = 0;
+  bool readingOnly_ = false;
 };

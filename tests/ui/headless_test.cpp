@@ -45,6 +45,23 @@ TEST(Dispatch, ShowsAnEscapingErrorAndReportsIt) {
             (std::vector<std::string>{"Cannot open file C:\\x.dat.", "Plain failure.", "Unknown error."}));
 }
 
+// A handler that has told the author itself ends silently.
+TEST(Dispatch, ShowsNothingForEAbort) {
+  HeadlessApplication app;
+  EXPECT_FALSE(Dispatch(app, [] { throw ui::EAbort(); }));
+  EXPECT_TRUE(app.Log().empty());
+}
+
+TEST(HeadlessQuestions, AnswersComeFromTheScriptAndQuestionsAreRecorded) {
+  HeadlessApplication app;
+  app.AnswerQuestion(true);
+  app.AnswerQuestion(false);
+  EXPECT_TRUE(app.AskYesNo("First?"));
+  EXPECT_FALSE(app.AskYesNo("Second?"));
+  EXPECT_THROW(app.AskYesNo("Third?"), std::logic_error) << "nothing left in the script";
+  EXPECT_EQ(app.Questions(), (std::vector<std::string>{"First?", "Second?", "Third?"}));
+}
+
 // A small form: a page control with two pages and a few controls, enough to exercise the
 // backend.
 class HeadlessBackend : public ::testing::Test {

@@ -211,6 +211,74 @@ TEST_F(Win32Backend, AnErrorInAHandlerIsShownInTheErrorBoxAndTheProgramGoesOn) {
   EXPECT_EQ(clicks, 2);
 }
 
+// The open list of a drop-down is as wide as its widest entry (within the screen), and scrolls
+// sideways to entries wider than the screen; the entries stay as given.
+TEST_F(Win32Backend, TheDropDownOpensWideEnoughForItsLongestEntry) {
+  HWND combo = HandleOf(*combo_);
+  const auto textWidth = [combo](const std::string& text) {
+    HDC dc = GetDC(combo);
+    const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(combo, WM_GETFONT, 0, 0)));
+    SIZE size{};
+    GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+    SelectObject(dc, previous);
+    ReleaseDC(combo, dc);
+    return static_cast<int>(size.cx);
+  };
+  const auto droppedWidth = [combo] { return static_cast<int>(SendMessageA(combo, CB_GETDROPPEDWIDTH, 0, 0)); };
+  const auto extent = [combo] { return static_cast<int>(SendMessageA(combo, CB_GETHORIZONTALEXTENT, 0, 0)); };
+  RECT box{};
+  GetWindowRect(combo, &box);
+  const int boxWidth = box.right - box.left;
+
+  const std::string shortPath = "C:\\a.htm";
+  const std::string longPath =
+      "C:\\Users\\Author With A Long Name\\Downloads\\harbour-walk-site-2026-final\\pages\\chapter-one\\index.htm";
+  combo_->AddItem(shortPath);
+  EXPECT_LE(droppedWidth(), boxWidth) << "a short entry opens no wider than the box";
+  combo_->AddItem(longPath);
+  EXPECT_GT(textWidth(longPath), boxWidth);
+  EXPECT_GE(droppedWidth(), textWidth(longPath));
+  EXPECT_GE(extent(), textWidth(longPath));
+  EXPECT_EQ(combo_->Items(), (std::vector<std::string>{shortPath, longPath}));
+
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoA(MonitorFromWindow(combo, MONITOR_DEFAULTTONEAREST), &monitor);
+  const int screenWidth = monitor.rcWork.right - monitor.rcWork.left;
+  const std::string hugePath = "C:\\" + std::string(600, 'w') + "\\index.htm";
+  combo_->AddItem(hugePath);
+  EXPECT_EQ(droppedWidth(), screenWidth) << "never wider than the screen";
+  EXPECT_GE(extent(), textWidth(hugePath)) << "the rest is reached by scrolling sideways";
+
+  combo_->ClearItems();
+  EXPECT_EQ(extent(), 0);
+}
+
+// The question is the system's box with Yes and No; No is the default, so Enter answers No.
+TEST_F(Win32Backend, TheQuestionAnswersYesOrNoWithNoTheDefault) {
+  for (const bool clickYes : {false, true}) {
+    std::thread answerer([clickYes] {
+      for (int attempt = 0; attempt < 1000; ++attempt) {
+        HWND box = FindWindowA("#32770", "Vellora Test");
+        if (box != nullptr && IsWindowVisible(box) && GetDlgItem(box, IDYES) != nullptr) {
+          if (clickYes) {
+            PostMessageA(box, WM_COMMAND, IDYES, reinterpret_cast<LPARAM>(GetDlgItem(box, IDYES)));
+          } else {
+            // The default button, as Enter presses it.
+            const auto defaultId = LOWORD(SendMessageA(box, DM_GETDEFID, 0, 0));
+            PostMessageA(box, WM_COMMAND, defaultId, reinterpret_cast<LPARAM>(GetDlgItem(box, defaultId)));
+          }
+          return;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      }
+    });
+    const bool answer = toolkit_->App().AskYesNo("Close without saving?");
+    answerer.join();
+    EXPECT_EQ(answer, clickYes);
+  }
+}
+
 TEST_F(Win32Backend, TheMessageBoxHasNoIcon) {
   BoxAnswerer answerer("Vellora Test");
   toolkit_->App().ShowMessage("You must enter values.");

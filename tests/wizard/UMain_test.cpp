@@ -13,6 +13,7 @@
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/system.h"
+#include "project/product_name.h"
 #include "tests/support/signed_pe.h"
 #include "tests/support/temp_dir.h"
 #include "ui/headless/headless.h"
@@ -30,6 +31,9 @@ using ui::headless::LogEntry;
 using ui::headless::TypeText;
 
 const char kProjectPageMessage[] = "You must enter values for both \"Product name\" and \"Product version\".";
+const char kCloseWithoutSavingQuestion[] =
+    "The values could not be saved.\r\n\r\nClose the wizard without saving them? The changes since they were last "
+    "saved are then lost.\r\n\r\nChoose No to keep the wizard open, mend the cause and close again.";
 const char kMissingValuesMessage[] =
     "You must provide at least the following information:\r\n - Product name\r\n - Product "
     "version\r\n - Some files\r\n - Home page\r\n - About text\r\n - Output file name\r\n\r\n"
@@ -206,7 +210,7 @@ TEST_F(Wizard, TheProjectPageNeedsANameAndAVersionAndBlanksCount) {
     const char* version;
     bool movesOn;
   } cases[] = {
-      {"", "", false}, {"", "1.0", false}, {"Guide", "", false}, {"Guide", "  ", true}, {"  ", "1.0", true},
+      {"", "", false}, {"", "1.0", false}, {"Guide", "", false}, {"Guide", "  ", true}, {"  Guide", "1.0", true},
   };
   for (const auto& c : cases) {
     WalkTo(TMainForm::kProjectPage);
@@ -224,6 +228,46 @@ TEST_F(Wizard, TheProjectPageNeedsANameAndAVersionAndBlanksCount) {
                 (std::vector<LogEntry>{{LogEntry::Kind::Beep, ""}, {LogEntry::Kind::Message, kProjectPageMessage}}));
     }
   }
+}
+
+// A name that cannot be a folder name: the one message naming the problem, with the beep, and
+// the page stays, like the check above. The full table of names is the store's test's.
+TEST_F(Wizard, TheProjectPageRefusesANameThatCannotBeAFolderName) {
+  TMainForm& f = Show();
+  const std::string start = "The product name cannot be used as a folder name: ";
+  const struct {
+    const char* name;
+    std::string problem;
+  } cases[] = {
+      {"Guide|2", start + "it holds the character \"|\", and a folder name cannot hold any of \\ / : * ? \" < > |."},
+      {"Guide.", start + "it ends in a dot."},
+      {"Guide ", start + "it ends in a blank."},
+      {"  ", start + "it ends in a blank."},  // blanks are a value, but no folder name
+      {"Com1.htm", start + "\"Com1\" is a device name of Windows."},
+  };
+  WalkTo(TMainForm::kProjectPage);
+  f.VersionEdit->SetText("1.0");
+  for (const auto& c : cases) {
+    f.ProductNameComboBox->SetText(c.name);
+    App().ClearLog();
+    Next();
+    EXPECT_EQ(Page(), TMainForm::kProjectPage) << c.name;
+    EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Beep, ""}, {LogEntry::Kind::Message, c.problem}}))
+        << c.name;
+  }
+  // Too long for this data root by one character.
+  f.ProductNameComboBox->SetText(std::string(LongestProductName(dataRoot_.Get()) + 1, 'x'));
+  App().ClearLog();
+  Next();
+  EXPECT_EQ(Page(), TMainForm::kProjectPage);
+  ASSERT_EQ(App().Messages().size(), 1u);
+  EXPECT_NE(App().Messages()[0].find("leaves room for"), std::string::npos) << App().Messages()[0];
+
+  f.ProductNameComboBox->SetText("Guide 2");
+  App().ClearLog();
+  Next();
+  EXPECT_EQ(Page(), TMainForm::kFilesPage);
+  EXPECT_TRUE(App().Log().empty());
 }
 
 TEST_F(Wizard, BackNeverChecksAndButtonsFollowThePage) {
@@ -336,6 +380,35 @@ TEST_F(Wizard, AddSkipsMissingFilesAndDuplicatesAndRemembersTheFolder) {
                                                      .createPrompt = true,
                                                      .hideReadOnly = true,
                                                      .enableSizing = true}));
+}
+
+// A chosen name with characters outside the code page reaches the wizard with '?' for each of
+// them; a path longer than the 8-bit file calls take cannot be used: both are named in one
+// message with the reason, after the other files were added. A missing file is still skipped
+// without a word.
+TEST_F(Wizard, AddNamesTheFilesItCannotTakeAndAddsTheOthers) {
+  TMainForm& f = Show();
+  WalkTo(TMainForm::kFilesPage);
+  const std::string page = SiteFile("page.htm");
+  const std::string logo = SiteFile("logo.bmp");
+  const std::string unrepresentable = root_ / ("site" + kSeparator + "??.htm");
+  const std::string tooLong = root_ / ("site" + kSeparator + std::string(260, 'x') + ".htm");
+  const std::string missing = root_ / ("site" + kSeparator + "missing.htm");
+  toolkit_.AnswerDialog(DialogAnswer::Choose({page, unrepresentable, missing, tooLong, logo}));
+  bool addedBeforeMessage = false;
+  App().whileBoxShown = [&] { addedBeforeMessage = f.ListView->RowCount() == 2; };
+  ASSERT_TRUE(Click(*f.AddButton));
+
+  const std::string site = platform::FolderPart(page);
+  EXPECT_EQ(f.Files(), (std::vector<ProjectFile>{{"page.htm", site, page}, {"logo.bmp", site, logo}}));
+  EXPECT_EQ(App().Log(),
+            (std::vector<LogEntry>{
+                {LogEntry::Kind::Message,
+                 "These chosen files could not be added:\r\n" + unrepresentable +
+                     ": its name holds characters outside the system's code page\r\n" + tooLong +
+                     ": its path is longer than 259 characters\r\n\r\nRename them with characters of the system's "
+                     "code page, or move them to a folder with a shorter path, then add them again."}}));
+  EXPECT_TRUE(addedBeforeMessage);
 }
 
 TEST_F(Wizard, AChoiceOfMissingFilesOnlyStillMovesTheFolder) {
@@ -483,6 +556,21 @@ TEST_F(Build, ASignedStubBuildsWithAWordAboutSigning) {
   EXPECT_EQ(package::LeafbookReader(source, output_).Entries().size(), 2u);
 }
 
+// The Leafbook is built; the system's refusal to start it reaches the error box with its
+// reason, after the wizard was released.
+TEST_F(Build, ARefusedStartIsReportedWithTheSystemsReason) {
+  Prepare();
+  App().startRefusal = "Cannot start " + output_ + ": Access is denied.";
+  bool idleWhileErrorShown = false;
+  App().whileBoxShown = [&] { idleWhileErrorShown = Idle(); };
+  Create();
+  EXPECT_EQ(App().StartedPrograms(), std::vector<std::string>{output_});
+  EXPECT_EQ(App().Errors(), std::vector<std::string>{"Cannot start " + output_ + ": Access is denied."});
+  EXPECT_TRUE(idleWhileErrorShown);
+  EXPECT_TRUE(std::filesystem::exists(output_));
+  EXPECT_EQ(Page(), TMainForm::kFinishPage);
+}
+
 TEST_F(Build, ChangesDuringTheBuildMoveNeitherTargetNorStartButTheCheckBoxDecides) {
   Prepare();
   const std::string elsewhere = RootPath("elsewhere.exe");
@@ -498,14 +586,38 @@ TEST_F(Build, ChangesDuringTheBuildMoveNeitherTargetNorStartButTheCheckBoxDecide
   EXPECT_EQ(form_->OutputEdit->Text(), elsewhere);
 }
 
-TEST_F(Build, FilesDeletedSinceTheyWereAddedAreLeftOut) {
+// Files gone since they were added are named in one message before the build goes on
+// without them.
+TEST_F(Build, FilesDeletedSinceTheyWereAddedAreNamedAndLeftOut) {
   Prepare();
-  std::filesystem::remove(index_);
   std::filesystem::remove(logo_);
   Create();
   EXPECT_TRUE(App().Errors().empty());
+  EXPECT_EQ(App().Messages(),
+            std::vector<std::string>{"These files of the list no longer exist and are left out of the Leafbook:\r\n" +
+                                     logo_});
   package::FileSource source(output_);
-  EXPECT_EQ(package::LeafbookReader(source, output_).Entries().size(), 0u);
+  package::LeafbookReader reader(source, output_);
+  ASSERT_EQ(reader.Entries().size(), 1u);
+  EXPECT_EQ(reader.Entries()[0].Path, index_);
+  EXPECT_EQ(App().StartedPrograms(), std::vector<std::string>{output_});
+}
+
+// With every listed file gone there is nothing to build: the message says so and names them;
+// no Leafbook is written (an earlier one stays as it was) and nothing is started.
+TEST_F(Build, WithEveryFileDeletedNothingIsBuiltAndTheMessageSaysSo) {
+  Prepare();
+  std::filesystem::remove(index_);
+  std::filesystem::remove(logo_);
+  WriteFileBytes(output_, "AN EARLIER LEAFBOOK");
+  Create();
+  EXPECT_EQ(App().Log(),
+            (std::vector<LogEntry>{{LogEntry::Kind::Message,
+                                    "None of the files of the list exists any more, so no Leafbook was built:\r\n" +
+                                        index_ + "\r\n" + logo_}}));
+  EXPECT_EQ(ReadFileText(output_), "AN EARLIER LEAFBOOK");
+  EXPECT_EQ(Page(), TMainForm::kFinishPage);
+  EXPECT_TRUE(Idle());
 }
 
 TEST_F(Build, AFailedBuildReleasesTheWizardFirstAndStartsNothing) {
@@ -659,21 +771,51 @@ TEST_F(Wizard, ClosingSavesDefaultThenTheProduct) {
   }
 }
 
-TEST_F(Wizard, AFailingSecondSaveKeepsTheWindowOpen) {
-  TMainForm& f = Show();
-  // A name that names a folder two levels down: the one level the store creates is not enough.
-  const std::string name = "missing" + kSeparator + "Guide";
-  WalkTo(TMainForm::kProjectPage);
-  TypeText(*f.ProductNameComboBox, name);
-  f.VersionEdit->SetText("3.1");
-  EXPECT_FALSE(f.Form().Close());
-  EXPECT_EQ(App().Errors(),
-            std::vector<std::string>{"Cannot create file " + RootPath(name + kSeparator + "project.dat") + "."});
-  EXPECT_TRUE(f.Form().Visible());
-  EXPECT_EQ(f.VersionEdit->Text(), "3.1");
+// A name that names a folder two levels down: the one level the store creates is not enough,
+// so the second save fails.
+class FailingSave : public Wizard {
+ protected:
+  void TypeFailingName() {
+    Show();
+    WalkTo(TMainForm::kProjectPage);
+    TypeText(*form_->ProductNameComboBox, name_);
+    form_->VersionEdit->SetText("3.1");
+  }
+  std::vector<LogEntry> ErrorThenQuestion() const {
+    return {{LogEntry::Kind::Error, "Cannot create file " + RootPath(name_ + kSeparator + "project.dat") + "."},
+            {LogEntry::Kind::Question, kCloseWithoutSavingQuestion}};
+  }
+
+  const std::string name_ = "missing" + kSeparator + "Guide";
+};
+
+// No, the default, keeps the window open with every value in place, as without the question.
+TEST_F(FailingSave, NoKeepsTheWindowOpen) {
+  TypeFailingName();
+  App().AnswerQuestion(false);
+  EXPECT_FALSE(form_->Form().Close());
+  EXPECT_EQ(App().Log(), ErrorThenQuestion());
+  EXPECT_TRUE(form_->Form().Visible());
+  EXPECT_EQ(form_->VersionEdit->Text(), "3.1");
   ProjectRecord saved;
   LoadProject(saved, "Default", dataRoot_);
-  EXPECT_EQ(saved.Get(ProjectField::ProductName), name) << "Default was saved first";
+  EXPECT_EQ(saved.Get(ProjectField::ProductName), name_) << "Default was saved first";
+
+  // Asked again at the next close, once.
+  App().ClearLog();
+  App().AnswerQuestion(false);
+  EXPECT_FALSE(form_->Form().Close());
+  EXPECT_EQ(App().Log(), ErrorThenQuestion());
+}
+
+// Yes closes: only what could not be saved is lost.
+TEST_F(FailingSave, YesClosesWithoutSaving) {
+  TypeFailingName();
+  App().AnswerQuestion(true);
+  EXPECT_TRUE(form_->Form().Close());
+  EXPECT_EQ(App().Log(), ErrorThenQuestion());
+  EXPECT_FALSE(form_->Form().Visible());
+  EXPECT_FALSE(std::filesystem::exists(RootPath("missing")));
 }
 
 TEST_F(Wizard, HelpWithoutItsFilesSaysWhatIsMissingAndThePicturesGoToTheSystem) {

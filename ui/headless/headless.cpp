@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/errors.h"
 #include "ui/error_box.h"
 
 namespace ui::headless {
@@ -281,7 +282,8 @@ void HeadlessApplication::ProcessMessages() {
 }
 
 void HeadlessApplication::Record(LogEntry entry) {
-  const bool isBox = entry.kind == LogEntry::Kind::Message || entry.kind == LogEntry::Kind::Error;
+  const bool isBox = entry.kind == LogEntry::Kind::Message || entry.kind == LogEntry::Kind::Error ||
+                     entry.kind == LogEntry::Kind::Question;
   log_.push_back(std::move(entry));
   if (isBox && whileBoxShown) whileBoxShown();
 }
@@ -290,6 +292,14 @@ void HeadlessApplication::ShowMessage(const std::string& text) { Record({LogEntr
 
 void HeadlessApplication::ShowError(const std::string& message) {
   Record({LogEntry::Kind::Error, ErrorBoxText(message)});
+}
+
+bool HeadlessApplication::AskYesNo(const std::string& text) {
+  Record({LogEntry::Kind::Question, text});
+  if (answers_.empty()) throw std::logic_error("no answer scripted for the question \"" + text + "\"");
+  const bool yes = answers_.front();
+  answers_.pop_front();
+  return yes;
 }
 
 void HeadlessApplication::DefaultBeep() { Record({LogEntry::Kind::Beep, ""}); }
@@ -301,7 +311,10 @@ void HeadlessApplication::HelpCommand(int command, std::uintptr_t data) {
 
 void HeadlessApplication::ShellOpen(const std::string& address) { Record({LogEntry::Kind::ShellOpen, address}); }
 
-void HeadlessApplication::StartProgram(const std::string& path) { Record({LogEntry::Kind::StartProgram, path}); }
+void HeadlessApplication::StartProgram(const std::string& path) {
+  Record({LogEntry::Kind::StartProgram, path});
+  if (!startRefusal.empty()) throw platform::Exception(startRefusal);
+}
 
 std::vector<std::string> HeadlessApplication::TextsOf(LogEntry::Kind kind) const {
   std::vector<std::string> texts;

@@ -23,7 +23,7 @@ namespace ui::headless {
 
 // One thing that the program showed or asked of the system, in order.
 struct LogEntry {
-  enum class Kind { Message, Error, Beep, Help, ShellOpen, StartProgram };
+  enum class Kind { Message, Error, Question, Beep, Help, ShellOpen, StartProgram };
   Kind kind;
   std::string text{};  // the box's text, the help file, the address or the program path
   int helpCommand = 0;
@@ -39,6 +39,9 @@ class HeadlessApplication : public Application {
   void ProcessMessages() override;
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& message) override;
+  // Records the question and answers it from the script (AnswerQuestion); a question with no
+  // answer queued raises std::logic_error.
+  bool AskYesNo(const std::string& text) override;
   void DefaultBeep() override;
   void HelpCommand(int command, std::uintptr_t data) override;
   void ShellOpen(const std::string& address) override;
@@ -50,11 +53,19 @@ class HeadlessApplication : public Application {
   // The error boxes' texts, full stop rule applied.
   std::vector<std::string> Errors() const { return TextsOf(LogEntry::Kind::Error); }
   std::vector<std::string> StartedPrograms() const { return TextsOf(LogEntry::Kind::StartProgram); }
+  std::vector<std::string> Questions() const { return TextsOf(LogEntry::Kind::Question); }
   void ClearLog() { log_.clear(); }
+
+  // Queues the author's answer to the next question: true for Yes.
+  void AnswerQuestion(bool yes) { answers_.push_back(yes); }
+
+  // When not empty, StartProgram records the start, then raises platform::Exception with this
+  // text, as the system's refusal to start the program.
+  std::string startRefusal;
 
   // Called by ProcessMessages.
   std::function<void()> onProcessMessages;
-  // Called while a message or error box is up (after it was logged), to look at the program's
+  // Called while a message, error or question box is up (after it was logged), to look at the program's
   // state at that moment.
   std::function<void()> whileBoxShown;
 
@@ -63,6 +74,7 @@ class HeadlessApplication : public Application {
   std::vector<std::string> TextsOf(LogEntry::Kind kind) const;
 
   std::vector<LogEntry> log_{};
+  std::deque<bool> answers_{};
 };
 
 // How the author answers the next file dialog: OK with these paths, or Cancel.

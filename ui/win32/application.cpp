@@ -60,6 +60,11 @@ void Win32Application::ShowError(const std::string& message) {
   MessageBoxA(DialogOwner(), ErrorBoxText(message).c_str(), Title().c_str(), MB_OK | MB_ICONERROR);
 }
 
+bool Win32Application::AskYesNo(const std::string& text) {
+  // MB_DEFBUTTON2: Enter chooses No. A box that cannot be shown (0) counts as No.
+  return MessageBoxA(DialogOwner(), text.c_str(), Title().c_str(), MB_YESNO | MB_DEFBUTTON2 | MB_ICONWARNING) == IDYES;
+}
+
 void Win32Application::DefaultBeep() { platform::PlayDefaultBeep(); }
 
 void Win32Application::HelpCommand(int command, std::uintptr_t data) {

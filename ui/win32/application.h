@@ -17,6 +17,7 @@ class Win32Application : public Application {
   void ProcessMessages() override;
   void ShowMessage(const std::string& text) override;
   void ShowError(const std::string& message) override;
+  bool AskYesNo(const std::string& text) override;
   void DefaultBeep() override;
   void HelpCommand(int command, std::uintptr_t data) override;
   void ShellOpen(const std::string& address) override;

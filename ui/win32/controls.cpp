@@ -216,8 +216,10 @@ HWND EditPartOf(HWND combo) {
 
 Win32ComboBox::Win32ComboBox(FormContext& context, HWND parent, const ControlSpec& spec, int maxLength)
     : Win32TextControl<ComboBox>(context, spec, maxLength) {
-  Attach(CreateChildControl(context, parent, "COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0, spec, "",
-                            kComboDropDownHeight));
+  // WS_HSCROLL gives the open list a horizontal scroll bar for entries wider than it
+  // (CB_SETHORIZONTALEXTENT, set as entries are added).
+  Attach(CreateChildControl(context, parent, "COMBOBOX", CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL | WS_HSCROLL, 0,
+                            spec, "", kComboDropDownHeight));
   SendMessageA(window_, CB_LIMITTEXT, static_cast<WPARAM>(maxLength), 0);
   // The mouse rests on the edit part most of the time: it shows the hint too.
   if (HWND edit = EditPartOf(window_)) context.AddToolTip(edit, spec.hint);
@@ -230,11 +232,41 @@ void Win32ComboBox::ClearItems() {
   const std::string text = Text();
   SendMessageA(window_, CB_RESETCONTENT, 0, 0);
   WriteText(text);
+  widestItem_ = 0;
+  FitDropDown();
 }
 
 void Win32ComboBox::AddItem(const std::string& item) {
   const LRESULT added = SendMessageA(window_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item.c_str()));
   if (added == CB_ERR || added == CB_ERRSPACE) throw platform::Exception("Out of system resources");
+  widestItem_ = std::max(widestItem_, TextWidth(item));
+  FitDropDown();
+}
+
+int Win32ComboBox::TextWidth(const std::string& text) const {
+  HDC dc = GetDC(window_);
+  if (dc == nullptr) return 0;
+  const HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HGDIOBJ>(SendMessageA(window_, WM_GETFONT, 0, 0)));
+  SIZE size{};
+  GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &size);
+  SelectObject(dc, previous);
+  ReleaseDC(window_, dc);
+  return size.cx;
+}
+
+void Win32ComboBox::FitDropDown() {
+  // The list's entries are drawn with a few pixels of margin on either side.
+  const int needed = widestItem_ == 0 ? 0 : widestItem_ + context_.Scale(8);
+  // Wider than the screen it cannot open: the rest is reached by scrolling sideways.
+  SendMessageA(window_, CB_SETHORIZONTALEXTENT, static_cast<WPARAM>(needed), 0);
+  MONITORINFO monitor{};
+  monitor.cbSize = sizeof monitor;
+  GetMonitorInfoA(MonitorFromWindow(window_, MONITOR_DEFAULTTONEAREST), &monitor);
+  const int screenWidth = monitor.rcWork.right - monitor.rcWork.left;
+  // With the vertical scroll bar beside the entries; never narrower than the box itself (the
+  // system opens it at least that wide anyway).
+  const int width = std::min(needed + GetSystemMetrics(SM_CXVSCROLL), screenWidth);
+  SendMessageA(window_, CB_SETDROPPEDWIDTH, static_cast<WPARAM>(std::max(width, 0)), 0);
 }
 
 std::string Win32ComboBox::Item(int index) const {

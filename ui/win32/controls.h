@@ -164,6 +164,13 @@ class Win32ComboBox : public Win32TextControl<ComboBox> {
  private:
   HWND EditWindow() const override;
   std::string Item(int index) const;
+  // The width of `text` in the box's font, in pixels.
+  int TextWidth(const std::string& text) const;
+  // Opens the list wide enough for its widest entry, within the screen, and lets it scroll
+  // sideways to entries wider than that.
+  void FitDropDown();
+
+  int widestItem_ = 0;  // the widest entry's text, in pixels
 
   std::optional<std::string> textAfterPick_;  // what a pick's handler left in the box
 };
