@@ -28,14 +28,10 @@ struct ToolbarButton {
 };
 
 constexpr ToolbarButton kButtons[] = {
-    {IDM_BACK, L"Back", BTNS_BUTTON},
-    {IDM_FORWARD, L"Forward", BTNS_BUTTON},
-    {IDM_HOME, L"Home", BTNS_BUTTON},
-    {0, nullptr, BTNS_SEP},
-    {IDM_PRINT, L"Print", BTNS_BUTTON},
-    {IDM_FIND, L"Find", BTNS_BUTTON},
-    {IDM_ZOOM, L"Zoom", BTNS_WHOLEDROPDOWN},
-    {0, nullptr, BTNS_SEP},
+    {IDM_BACK, L"Back", BTNS_BUTTON},        {IDM_FORWARD, L"Forward", BTNS_BUTTON},
+    {IDM_HOME, L"Home", BTNS_BUTTON},        {0, nullptr, BTNS_SEP},
+    {IDM_PRINT, L"Print", BTNS_BUTTON},      {IDM_FIND, L"Find", BTNS_BUTTON},
+    {IDM_ZOOM, L"Zoom", BTNS_WHOLEDROPDOWN}, {0, nullptr, BTNS_SEP},
     {IDM_ORDER, L"Order", BTNS_BUTTON},
 };
 // The buttons from here on are there only when the book has an ordering page.
@@ -235,7 +231,8 @@ void MainWindow::OpenOutside(const wchar_t* address) { OpenInDefaultBrowser(addr
 void MainWindow::OpenDocument(std::size_t entry) {
   std::string problem;
   if (documents_.Open(window_, book_, entry, problem)) return;
-  const std::string text = "\"" + Utf8Of(WideOfAnsi(book_.Names().Name(entry)).c_str()) + "\" cannot be opened: " + problem;
+  const std::string text =
+      "\"" + Utf8Of(WideOfAnsi(book_.Names().Name(entry)).c_str()) + "\" cannot be opened: " + problem;
   LogEvent("document-failed", text);
   MessageBoxW(window_, WideOfUtf8(text).c_str(), L"Leafbook", MB_OK | MB_ICONERROR);
 }
@@ -251,8 +248,8 @@ bool MainWindow::ShowPageMenu(DWORD context, POINT point) {
   const struct {
     UINT command;
     const wchar_t* text;
-  } items[] = {{IDM_BACK, L"&Back"},   {IDM_FORWARD, L"&Forward"}, {IDM_HOME, L"&Home"},
-               {IDM_REFRESH, L"&Refresh"}, {0, nullptr},           {IDM_PRINT, L"&Print..."}};
+  } items[] = {{IDM_BACK, L"&Back"}, {IDM_FORWARD, L"&Forward"}, {IDM_HOME, L"&Home"}, {IDM_REFRESH, L"&Refresh"},
+               {0, nullptr},         {IDM_PRINT, L"&Print..."}};
   for (const auto& item : items) {
     if (item.text == nullptr) {
       AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
