@@ -2,8 +2,6 @@
 
 #include <shellapi.h>
 
-#include <vector>
-
 #include "package/temporary_folder_win32.h"
 #include "viewer/win32/launch_modes.h"
 #include "viewer/win32/request_log.h"
@@ -37,9 +35,9 @@ bool DocumentOpener::Open(HWND owner, Book& book, std::size_t entry, std::string
   // "<number>\<the entry's file name>": the program shows the document under its own name.
   char number[16];
   wsprintfA(number, "%u", ++opened_);
-  const std::vector<std::string> path = {number, name.substr(name.rfind('/') + 1)};
+  const std::string path[] = {number, name.substr(name.rfind('/') + 1)};
   WideExtractionFolder target(path_);
-  if (!target.CreateFolder({path.data(), 1}, problem) ||
+  if (!target.CreateFolder({path, 1}, problem) ||
       !target.WriteFile(path, file.bytes.get(), static_cast<std::size_t>(file.size), false, problem))
     return false;
   const std::wstring written = path_ + WideOfAnsi(path[0]) + L"\\" + WideOfAnsi(path[1]);
