@@ -123,6 +123,10 @@ std::string MissingPageUrl(std::string_view text) {
   return std::string(kBookRoot) + std::string(kMissingPagePath) + "?" + PercentEncode(text, false);
 }
 
+std::string RefusedPageUrl(std::string_view name) {
+  return std::string(kBookRoot) + std::string(kRefusedPagePath) + "?" + PercentEncode(name, false);
+}
+
 std::string PercentDecode(std::string_view text) {
   std::string decoded;
   decoded.reserve(text.size());

@@ -6,7 +6,8 @@
 //
 // A few addresses that no entry can have (no entry name holds a ':') stand for the viewer's
 // built-in pages: "leafbook://book/:missing?<percent-encoded text>" is the page saying that
-// the named page is not part of this Leafbook.
+// the named page is not part of this Leafbook, "leafbook://book/:refused?<name>" the page
+// saying that the program entry <name> is not started.
 
 #include <string>
 #include <string_view>
@@ -16,12 +17,15 @@ namespace viewer {
 inline constexpr std::string_view kBookScheme = "leafbook";
 inline constexpr std::string_view kBookRoot = "leafbook://book/";
 inline constexpr std::string_view kMissingPagePath = ":missing";
+inline constexpr std::string_view kRefusedPagePath = ":refused";
 
 // The address of the entry named `name` ('/' between folders): every byte other than letters,
 // digits, '-', '.', '_', '~' and '/' percent-encoded (so Windows-1252 bytes travel as %XX).
 std::string EntryUrl(std::string_view name);
 // The address of the built-in page saying that `text` is not part of this Leafbook.
 std::string MissingPageUrl(std::string_view text);
+// The address of the built-in page saying that the program entry `name` is not started.
+std::string RefusedPageUrl(std::string_view name);
 
 // Bytes with "%XX" escapes decoded; a '%' without two hex digits stays as it is.
 std::string PercentDecode(std::string_view text);

@@ -76,4 +76,10 @@ std::string DamagedEntryHtml(std::string_view name, std::string_view detail) {
                                         HtmlEscape(detail) + ").");
 }
 
+std::string ProgramRefusedHtml(std::string_view name) {
+  return NoticePage("Program not started", "&quot;" + HtmlEscape(name) +
+                                               "&quot; is a program or script. This Leafbook does not start programs, "
+                                               "so that nothing it holds can run on your computer.");
+}
+
 }  // namespace viewer

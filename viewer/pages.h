@@ -44,7 +44,9 @@ std::size_t SplashEntry(const package::LeafbookHeader& header, const EntryNames&
 // The viewer's own HTML pages (Windows-1252 text; every outside text HTML-escaped):
 // the page saying that `name` is not part of this Leafbook,
 std::string MissingPageHtml(std::string_view name);
-// and the page saying that entry `name` cannot be shown because its data is damaged.
+// the page saying that entry `name` cannot be shown because its data is damaged,
 std::string DamagedEntryHtml(std::string_view name, std::string_view detail);
+// and the page saying that the program or script entry `name` is not started.
+std::string ProgramRefusedHtml(std::string_view name);
 
 }  // namespace viewer

@@ -2,6 +2,7 @@
 
 #include "platform/ascii_case.h"
 #include "viewer/book_url.h"
+#include "viewer/entry_kinds.h"
 #include "viewer/pages.h"
 
 namespace viewer {
@@ -20,6 +21,7 @@ constexpr MimeType kMimeTypes[] = {
     {"xhtml", "application/xhtml+xml"},
     {"css", "text/css"},
     {"js", "application/javascript"},
+    {"vbs", "text/vbscript"},
     {"txt", "text/plain"},
     {"xml", "text/xml"},
     {"json", "application/json"},
@@ -40,8 +42,30 @@ constexpr MimeType kMimeTypes[] = {
     {"midi", "audio/midi"},
     {"mp4", "video/mp4"},
     {"avi", "video/x-msvideo"},
+    {"wma", "audio/x-ms-wma"},
+    {"flac", "audio/flac"},
+    {"ogg", "audio/ogg"},
+    {"wmv", "video/x-ms-wmv"},
+    {"mov", "video/quicktime"},
+    {"mpg", "video/mpeg"},
+    {"mpeg", "video/mpeg"},
+    {"mkv", "video/x-matroska"},
+    {"webm", "video/webm"},
     {"pdf", "application/pdf"},
     {"zip", "application/zip"},
+    {"7z", "application/x-7z-compressed"},
+    {"rar", "application/vnd.rar"},
+    {"epub", "application/epub+zip"},
+    {"rtf", "application/rtf"},
+    {"doc", "application/msword"},
+    {"docx", "application/vnd.openxmlformats-officedocument.wordprocessingml.document"},
+    {"xls", "application/vnd.ms-excel"},
+    {"xlsx", "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet"},
+    {"ppt", "application/vnd.ms-powerpoint"},
+    {"pptx", "application/vnd.openxmlformats-officedocument.presentationml.presentation"},
+    {"odt", "application/vnd.oasis.opendocument.text"},
+    {"ods", "application/vnd.oasis.opendocument.spreadsheet"},
+    {"odp", "application/vnd.oasis.opendocument.presentation"},
     {"swf", "application/x-shockwave-flash"},
     {"woff", "font/woff"},
     {"ttf", "font/ttf"},
@@ -62,7 +86,7 @@ std::string_view MimeTypeOf(std::string_view name) {
     for (const MimeType& mime : kMimeTypes)
       if (platform::SameTextIgnoringAsciiCase(extension, mime.extension)) return mime.type;
   }
-  return "application/octet-stream";
+  return {};
 }
 
 ProtocolAnswer AnswerRequest(Book& book, std::string_view url) {
@@ -77,12 +101,23 @@ ProtocolAnswer AnswerRequest(Book& book, std::string_view url) {
     Serve(answer, MissingPageHtml(PercentDecode(parsed.query)));
     return answer;
   }
+  if (parsed.path == kRefusedPagePath) {
+    answer.kind = ProtocolAnswer::Kind::BuiltIn;
+    Serve(answer, ProgramRefusedHtml(PercentDecode(parsed.query)));
+    return answer;
+  }
   answer.entry = book.Names().Find(parsed.path);
   if (answer.entry == kNoEntry) {
     Serve(answer, MissingPageHtml(parsed.path));
     return answer;
   }
   const std::string& name = book.Names().Name(answer.entry);
+  if (KindOfEntry(name) == EntryKind::Program && !IsPageScript(name)) {
+    // Bytes of a program would bring up the engine's download box, which offers to run it.
+    answer.kind = ProtocolAnswer::Kind::BuiltIn;
+    Serve(answer, ProgramRefusedHtml(name));
+    return answer;
+  }
   package::LeafbookProblem problem;
   if (!book.Expand(answer.entry, answer.file, problem)) {
     answer.kind = ProtocolAnswer::Kind::Damaged;
@@ -91,6 +126,12 @@ ProtocolAnswer AnswerRequest(Book& book, std::string_view url) {
   }
   answer.kind = ProtocolAnswer::Kind::Entry;
   answer.mimeType = MimeTypeOf(name);
+  if (answer.mimeType.empty()) {
+    // A type the engine works out from the bytes: a page without a known extension shows as
+    // a page, text as text.
+    answer.mimeType = kSniffedMimeType;
+    answer.mimeVerified = false;
+  }
   return answer;
 }
 

@@ -19,6 +19,9 @@ struct ProtocolAnswer {
   package::ExpandedFile file;    // Entry: what is served
   std::string page;              // otherwise: the viewer's own page that is served
   std::string mimeType;
+  // False when `mimeType` is only proposed (kSniffedMimeType) and the engine is to verify it
+  // against the bytes.
+  bool mimeVerified = true;
 
   const std::uint8_t* Data() const {
     return kind == Kind::Entry ? file.bytes.get() : reinterpret_cast<const std::uint8_t*>(page.data());
@@ -26,16 +29,26 @@ struct ProtocolAnswer {
   std::size_t Size() const { return kind == Kind::Entry ? static_cast<std::size_t>(file.size) : page.size(); }
 };
 
+// The type proposed for an entry whose extension the viewer does not know. The engine sniffs
+// a proposed "text/plain" even where its sniffing is otherwise turned off (the FMFD_IGNOREMIMETEXTPLAIN
+// rule of FindMimeFromData), so HTML shows as a page and text as text; a verified
+// "application/octet-stream" would bring up the download box instead.
+inline constexpr const char* kSniffedMimeType = "text/plain";
+
 // The answer to `url`:
-//   an entry's name               Entry: its file, with the MIME type of its extension;
+//   an entry's name               Entry: its file, with the MIME type of its extension (an
+//                                 unknown extension: kSniffedMimeType, not verified);
+//   a program entry that is not a page's script (see entry_kinds.h)
+//                                 BuiltIn: the page saying that programs are not started;
 //   an entry whose payload is damaged, or cannot be read
 //                                 Damaged: the page saying so, naming the entry and the damage;
-//   the missing-page address      BuiltIn: the page naming the text in its query;
+//   the missing-page or refused-program address
+//                                 BuiltIn: the page naming the text in its query;
 //   any other name or address     NotFound: the page saying it is not part of this Leafbook.
 ProtocolAnswer AnswerRequest(Book& book, std::string_view url);
 
 // The MIME type of a file by its name's extension (any letter case):
-// "application/octet-stream" for an extension not in the viewer's table.
+// empty for an extension not in the viewer's table.
 std::string_view MimeTypeOf(std::string_view name);
 
 }  // namespace viewer

@@ -1,7 +1,8 @@
 #pragma once
 // What the viewer remembers for each reader and publication, and where: under
 // HKEY_CURRENT_USER\Software\<BrandName>\Leafbooks\<ProductName>\<Version>, the value
-// "IntroShown" (1 once the intro page was shown) and "Window" (the window's place).
+// "IntroShown" (1 once the intro page was shown), "Window" (the window's place) and "Zoom"
+// (the reader's page zoom in percent, see viewer/zoom.h).
 
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@ namespace viewer {
 
 inline constexpr const char* kIntroShownValue = "IntroShown";
 inline constexpr const char* kWindowValue = "Window";
+inline constexpr const char* kZoomValue = "Zoom";
 
 // A name from a header made usable as one registry key name: '\' and control characters
 // become '_', blanks at either end are dropped, at most 255 bytes are kept, and an empty name

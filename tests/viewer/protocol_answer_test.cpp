@@ -63,6 +63,48 @@ TEST_F(ProtocolAnswerTest, ServesTheExactBytesOfEachEntryWithItsMimeType) {
   }
 }
 
+// An entry the viewer has no type for is served with a type the engine verifies against its
+// bytes, never as a verified download; programs are not served at all, the scripts of a page
+// are.
+TEST_F(ProtocolAnswerTest, UnknownTypesAreSniffedAndProgramsAreNotServed) {
+  BookSpec spec;
+  spec.files = {{"C:\\Book\\index.php", ToBytes("<html>php</html>")},
+                {"C:\\Book\\README", ToBytes("read me")},
+                {"C:\\Book\\setup.exe", ToBytes("MZ")},
+                {"C:\\Book\\run.BAT", ToBytes("@echo off")},
+                {"C:\\Book\\menu.js", ToBytes("var a;")},
+                {"C:\\Book\\old.vbs", ToBytes("Dim a")},
+                {"C:\\Book\\guide.pdf", ToBytes("%PDF-1.4")}};
+  Open(ComposeLeafbook(spec));
+  const struct {
+    const char* url;
+    ProtocolAnswer::Kind kind;
+    const char* mime;
+    bool verified;
+  } cases[] = {
+      {"leafbook://book/index.php", ProtocolAnswer::Kind::Entry, kSniffedMimeType, false},
+      {"leafbook://book/README", ProtocolAnswer::Kind::Entry, kSniffedMimeType, false},
+      {"leafbook://book/setup.exe", ProtocolAnswer::Kind::BuiltIn, "text/html", true},
+      {"leafbook://book/run.bat", ProtocolAnswer::Kind::BuiltIn, "text/html", true},
+      {"leafbook://book/menu.js", ProtocolAnswer::Kind::Entry, "application/javascript", true},
+      {"leafbook://book/old.vbs", ProtocolAnswer::Kind::Entry, "text/vbscript", true},
+      {"leafbook://book/guide.pdf", ProtocolAnswer::Kind::Entry, "application/pdf", true},
+  };
+  for (const auto& c : cases) {
+    const ProtocolAnswer answer = AnswerRequest(book_, c.url);
+    EXPECT_EQ(answer.kind, c.kind) << c.url;
+    EXPECT_EQ(answer.mimeType, c.mime) << c.url;
+    EXPECT_EQ(answer.mimeVerified, c.verified) << c.url;
+    if (c.kind == ProtocolAnswer::Kind::BuiltIn) {
+      EXPECT_NE(Text(answer).find("does not start programs"), std::string::npos) << Text(answer);
+    }
+  }
+  const ProtocolAnswer refused = AnswerRequest(book_, RefusedPageUrl("tools/<setup>.exe"));
+  EXPECT_EQ(refused.kind, ProtocolAnswer::Kind::BuiltIn);
+  EXPECT_NE(Text(refused).find("&quot;tools/&lt;setup&gt;.exe&quot; is a program or script."), std::string::npos)
+      << Text(refused);
+}
+
 TEST_F(ProtocolAnswerTest, ARelativeLinkAndAPictureResolveToTheirEntries) {
   const BookSpec spec = Spec();
   Open(ComposeLeafbook(spec));
@@ -115,9 +157,10 @@ TEST(MimeTypeTest, GoesByTheExtensionInAnyCase) {
   EXPECT_EQ(MimeTypeOf("a/b.HTM"), "text/html");
   EXPECT_EQ(MimeTypeOf("x.Jpeg"), "image/jpeg");
   EXPECT_EQ(MimeTypeOf("script.js"), "application/javascript");
-  EXPECT_EQ(MimeTypeOf("noextension"), "application/octet-stream");
-  EXPECT_EQ(MimeTypeOf("folder.htm/file"), "application/octet-stream");
-  EXPECT_EQ(MimeTypeOf("archive.xyz"), "application/octet-stream");
+  EXPECT_EQ(MimeTypeOf("report.DOCX"), "application/vnd.openxmlformats-officedocument.wordprocessingml.document");
+  EXPECT_EQ(MimeTypeOf("noextension"), "");
+  EXPECT_EQ(MimeTypeOf("folder.htm/file"), "");
+  EXPECT_EQ(MimeTypeOf("archive.xyz"), "");
 }
 
 TEST(BookTest, ADamagedLeafbookIsNamedInTheMessage) {

@@ -67,7 +67,8 @@ class BookProtocol final : public IInternetProtocol {
     position_ = 0;
     const std::wstring mimeType = WideOfUtf8(answer_.mimeType);
     sink->ReportProgress(BINDSTATUS_MIMETYPEAVAILABLE, mimeType.c_str());
-    sink->ReportProgress(BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE, mimeType.c_str());
+    // A type only proposed is left for the engine to verify against the bytes.
+    if (answer_.mimeVerified) sink->ReportProgress(BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE, mimeType.c_str());
     const auto size = static_cast<ULONG>(answer_.Size());
     // All the data at once: this notification is the first and the last.
     sink->ReportData(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION | BSCF_DATAFULLYAVAILABLE, size, size);

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "viewer/book_url.h"
+#include "viewer/navigation_route.h"
 #include "viewer/web_links.h"
 #include "viewer/win32/request_log.h"
 #include "viewer/win32/wide_text.h"
@@ -21,6 +22,27 @@ namespace {
 constexpr CLSID kWebBrowserClsid = {0x8856F961, 0x340A, 0x11D0, {0xA9, 0x6B, 0x00, 0xC0, 0x4F, 0xD7, 0x05, 0xA2}};
 // The command group of the engine's own commands (Find among them).
 constexpr GUID kMshtmlCommands = {0xDE4BA900, 0x59CA, 0x11CF, {0x95, 0x92, 0x44, 0x45, 0x53, 0x54, 0x00, 0x00}};
+// CGID_DocHostCommandHandler: the group in which the engine asks its host's IOleCommandTarget
+// what to do, OLECMDID_SHOWSCRIPTERROR among its commands.
+constexpr GUID kDocHostCommands = {0xF38BC242, 0xB950, 0x11D1, {0x89, 0x18, 0x00, 0xC0, 0x4F, 0xC2, 0xC8, 0x36}};
+// Page zoom in percent (OLECMDID_OPTICAL_ZOOM, "OLECMDID enumeration": Internet Explorer 7 and
+// later, a VT_I4 of 10 to 1000). The old OLECMDID_ZOOM is the text size, which leaves fonts
+// sized in pt or px as they are.
+constexpr OLECMDID kOpticalZoom = static_cast<OLECMDID>(63);
+constexpr DWORD kShowScriptError = 40;  // OLECMDID_SHOWSCRIPTERROR
+
+// The engine's keys that would open its own stand-alone window, which cannot show the book's
+// scheme and has no place in a book: Ctrl+N (new window), Ctrl+O (open) and Ctrl+L (address).
+bool IsBlockedEngineKey(const MSG& message) {
+  if (message.message != WM_KEYDOWN || GetKeyState(VK_CONTROL) >= 0 || GetKeyState(VK_MENU) < 0) return false;
+  return message.wParam == 'N' || message.wParam == 'O' || message.wParam == 'L';
+}
+
+IUnknown* Identity(IUnknown* object) {
+  IUnknown* identity = nullptr;
+  if (object != nullptr) object->QueryInterface(__uuidof(IUnknown), reinterpret_cast<void**>(&identity));
+  return identity;
+}
 
 // The text of an event argument that is a string, or a reference to a variant holding one.
 const wchar_t* TextArgument(const VARIANT& argument) {
@@ -51,9 +73,10 @@ void ReleaseAndClear(T*& object) {
 
 }  // namespace
 
-HRESULT BrowserHost::Create(HWND parent, const RECT& area, IBrowserEvents& events) {
+HRESULT BrowserHost::Create(HWND parent, const RECT& area, const EntryNames& names, IBrowserEvents& events) {
   parent_ = parent;
   area_ = area;
+  names_ = &names;
   events_ = &events;
   HRESULT result = CoCreateInstance(kWebBrowserClsid, nullptr, CLSCTX_INPROC_SERVER, __uuidof(IOleObject),
                                     reinterpret_cast<void**>(&object_));
@@ -138,21 +161,40 @@ void BrowserHost::Find() {
   document->Release();
 }
 
-void BrowserHost::Zoom(int level) {
-  if (browser_ == nullptr) return;
+HRESULT BrowserHost::Zoom(int percent) {
+  zoom_ = percent;
+  if (browser_ == nullptr) return E_UNEXPECTED;
   VARIANT value;
   VariantInit(&value);
   value.vt = VT_I4;
-  value.lVal = level;
-  browser_->ExecWB(OLECMDID_ZOOM, OLECMDEXECOPT_DONTPROMPTUSER, &value, nullptr);
+  value.lVal = percent;
+  const HRESULT result = browser_->ExecWB(kOpticalZoom, OLECMDEXECOPT_DONTPROMPTUSER, &value, nullptr);
+  char detail[40];
+  wsprintfA(detail, "%d 0x%08lX", percent, static_cast<unsigned long>(result));
+  LogEvent("zoom", detail);
+  return result;
 }
 
 void BrowserHost::Focus() {
-  if (object_ != nullptr)
-    object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, static_cast<IOleClientSite*>(this), 0, parent_, &area_);
+  if (object_ == nullptr) return;
+  object_->DoVerb(OLEIVERB_UIACTIVATE, nullptr, static_cast<IOleClientSite*>(this), 0, parent_, &area_);
+  // UI activation alone leaves the focus where it was when the control was active already:
+  // the page's keys (PageDown, arrows, Space) work only in the engine's own window.
+  HWND target = nullptr;
+  if (active_ == nullptr || FAILED(active_->GetWindow(&target))) target = nullptr;
+  if (target == nullptr) {
+    IOleWindow* window = nullptr;
+    if (SUCCEEDED(object_->QueryInterface(__uuidof(IOleWindow), reinterpret_cast<void**>(&window)))) {
+      if (FAILED(window->GetWindow(&target))) target = nullptr;
+      window->Release();
+    }
+  }
+  const HWND focus = GetFocus();
+  if (target != nullptr && focus != target && !IsChild(target, focus)) SetFocus(target);
 }
 
 bool BrowserHost::HandleKey(MSG& message) {
+  if (IsBlockedEngineKey(message)) return true;
   return active_ != nullptr && active_->TranslateAccelerator(&message) == S_OK;
 }
 
@@ -169,6 +211,8 @@ HRESULT BrowserHost::QueryInterface(REFIID iid, void** object) {
     *object = static_cast<IServiceProvider*>(this);
   } else if (iid == __uuidof(IInternetSecurityManager)) {
     *object = static_cast<IInternetSecurityManager*>(this);
+  } else if (iid == __uuidof(IOleCommandTarget)) {
+    *object = static_cast<IOleCommandTarget*>(this);
   } else if (iid == __uuidof(IDispatch) || iid == __uuidof(DWebBrowserEvents2)) {
     *object = static_cast<IDispatch*>(this);
   } else {
@@ -222,6 +266,15 @@ HRESULT BrowserHost::GetHostInfo(DOCHOSTUIINFO* info) {
   return S_OK;
 }
 
+HRESULT BrowserHost::ShowContextMenu(DWORD context, POINT* point, IUnknown*, IDispatch*) {
+  return point != nullptr && events_ != nullptr && events_->ShowPageMenu(context, *point) ? S_OK : S_FALSE;
+}
+
+HRESULT BrowserHost::TranslateAccelerator(LPMSG message, const GUID*, DWORD) {
+  // S_OK: the host has handled the key, and the engine does nothing with it.
+  return message != nullptr && IsBlockedEngineKey(*message) ? S_OK : S_FALSE;
+}
+
 HRESULT BrowserHost::GetOptionKeyPath(LPOLESTR* key, DWORD) {
   *key = nullptr;
   return S_FALSE;
@@ -248,6 +301,8 @@ HRESULT BrowserHost::QueryService(REFGUID service, REFIID iid, void** object) {
   return E_NOINTERFACE;
 }
 
+// The zone decides the document mode too: why the book's pages are in the Internet zone, and
+// not the Local intranet zone, is written beside kBookZone (viewer/zone_policy.h).
 HRESULT BrowserHost::MapUrlToZone(LPCWSTR url, DWORD* zone, DWORD) {
   if (!HasBookScheme(Utf8Of(url))) return INET_E_DEFAULT_ACTION;
   *zone = kBookZone;
@@ -278,6 +333,29 @@ HRESULT BrowserHost::ProcessUrlAction(LPCWSTR url, DWORD action, BYTE* policy, D
   const DWORD value = decided == ActionPolicy::Allow ? URLPOLICY_ALLOW : URLPOLICY_DISALLOW;
   std::memcpy(policy, &value, sizeof value);
   return decided == ActionPolicy::Allow ? S_OK : S_FALSE;
+}
+
+HRESULT BrowserHost::QueryStatus(const GUID* group, ULONG count, OLECMD* commands, OLECMDTEXT*) {
+  if (group == nullptr || *group != kDocHostCommands) return OLECMDERR_E_UNKNOWNGROUP;
+  for (ULONG index = 0; index < count; ++index)
+    commands[index].cmdf = commands[index].cmdID == kShowScriptError ? OLECMDF_SUPPORTED | OLECMDF_ENABLED : 0;
+  return S_OK;
+}
+
+HRESULT BrowserHost::Exec(const GUID* group, DWORD command, DWORD, VARIANT*, VARIANT* result) {
+  // Every command the host does not answer goes back to the engine's own handling
+  // (OLECMDERR_E_UNKNOWNGROUP, OLECMDERR_E_NOTSUPPORTED): only script errors are ours.
+  if (group == nullptr || *group != kDocHostCommands) return OLECMDERR_E_UNKNOWNGROUP;
+  if (command != kShowScriptError) return OLECMDERR_E_NOTSUPPORTED;
+  // A script error: no box (a reader can do nothing about a book's script), and the page's
+  // scripts go on running (VARIANT_TRUE in the result).
+  if (result != nullptr) {
+    VariantClear(result);
+    result->vt = VT_BOOL;
+    result->boolVal = VARIANT_TRUE;
+  }
+  LogEvent("script-error");
+  return S_OK;
 }
 
 HRESULT BrowserHost::GetTypeInfoCount(UINT* count) {
@@ -313,31 +391,82 @@ HRESULT BrowserHost::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* param
       if (parameters->cArgs == 5) LogEvent("navigate-error", Utf8Of(TextArgument(parameters->rgvarg[3])));
       return S_OK;
     case DISPID_DOCUMENTCOMPLETE:
-      if (parameters->cArgs == 2) LogEvent("document-complete", Utf8Of(TextArgument(parameters->rgvarg[0])));
+      if (parameters->cArgs == 2) {
+        LogEvent("document-complete", Utf8Of(TextArgument(parameters->rgvarg[0])));
+        // Each new page of the window gets the reader's zoom, and the keyboard when the window
+        // is the reader's: the engine makes the page's own window only now.
+        if (parameters->rgvarg[1].vt == VT_DISPATCH && IsTopLevel(parameters->rgvarg[1].pdispVal)) {
+          if (zoom_ != 100) Zoom(zoom_);
+          if (GetForegroundWindow() == parent_) Focus();
+        }
+      }
       return S_OK;
     default:
       return DISP_E_MEMBERNOTFOUND;
   }
 }
 
+bool BrowserHost::IsTopLevel(IDispatch* browser) const {
+  IUnknown* asked = Identity(browser);
+  IUnknown* own = Identity(browser_);
+  const bool same = asked != nullptr && asked == own;
+  if (asked != nullptr) asked->Release();
+  if (own != nullptr) own->Release();
+  return same;
+}
+
 void BrowserHost::BeforeNavigate(DISPPARAMS& parameters) {
+  // pDisp (the first argument) is the browser of the window or of the frame that navigates
+  // ("DWebBrowserEvents2::BeforeNavigate2"): only the window's own navigations leave the book.
   const wchar_t* url = TextArgument(parameters.rgvarg[5]);
-  if (ownNavigation_ || !OpensInDefaultBrowser(Utf8Of(url))) return;
-  SetFlag(parameters.rgvarg[0], true);
-  events_->OpenOutside(url);
+  if (ownNavigation_ || names_ == nullptr) return;
+  IDispatch* navigating = parameters.rgvarg[6].vt == VT_DISPATCH ? parameters.rgvarg[6].pdispVal : nullptr;
+  const NavigationRoute route = RouteOfNavigation(Utf8Of(url), IsTopLevel(navigating), *names_);
+  switch (route.way) {
+    case NavigationRoute::Way::InPlace:
+      return;
+    case NavigationRoute::Way::DefaultBrowser:
+      SetFlag(parameters.rgvarg[0], true);
+      events_->OpenOutside(url);
+      return;
+    case NavigationRoute::Way::DefaultProgram:
+      SetFlag(parameters.rgvarg[0], true);
+      events_->OpenDocument(route.entry);
+      return;
+    case NavigationRoute::Way::Refused: {
+      // The window or frame shows the page saying so instead.
+      SetFlag(parameters.rgvarg[0], true);
+      IWebBrowser2* target = nullptr;
+      if (navigating != nullptr &&
+          SUCCEEDED(navigating->QueryInterface(__uuidof(IWebBrowser2), reinterpret_cast<void**>(&target)))) {
+        const std::string refused = RefusedPageUrl(names_->Name(route.entry));
+        LogEvent("refused", refused);
+        BSTR address = SysAllocString(WideOfUtf8(refused).c_str());
+        target->Navigate(address, nullptr, nullptr, nullptr, nullptr);
+        SysFreeString(address);
+        target->Release();
+      }
+      return;
+    }
+  }
 }
 
 void BrowserHost::NewWindow(DISPPARAMS& parameters) {
-  // A page asked for a new window: the book has one window, so its own pages open here and
-  // web pages in the default browser.
-  const wchar_t* url = TextArgument(parameters.rgvarg[0]);
-  SetFlag(parameters.rgvarg[3], true);
-  const std::string address = Utf8Of(url);
-  if (OpensInDefaultBrowser(address)) {
-    events_->OpenOutside(url);
-  } else if (HasBookScheme(address)) {
-    Navigate(address);
+  // A page asked for a new window (window.open, target="_blank"). The book has one window:
+  // the engine gets the control itself as the window to load into (ppDisp, "NewWindow3
+  // event"), so a script's window.open has a window to work with, and the navigation comes
+  // back through BeforeNavigate2 as the window's own: book pages show here, web pages go to
+  // the default browser. Any other address gets no window.
+  const std::string address = Utf8Of(TextArgument(parameters.rgvarg[0]));
+  VARIANT& window = parameters.rgvarg[4];
+  if (!NewWindowOpensInBookWindow(address) || browser_ == nullptr || window.vt != (VT_BYREF | VT_DISPATCH) ||
+      window.ppdispVal == nullptr) {
+    SetFlag(parameters.rgvarg[3], true);
+    return;
   }
+  LogEvent("new-window", address);
+  browser_->AddRef();
+  *window.ppdispVal = browser_;
 }
 
 }  // namespace viewer::win32

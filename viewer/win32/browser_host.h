@@ -12,6 +12,8 @@
 
 #include <string>
 
+#include "viewer/entry_names.h"
+
 namespace viewer::win32 {
 
 // What the browser tells the window.
@@ -22,6 +24,11 @@ class IBrowserEvents {
   virtual void HistoryChanged(bool back, bool enabled) = 0;
   // A link to an address that opens in the default browser was followed.
   virtual void OpenOutside(const wchar_t* address) = 0;
+  // A link to entry `entry`, a document the engine cannot show, was followed.
+  virtual void OpenDocument(std::size_t entry) = 0;
+  // The reader asked for the page's menu at `point` (screen coordinates); false lets the
+  // engine show its own (the text field's and selection's menus, which all work).
+  virtual bool ShowPageMenu(DWORD context, POINT point) = 0;
   // A script of the page asked to close the window.
   virtual void CloseRequested() = 0;
 };
@@ -32,6 +39,7 @@ class BrowserHost : public IOleClientSite,
                     public IDocHostUIHandler,
                     public IServiceProvider,
                     public IInternetSecurityManager,
+                    public IOleCommandTarget,
                     public IDispatch {
  public:
   BrowserHost() = default;
@@ -39,8 +47,9 @@ class BrowserHost : public IOleClientSite,
   BrowserHost& operator=(const BrowserHost&) = delete;
   virtual ~BrowserHost() { Destroy(); }
 
-  // Creates the control in `parent`, over `area`. The failure's result when it cannot be made.
-  HRESULT Create(HWND parent, const RECT& area, IBrowserEvents& events);
+  // Creates the control in `parent`, over `area`, for the book whose entries are `names`. The
+  // failure's result when it cannot be made.
+  HRESULT Create(HWND parent, const RECT& area, const EntryNames& names, IBrowserEvents& events);
   // Releases the control; nothing happens when there is none.
   void Destroy();
 
@@ -52,11 +61,13 @@ class BrowserHost : public IOleClientSite,
   void Refresh();
   void Print();
   void Find();
-  // Text size: 0 (smallest) to 4 (largest).
-  void Zoom(int level);
-  // Gives the page the keyboard focus.
+  // Page zoom in percent (10 to 1000), kept for every page shown after it. The engine's result.
+  HRESULT Zoom(int percent);
+  // Gives the page the keyboard focus: the engine's innermost window, else the control's.
   void Focus();
-  // Lets the page handle a key of the message loop (Tab, Ctrl+C, ...); true when it did.
+  // Lets the page handle a key of the message loop (Tab, Ctrl+C, ...); true when it did, or
+  // when the key is one of the engine's own that would open a window the book cannot use
+  // (Ctrl+N, Ctrl+O, Ctrl+L), which nothing handles.
   bool HandleKey(MSG& message);
 
   // IUnknown, shared by every interface; the window owns the host.
@@ -102,7 +113,7 @@ class BrowserHost : public IOleClientSite,
   HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, WORD) override { return S_FALSE; }
 
   // IDocHostUIHandler
-  HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD, POINT*, IUnknown*, IDispatch*) override { return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE ShowContextMenu(DWORD context, POINT* point, IUnknown*, IDispatch*) override;
   HRESULT STDMETHODCALLTYPE GetHostInfo(DOCHOSTUIINFO* info) override;
   HRESULT STDMETHODCALLTYPE ShowUI(DWORD, IOleInPlaceActiveObject*, IOleCommandTarget*, IOleInPlaceFrame*,
                                    IOleInPlaceUIWindow*) override {
@@ -113,7 +124,7 @@ class BrowserHost : public IOleClientSite,
   HRESULT STDMETHODCALLTYPE OnDocWindowActivate(BOOL) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE OnFrameWindowActivate(BOOL) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE ResizeBorder(LPCRECT, IOleInPlaceUIWindow*, BOOL) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG, const GUID*, DWORD) override { return S_FALSE; }
+  HRESULT STDMETHODCALLTYPE TranslateAccelerator(LPMSG message, const GUID*, DWORD) override;
   HRESULT STDMETHODCALLTYPE GetOptionKeyPath(LPOLESTR* key, DWORD) override;
   HRESULT STDMETHODCALLTYPE GetDropTarget(IDropTarget*, IDropTarget**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetExternal(IDispatch** external) override;
@@ -137,6 +148,10 @@ class BrowserHost : public IOleClientSite,
   HRESULT STDMETHODCALLTYPE SetZoneMapping(DWORD, LPCWSTR, DWORD) override { return INET_E_DEFAULT_ACTION; }
   HRESULT STDMETHODCALLTYPE GetZoneMappings(DWORD, IEnumString**, DWORD) override { return INET_E_DEFAULT_ACTION; }
 
+  // IOleCommandTarget: the engine's questions to its host (a script error among them).
+  HRESULT STDMETHODCALLTYPE QueryStatus(const GUID* group, ULONG count, OLECMD* commands, OLECMDTEXT*) override;
+  HRESULT STDMETHODCALLTYPE Exec(const GUID* group, DWORD command, DWORD, VARIANT*, VARIANT* result) override;
+
   // IDispatch: the control's events, and its questions for ambient properties.
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
@@ -147,10 +162,14 @@ class BrowserHost : public IOleClientSite,
  private:
   void BeforeNavigate(DISPPARAMS& parameters);
   void NewWindow(DISPPARAMS& parameters);
+  // True when `browser` (an event's pDisp) is the control itself rather than a frame in it.
+  bool IsTopLevel(IDispatch* browser) const;
 
   HWND parent_ = nullptr;
   RECT area_ = {};
   IBrowserEvents* events_ = nullptr;
+  const EntryNames* names_ = nullptr;
+  int zoom_ = 100;
   IOleObject* object_ = nullptr;
   IWebBrowser2* browser_ = nullptr;
   IOleInPlaceActiveObject* active_ = nullptr;

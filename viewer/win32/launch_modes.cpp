@@ -69,13 +69,6 @@ class ExtractLines : public package::IExtractionObserver {
   StandardOutput& output_;
 };
 
-// The user's temporary folder, with its separator at the end; empty when there is none.
-std::wstring TemporaryFolder() {
-  wchar_t path[MAX_PATH + 1];
-  const DWORD length = GetTempPathW(MAX_PATH + 1, path);
-  return length == 0 || length > MAX_PATH ? std::wstring() : std::wstring(path, length);
-}
-
 // The book unpacked into a private folder for the default browser, and what the small window
 // needs.
 class UnpackedBook : public package::IExtractionObserver {
@@ -197,6 +190,12 @@ INT_PTR CALLBACK CommandsProcedure(HWND dialog, UINT message, WPARAM wParam, LPA
 }
 
 }  // namespace
+
+std::wstring TemporaryFolder() {
+  wchar_t path[MAX_PATH + 1];
+  const DWORD length = GetTempPathW(MAX_PATH + 1, path);
+  return length == 0 || length > MAX_PATH ? std::wstring() : std::wstring(path, length);
+}
 
 int ExtractBook(Book& book, package::IByteSource& source, const std::wstring& folder) {
   StandardOutput output;

@@ -33,6 +33,10 @@ int ReportDamagedBook(const std::string& message);
 int ShowWithoutBrowserControl(HINSTANCE instance, Book& book, package::IByteSource& source, const ReaderStore& store,
                               const std::string& why);
 
+// The user's temporary folder, with its separator at the end; empty when there is none. The
+// viewer's private unpack folders are made there (package/unpack_folder.h).
+std::wstring TemporaryFolder();
+
 // Removes the unpack folders that viewers which were killed left in the temporary folder.
 void SweepStaleUnpackFolders();
 

@@ -80,6 +80,7 @@ int View(HINSTANCE instance, Book& book, package::IByteSource& source, const Rea
     LogEvent("intro-remembered");
   }
   window.Show(splash.Handle());
+  if (!splash.IsShown()) window.Activate();
   splash.StartCountdown();
 
   bool splashUp = splash.IsShown();
@@ -93,11 +94,11 @@ int View(HINSTANCE instance, Book& book, package::IByteSource& source, const Rea
       splashUp = false;
       window.Activate();
     }
+    // No dialog manager here: the window is no dialog, and it would take Enter, Esc and the
+    // arrows from a page's form. The About box runs its own loop.
     if (window.Handle() != nullptr && window.HandleKey(message)) continue;
-    if (!IsDialogMessageW(GetActiveWindow(), &message)) {
-      TranslateMessage(&message);
-      DispatchMessageW(&message);
-    }
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
     if (splashUp && !splash.IsShown()) {
       splashUp = false;
       window.Activate();

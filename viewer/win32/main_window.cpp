@@ -10,6 +10,7 @@
 #include "viewer/win32/request_log.h"
 #include "viewer/win32/resource_ids.h"
 #include "viewer/win32/wide_text.h"
+#include "viewer/zoom.h"
 
 namespace viewer::win32 {
 
@@ -27,14 +28,10 @@ struct ToolbarButton {
 };
 
 constexpr ToolbarButton kButtons[] = {
-    {IDM_BACK, L"Back", BTNS_BUTTON},
-    {IDM_FORWARD, L"Forward", BTNS_BUTTON},
-    {IDM_HOME, L"Home", BTNS_BUTTON},
-    {0, nullptr, BTNS_SEP},
-    {IDM_PRINT, L"Print", BTNS_BUTTON},
-    {IDM_FIND, L"Find", BTNS_BUTTON},
-    {IDM_TEXT_SIZE, L"Text size", BTNS_WHOLEDROPDOWN},
-    {0, nullptr, BTNS_SEP},
+    {IDM_BACK, L"Back", BTNS_BUTTON},        {IDM_FORWARD, L"Forward", BTNS_BUTTON},
+    {IDM_HOME, L"Home", BTNS_BUTTON},        {0, nullptr, BTNS_SEP},
+    {IDM_PRINT, L"Print", BTNS_BUTTON},      {IDM_FIND, L"Find", BTNS_BUTTON},
+    {IDM_ZOOM, L"Zoom", BTNS_WHOLEDROPDOWN}, {0, nullptr, BTNS_SEP},
     {IDM_ORDER, L"Order", BTNS_BUTTON},
 };
 // The buttons from here on are there only when the book has an ordering page.
@@ -50,11 +47,31 @@ std::string MenuText(const std::string& text) {
   return escaped;
 }
 
+// The resolution the system scales to, which the engine follows by itself
+// (DOCHOSTUIFLAG_DPI_AWARE).
+UINT SystemDpi() {
+  HDC screen = GetDC(nullptr);
+  const int dpi = GetDeviceCaps(screen, LOGPIXELSY);
+  ReleaseDC(nullptr, screen);
+  return static_cast<UINT>(dpi);
+}
+
+// The resolution of the monitor `window` is on: GetDpiForWindow where the system has it
+// (Windows 10, version 1607), else the system's.
+UINT WindowDpi(HWND window) {
+  using GetDpiForWindowFunction = UINT(WINAPI*)(HWND);
+  const auto function = reinterpret_cast<GetDpiForWindowFunction>(
+      reinterpret_cast<void (*)()>(GetProcAddress(GetModuleHandleW(L"user32.dll"), "GetDpiForWindow")));
+  const UINT dpi = function != nullptr ? function(window) : 0;
+  return dpi != 0 ? dpi : SystemDpi();
+}
+
 }  // namespace
 
 MainWindow::MainWindow(HINSTANCE instance, Book& book, const ReaderStore& store)
     : instance_(instance), book_(book), store_(store) {
   placeKnown_ = store_.LoadWindowPlace(place_);
+  zoom_ = store_.LoadZoom();
 }
 
 MainWindow::~MainWindow() {
@@ -92,12 +109,13 @@ bool MainWindow::Create(HRESULT& result) {
   PrepareMenu();
   RECT area;
   GetClientRect(window_, &area);
-  result = browser_.Create(window_, area, *this);
+  result = browser_.Create(window_, area, book_.Names(), *this);
   if (FAILED(result)) {
     DestroyWindow(window_);
     return false;
   }
   Layout();
+  ApplyZoom(WindowDpi(window_));
   return true;
 }
 
@@ -130,6 +148,13 @@ void MainWindow::Activate() {
 }
 
 bool MainWindow::HandleKey(MSG& message) {
+  // Ctrl+wheel over the page zooms as Ctrl+Plus and Ctrl+Minus do, and is remembered.
+  if (message.message == WM_MOUSEWHEEL && (GET_KEYSTATE_WPARAM(message.wParam) & MK_CONTROL) != 0 &&
+      (message.hwnd == window_ || IsChild(window_, message.hwnd))) {
+    const int delta = GET_WHEEL_DELTA_WPARAM(message.wParam);
+    if (delta != 0) SetZoom(delta > 0 ? ZoomedIn(zoom_) : ZoomedOut(zoom_));
+    return true;
+  }
   if (accelerators_ != nullptr && TranslateAcceleratorW(window_, accelerators_, &message)) return true;
   if (message.message >= WM_KEYFIRST && message.message <= WM_KEYLAST) return browser_.HandleKey(message);
   return false;
@@ -154,9 +179,7 @@ void MainWindow::CreateToolbar() {
     added.iString = reinterpret_cast<INT_PTR>(button.text);
     SendMessageW(toolbar_, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&added));
   }
-  HDC screen = GetDC(nullptr);
-  FitToolbarFont(static_cast<UINT>(GetDeviceCaps(screen, LOGPIXELSY)));
-  ReleaseDC(nullptr, screen);
+  FitToolbarFont(SystemDpi());
   SendMessageW(toolbar_, TB_ENABLEBUTTON, IDM_BACK, FALSE);
   SendMessageW(toolbar_, TB_ENABLEBUTTON, IDM_FORWARD, FALSE);
 }
@@ -166,10 +189,8 @@ void MainWindow::FitToolbarFont(UINT dpi) {
   NONCLIENTMETRICSW metrics = {};
   metrics.cbSize = sizeof metrics;
   SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-  HDC screen = GetDC(nullptr);
-  const int systemDpi = GetDeviceCaps(screen, LOGPIXELSY);
-  ReleaseDC(nullptr, screen);
-  metrics.lfMessageFont.lfHeight = MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi), systemDpi);
+  metrics.lfMessageFont.lfHeight =
+      MulDiv(metrics.lfMessageFont.lfHeight, static_cast<int>(dpi), static_cast<int>(SystemDpi()));
   HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
   SendMessageW(toolbar_, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
   if (toolbarFont_ != nullptr) DeleteObject(toolbarFont_);
@@ -185,7 +206,6 @@ void MainWindow::PrepareMenu() {
   ModifyMenuA(menu, IDM_ABOUT, MF_BYCOMMAND | MF_STRING, IDM_ABOUT, about.c_str());
   EnableMenuItem(menu, IDM_BACK, MF_BYCOMMAND | MF_GRAYED);
   EnableMenuItem(menu, IDM_FORWARD, MF_BYCOMMAND | MF_GRAYED);
-  CheckMenuRadioItem(menu, IDM_TEXT_SIZE_FIRST, IDM_TEXT_SIZE_LAST, IDM_TEXT_SIZE_FIRST + textSize_, MF_BYCOMMAND);
 }
 
 void MainWindow::Layout() {
@@ -208,6 +228,41 @@ void MainWindow::HistoryChanged(bool back, bool enabled) {
 
 void MainWindow::OpenOutside(const wchar_t* address) { OpenInDefaultBrowser(address); }
 
+void MainWindow::OpenDocument(std::size_t entry) {
+  std::string problem;
+  if (documents_.Open(window_, book_, entry, problem)) return;
+  const std::string text =
+      "\"" + Utf8Of(WideOfAnsi(book_.Names().Name(entry)).c_str()) + "\" cannot be opened: " + problem;
+  LogEvent("document-failed", text);
+  MessageBoxW(window_, WideOfUtf8(text).c_str(), L"Leafbook", MB_OK | MB_ICONERROR);
+}
+
+bool MainWindow::ShowPageMenu(DWORD context, POINT point) {
+  // Text fields and selected text keep the engine's menu (cut, copy, paste, select all); on
+  // the rest of the page the reader gets the book's own commands, without the engine's that
+  // cannot work in a book (open in a new window, save, shortcuts, favorites, source).
+  if (context == CONTEXT_MENU_CONTROL || context == CONTEXT_MENU_TEXTSELECT) return false;
+  HMENU menu = CreatePopupMenu();
+  if (menu == nullptr) return false;
+  HMENU main = GetMenu(window_);
+  const struct {
+    UINT command;
+    const wchar_t* text;
+  } items[] = {{IDM_BACK, L"&Back"}, {IDM_FORWARD, L"&Forward"}, {IDM_HOME, L"&Home"}, {IDM_REFRESH, L"&Refresh"},
+               {0, nullptr},         {IDM_PRINT, L"&Print..."}};
+  for (const auto& item : items) {
+    if (item.text == nullptr) {
+      AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+    } else {
+      const UINT state = GetMenuState(main, item.command, MF_BYCOMMAND) & MF_GRAYED;
+      AppendMenuW(menu, MF_STRING | state, item.command, item.text);
+    }
+  }
+  TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON, point.x, point.y, 0, window_, nullptr);
+  DestroyMenu(menu);
+  return true;
+}
+
 void MainWindow::CloseRequested() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 
 void MainWindow::OpenField(HeaderText field) {
@@ -215,18 +270,22 @@ void MainWindow::OpenField(HeaderText field) {
   if (!address.empty()) OpenInDefaultBrowser(WideOfAnsi(address).c_str());
 }
 
-void MainWindow::SetTextSize(int level) {
-  textSize_ = level;
-  browser_.Zoom(level);
-  CheckMenuRadioItem(GetMenu(window_), IDM_TEXT_SIZE_FIRST, IDM_TEXT_SIZE_LAST, IDM_TEXT_SIZE_FIRST + level,
-                     MF_BYCOMMAND);
+void MainWindow::SetZoom(int percent) {
+  zoom_ = percent;
+  store_.SaveZoom(percent);
+  ApplyZoom(dpi_);
 }
 
-void MainWindow::ShowTextSizeMenu(const RECT& button) {
-  HMENU sizes = GetSubMenu(GetSubMenu(GetMenu(window_), 2), 0);
+void MainWindow::ApplyZoom(UINT dpi) {
+  dpi_ = dpi;
+  browser_.Zoom(PageZoom(zoom_, dpi, SystemDpi()));
+}
+
+void MainWindow::ShowZoomMenu(const RECT& button) {
+  HMENU zoom = GetSubMenu(GetSubMenu(GetMenu(window_), 2), 0);
   POINT corner = {button.left, button.bottom};
   ClientToScreen(toolbar_, &corner);
-  TrackPopupMenu(sizes, TPM_LEFTALIGN | TPM_TOPALIGN, corner.x, corner.y, 0, window_, nullptr);
+  TrackPopupMenu(zoom, TPM_LEFTALIGN | TPM_TOPALIGN, corner.x, corner.y, 0, window_, nullptr);
 }
 
 void MainWindow::Command(int id) {
@@ -252,12 +311,21 @@ void MainWindow::Command(int id) {
     case IDM_EXIT:
       PostMessageW(window_, WM_CLOSE, 0, 0);
       break;
-    case IDM_TEXT_SIZE: {
+    case IDM_ZOOM: {
       RECT button;
-      SendMessageW(toolbar_, TB_GETRECT, IDM_TEXT_SIZE, reinterpret_cast<LPARAM>(&button));
-      ShowTextSizeMenu(button);
+      SendMessageW(toolbar_, TB_GETRECT, IDM_ZOOM, reinterpret_cast<LPARAM>(&button));
+      ShowZoomMenu(button);
       break;
     }
+    case IDM_ZOOM_IN:
+      SetZoom(ZoomedIn(zoom_));
+      break;
+    case IDM_ZOOM_OUT:
+      SetZoom(ZoomedOut(zoom_));
+      break;
+    case IDM_ZOOM_RESET:
+      SetZoom(kNormalZoom);
+      break;
     case IDM_ABOUT:
       ShowAboutBox(instance_, window_, book_.Header());
       break;
@@ -268,7 +336,6 @@ void MainWindow::Command(int id) {
       OpenField(HeaderText::OrderingURL);
       break;
     default:
-      if (id >= IDM_TEXT_SIZE_FIRST && id <= IDM_TEXT_SIZE_LAST) SetTextSize(id - IDM_TEXT_SIZE_FIRST);
       break;
   }
 }
@@ -301,16 +368,26 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NOTIFY: {
       const auto* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header->hwndFrom == toolbar_ && header->code == TBN_DROPDOWN) {
-        ShowTextSizeMenu(reinterpret_cast<const NMTOOLBARW*>(lParam)->rcButton);
+        ShowZoomMenu(reinterpret_cast<const NMTOOLBARW*>(lParam)->rcButton);
         return TBDDRET_DEFAULT;
       }
       break;
     }
     case WM_ACTIVATE:
-      if (LOWORD(wParam) != WA_INACTIVE) browser_.Focus();
+      // DefWindowProc would give the focus to this frame window ("WM_ACTIVATE message"), taking
+      // it from the page whose keys (PageDown, arrows, Space) the reader expects to work. A
+      // window activated while minimized gets the focus when restored (WM_SETFOCUS).
+      if (LOWORD(wParam) != WA_INACTIVE && HIWORD(wParam) == 0) {
+        browser_.Focus();
+        return 0;
+      }
       break;
+    case WM_SETFOCUS:
+      browser_.Focus();
+      return 0;
     case kDpiChanged: {
       FitToolbarFont(HIWORD(wParam));
+      ApplyZoom(HIWORD(wParam));
       const auto* suggested = reinterpret_cast<const RECT*>(lParam);
       SetWindowPos(window_, nullptr, suggested->left, suggested->top, suggested->right - suggested->left,
                    suggested->bottom - suggested->top, SWP_NOZORDER | SWP_NOACTIVATE);

@@ -8,6 +8,7 @@
 
 #include "viewer/book.h"
 #include "viewer/win32/browser_host.h"
+#include "viewer/win32/document_opener.h"
 #include "viewer/win32/reader_store.h"
 
 namespace viewer::win32 {
@@ -29,12 +30,17 @@ class MainWindow : public IBrowserEvents {
   void Show(HWND splash);
   void Activate();
   HWND Handle() const { return window_; }
-  // The message loop's part: the window's keys, then the page's. True when the key was handled.
+  // The message loop's part: the window's keys and Ctrl+wheel (zoom), then the page's keys.
+  // True when the message was handled.
   bool HandleKey(MSG& message);
+  // The reader's page zoom in percent.
+  int Zoom() const { return zoom_; }
 
   // IBrowserEvents
   void HistoryChanged(bool back, bool enabled) override;
   void OpenOutside(const wchar_t* address) override;
+  void OpenDocument(std::size_t entry) override;
+  bool ShowPageMenu(DWORD context, POINT point) override;
   void CloseRequested() override;
 
  private:
@@ -45,8 +51,10 @@ class MainWindow : public IBrowserEvents {
   void PrepareMenu();
   void Layout();
   void Command(int id);
-  void ShowTextSizeMenu(const RECT& button);
-  void SetTextSize(int level);
+  void ShowZoomMenu(const RECT& button);
+  // Sets the reader's zoom and remembers it; the page gets it at the monitor's scale.
+  void SetZoom(int percent);
+  void ApplyZoom(UINT dpi);
   void OpenField(package::HeaderText field);
   // Where the window appears: the remembered place when it still lies on a monitor.
   RECT Placement() const;
@@ -60,9 +68,11 @@ class MainWindow : public IBrowserEvents {
   HFONT toolbarFont_ = nullptr;
   HACCEL accelerators_ = nullptr;
   BrowserHost browser_;
+  DocumentOpener documents_;
   WindowPlace place_;
   bool placeKnown_ = false;
-  int textSize_ = 2;  // medium
+  int zoom_ = 100;
+  UINT dpi_ = 96;  // the resolution of the window's monitor
 };
 
 }  // namespace viewer::win32

@@ -1,6 +1,7 @@
 #include "viewer/win32/reader_store.h"
 
 #include "viewer/win32/own_file.h"
+#include "viewer/zoom.h"
 
 namespace viewer::win32 {
 
@@ -8,7 +9,8 @@ namespace {
 
 // Internet Explorer 11's standards mode for pages that ask for it with a document type, as in
 // the stand-alone browser; without the setting the control would show every page in its
-// Internet Explorer 7 mode.
+// Internet Explorer 7 mode. Pages without a document type keep Quirks mode (11001 would take
+// it from them). The reasons and their sources are beside kBookZone (viewer/zone_policy.h).
 constexpr DWORD kStandardsMode = 11000;
 
 class RegistryKey {
@@ -72,6 +74,26 @@ void ReaderStore::SaveWindowPlace(const WindowPlace& place) const {
     RegSetValueExA(key.Handle(), kWindowValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                    static_cast<DWORD>(text.size() + 1));
   }
+}
+
+int ReaderStore::LoadZoom() const {
+  RegistryKey key(keyPath_, false);
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  DWORD type = 0;
+  if (key.Handle() == nullptr ||
+      RegQueryValueExA(key.Handle(), kZoomValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) !=
+          ERROR_SUCCESS ||
+      type != REG_DWORD)
+    return kNormalZoom;
+  return RememberedZoom(value);
+}
+
+void ReaderStore::SaveZoom(int percent) const {
+  RegistryKey key(keyPath_, true);
+  const auto value = static_cast<DWORD>(percent);
+  if (key.Handle() != nullptr)
+    RegSetValueExA(key.Handle(), kZoomValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
 void RequestStandardsMode() {

@@ -20,6 +20,9 @@ class ReaderStore {
   // False when no valid place is kept.
   bool LoadWindowPlace(WindowPlace& place) const;
   void SaveWindowPlace(const WindowPlace& place) const;
+  // The reader's page zoom in percent; 100 when none (or no valid one) is kept.
+  int LoadZoom() const;
+  void SaveZoom(int percent) const;
 
  private:
   std::string keyPath_;

@@ -9,6 +9,12 @@
 //   <ms> window                                 the main window is shown
 //   <ms> intro-remembered                       the intro page is remembered as shown
 //   <ms> browser-open <address>                 an address was handed to the default browser
+//   <ms> document-open <path>                   an entry was written there for its default program
+//   <ms> document-failed <message>              and could not be opened: the message shown
+//   <ms> refused <address>                      a program entry's page is shown instead of it
+//   <ms> new-window <address>                   a page's new window loads in the book's window
+//   <ms> zoom <percent> <result>                the control was given a page zoom (its HRESULT)
+//   <ms> script-error                           a page's script error was answered without a box
 //   <ms> close                                  the main window closed
 // It only ever writes that file; without the variable it does nothing at all.
 #include <windows.h>

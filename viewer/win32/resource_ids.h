@@ -21,9 +21,10 @@
 #define IDM_PRINT 1005
 #define IDM_FIND 1006
 #define IDM_EXIT 1007
-#define IDM_TEXT_SIZE 1008
+#define IDM_ZOOM 1008
 #define IDM_ABOUT 1010
 #define IDM_WEB_PAGE 1011
 #define IDM_ORDER 1012
-#define IDM_TEXT_SIZE_FIRST 1020  // 1020 smallest ... 1024 largest
-#define IDM_TEXT_SIZE_LAST 1024
+#define IDM_ZOOM_IN 1020
+#define IDM_ZOOM_OUT 1021
+#define IDM_ZOOM_RESET 1022

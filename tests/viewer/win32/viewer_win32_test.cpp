@@ -143,7 +143,7 @@ TEST(BrowserHostTest, TheSecurityManagerPutsOurPagesAloneInTheBooksZone) {
 
   DWORD zone = 99;
   EXPECT_EQ(manager->MapUrlToZone(L"leafbook://book/index.htm", &zone, 0), S_OK);
-  EXPECT_EQ(zone, static_cast<DWORD>(URLZONE_INTRANET));
+  EXPECT_EQ(zone, static_cast<DWORD>(URLZONE_INTERNET));
   EXPECT_EQ(manager->MapUrlToZone(L"http://www.example.com/", &zone, 0), INET_E_DEFAULT_ACTION);
   EXPECT_EQ(manager->MapUrlToZone(L"file:///C:/x.htm", &zone, 0), INET_E_DEFAULT_ACTION);
 
@@ -164,7 +164,7 @@ TEST(BrowserHostTest, TheSecurityManagerPutsOurPagesAloneInTheBooksZone) {
   DWORD size = sizeof id;
   ASSERT_EQ(manager->GetSecurityId(L"leafbook://book/pages/a.htm", id, &size, 0), S_OK);
   EXPECT_EQ(std::string(reinterpret_cast<char*>(id), size - 4), "leafbook:book");
-  EXPECT_EQ(id[size - 4], URLZONE_INTRANET);
+  EXPECT_EQ(id[size - 4], URLZONE_INTERNET);
   manager->Release();
   services->Release();
 }

@@ -1,0 +1,386 @@
+// The book's window and its browser host under Wine, where the control exists but has no HTML
+// engine: the keyboard focus after activation, the engine's window-opening keys swallowed,
+// zoom commands reaching the control and remembered, the navigation events answered as the
+// engine would raise them (called directly: no page can be loaded to raise them), and a
+// document entry handed to the default program for its type.
+#include <windows.h>
+
+#include <exdispid.h>
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "tests/support/leafbook_bytes.h"
+#include "viewer/win32/browser_host.h"
+#include "viewer/win32/document_opener.h"
+#include "viewer/win32/main_window.h"
+#include "viewer/win32/request_log.h"
+#include "viewer/win32/resource_ids.h"
+
+namespace viewer::win32 {
+namespace {
+
+constexpr char kStoreKey[] = "Software\\Vellora\\Leafbooks\\Window Test";
+
+void PumpMessages(DWORD milliseconds) {
+  const DWORD end = GetTickCount() + milliseconds;
+  MSG message;
+  while (static_cast<LONG>(end - GetTickCount()) > 0) {
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+    Sleep(10);
+  }
+}
+
+std::string TextOfFile(const std::wstring& path) {
+  std::ifstream file(path.c_str(), std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+std::wstring TestFolder() {
+  wchar_t temporary[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, temporary);
+  std::wstring folder = std::wstring(temporary) + L"viewer-window-test\\";
+  CreateDirectoryW(folder.c_str(), nullptr);
+  return folder;
+}
+
+// Holds Ctrl (and nothing else) down in this thread's keyboard state, as the message loop
+// sees it while the reader presses a Ctrl key.
+class CtrlHeld {
+ public:
+  CtrlHeld() {
+    GetKeyboardState(saved_);
+    BYTE state[256] = {};
+    state[VK_CONTROL] = state[VK_LCONTROL] = 0x80;
+    SetKeyboardState(state);
+  }
+  ~CtrlHeld() { SetKeyboardState(saved_); }
+  CtrlHeld(const CtrlHeld&) = delete;
+  CtrlHeld& operator=(const CtrlHeld&) = delete;
+
+ private:
+  BYTE saved_[256] = {};
+};
+
+// The windows of this process that are visible and have no owner: the book's window, and
+// any window an engine key would open.
+int TopLevelWindows() {
+  int count = 0;
+  EnumWindows(
+      [](HWND window, LPARAM counter) -> BOOL {
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        if (process == GetCurrentProcessId() && IsWindowVisible(window) && GetWindow(window, GW_OWNER) == nullptr)
+          ++*reinterpret_cast<int*>(counter);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&count));
+  return count;
+}
+
+class ViewerWindowTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    ASSERT_TRUE(SUCCEEDED(OleInitialize(nullptr)));
+    log_ = TestFolder() + L"requests.log";
+    DeleteFileW(log_.c_str());
+    SetEnvironmentVariableW(L"VELLORA_VIEWER_LOG", log_.c_str());
+    OpenRequestLog();
+  }
+  static void TearDownTestSuite() {
+    CloseRequestLog();
+    OleUninitialize();
+  }
+
+  void SetUp() override {
+    RegDeleteTreeA(HKEY_CURRENT_USER, kStoreKey);
+    spec_.files = {{"C:\\Book\\index.htm", ToBytes("<html><body>Home</body></html>")},
+                   {"C:\\Book\\docs\\guide.pdf", ToBytes("%PDF-1.4\n% a stand-in document\n%%EOF\n")},
+                   {"C:\\Book\\setup.exe", ToBytes("MZ")}};
+    source_ = std::make_unique<MemoryBytes>(ComposeLeafbook(spec_));
+    package::LeafbookProblem problem;
+    ASSERT_TRUE(book_.Open(*source_, problem)) << problem.Describe();
+  }
+  void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, kStoreKey); }
+
+  static std::string Log() { return TextOfFile(log_); }
+
+  static std::wstring log_;
+  BookSpec spec_;
+  std::unique_ptr<MemoryBytes> source_;
+  Book book_;
+  ReaderStore store_{kStoreKey};
+};
+
+std::wstring ViewerWindowTest::log_;
+
+TEST_F(ViewerWindowTest, AfterActivationTheFocusIsInsideTheControlsWindows) {
+  MainWindow window(GetModuleHandleW(nullptr), book_, store_);
+  HRESULT result = S_OK;
+  ASSERT_TRUE(window.Create(result)) << std::hex << result;
+  window.Show(nullptr);
+  window.Activate();
+  PumpMessages(300);
+  HWND focus = GetFocus();
+  ASSERT_NE(focus, nullptr);
+  EXPECT_NE(focus, window.Handle()) << "the frame window kept the focus";
+  EXPECT_TRUE(IsChild(window.Handle(), focus));
+
+  // Away and back, as Alt+Tab does: the frame does not take the focus back.
+  HWND other = CreateWindowExW(0, L"STATIC", L"other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100, nullptr,
+                               nullptr, nullptr, nullptr);
+  SetForegroundWindow(other);
+  SetActiveWindow(other);
+  PumpMessages(200);
+  SetForegroundWindow(window.Handle());
+  SetActiveWindow(window.Handle());
+  PumpMessages(300);
+  focus = GetFocus();
+  EXPECT_NE(focus, window.Handle());
+  EXPECT_TRUE(IsChild(window.Handle(), focus));
+  DestroyWindow(other);
+}
+
+TEST_F(ViewerWindowTest, TheEnginesWindowKeysOpenNothingAndZoomKeysReachTheControl) {
+  MainWindow window(GetModuleHandleW(nullptr), book_, store_);
+  HRESULT result = S_OK;
+  ASSERT_TRUE(window.Create(result)) << std::hex << result;
+  window.Show(nullptr);
+  window.Activate();
+  PumpMessages(200);
+  const int windowsBefore = TopLevelWindows();
+  CtrlHeld ctrl;
+  HWND focus = GetFocus() != nullptr ? GetFocus() : window.Handle();
+  for (const WPARAM key : {WPARAM{'N'}, WPARAM{'O'}, WPARAM{'L'}}) {
+    MSG message = {focus, WM_KEYDOWN, key, 0, GetTickCount(), {}};
+    EXPECT_TRUE(window.HandleKey(message)) << static_cast<char>(key);
+  }
+  PumpMessages(300);
+  EXPECT_EQ(TopLevelWindows(), windowsBefore);
+
+  const struct {
+    WPARAM key;
+    int zoom;
+  } steps[] = {{VK_OEM_PLUS, 110}, {VK_ADD, 125}, {VK_OEM_MINUS, 110}, {'0', 100}, {VK_SUBTRACT, 90}};
+  for (const auto& step : steps) {
+    MSG message = {focus, WM_KEYDOWN, step.key, 0, GetTickCount(), {}};
+    EXPECT_TRUE(window.HandleKey(message));
+    EXPECT_EQ(window.Zoom(), step.zoom);
+    EXPECT_NE(Log().find(" zoom " + std::to_string(step.zoom) + " 0x"), std::string::npos) << Log();
+  }
+  // Ctrl+wheel: one notch up.
+  MSG wheel = {focus, WM_MOUSEWHEEL, MAKEWPARAM(MK_CONTROL, WHEEL_DELTA), 0, GetTickCount(), {}};
+  EXPECT_TRUE(window.HandleKey(wheel));
+  EXPECT_EQ(window.Zoom(), 100);
+  // Remembered for the publication: the next window starts there.
+  SendMessageW(window.Handle(), WM_COMMAND, IDM_ZOOM_IN, 0);
+  EXPECT_EQ(store_.LoadZoom(), 110);
+  EXPECT_EQ(MainWindow(GetModuleHandleW(nullptr), book_, store_).Zoom(), 110);
+}
+
+// Records what the host passes on, as the book's window would act on it.
+class RecordedEvents : public IBrowserEvents {
+ public:
+  void HistoryChanged(bool, bool) override {}
+  void OpenOutside(const wchar_t* address) override { outside.emplace_back(address); }
+  void OpenDocument(std::size_t entry) override { documents.push_back(entry); }
+  bool ShowPageMenu(DWORD, POINT) override { return false; }
+  void CloseRequested() override {}
+
+  std::vector<std::wstring> outside;
+  std::vector<std::size_t> documents;
+};
+
+class BrowserEventsTest : public ViewerWindowTest {
+ protected:
+  void SetUp() override {
+    ViewerWindowTest::SetUp();
+    parent_ = CreateWindowExW(0, L"STATIC", L"host", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 400, 300, nullptr, nullptr,
+                              nullptr, nullptr);
+    ASSERT_NE(parent_, nullptr);
+    const RECT area = {0, 0, 400, 300};
+    ASSERT_EQ(host_.Create(parent_, area, book_.Names(), events_), S_OK);
+  }
+  void TearDown() override {
+    host_.Destroy();
+    DestroyWindow(parent_);
+    ViewerWindowTest::TearDown();
+  }
+
+  // Raises NewWindow3 for `url` at `host`; the window the host gives the engine, or null
+  // when it cancels.
+  static IDispatch* NewWindow(BrowserHost& host, const wchar_t* url, bool& cancelled) {
+    IDispatch* window = nullptr;
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    VARIANT arguments[5];
+    for (VARIANT& argument : arguments) VariantInit(&argument);
+    arguments[4].vt = VT_BYREF | VT_DISPATCH;
+    arguments[4].ppdispVal = &window;
+    arguments[3].vt = VT_BYREF | VT_BOOL;
+    arguments[3].pboolVal = &cancel;
+    arguments[2].vt = VT_I4;
+    arguments[1].vt = VT_BSTR;
+    arguments[1].bstrVal = SysAllocString(L"leafbook://book/index.htm");
+    arguments[0].vt = VT_BSTR;
+    arguments[0].bstrVal = SysAllocString(url);
+    DISPPARAMS parameters = {arguments, nullptr, 5, 0};
+    host.Invoke(DISPID_NEWWINDOW3, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
+    SysFreeString(arguments[1].bstrVal);
+    SysFreeString(arguments[0].bstrVal);
+    cancelled = cancel != VARIANT_FALSE;
+    return window;
+  }
+
+  // Raises BeforeNavigate2 for `url` in `browser` (the window's or a frame's); true when the
+  // host cancelled it.
+  bool BeforeNavigate(IDispatch* browser, const wchar_t* url) {
+    VARIANT_BOOL cancel = VARIANT_FALSE;
+    VARIANT address;
+    VariantInit(&address);
+    address.vt = VT_BSTR;
+    address.bstrVal = SysAllocString(url);
+    VARIANT arguments[7];
+    for (VARIANT& argument : arguments) VariantInit(&argument);
+    arguments[6].vt = VT_DISPATCH;
+    arguments[6].pdispVal = browser;
+    arguments[5].vt = VT_BYREF | VT_VARIANT;
+    arguments[5].pvarVal = &address;
+    arguments[0].vt = VT_BYREF | VT_BOOL;
+    arguments[0].pboolVal = &cancel;
+    DISPPARAMS parameters = {arguments, nullptr, 7, 0};
+    host_.Invoke(DISPID_BEFORENAVIGATE2, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
+    VariantClear(&address);
+    return cancel != VARIANT_FALSE;
+  }
+
+  HWND parent_ = nullptr;
+  RecordedEvents events_;
+  BrowserHost host_;
+};
+
+TEST_F(BrowserEventsTest, OnlyTheWindowsWebNavigationsReachTheDefaultBrowser) {
+  // window.open of a book page: the engine gets the control itself as the new window.
+  bool cancelled = true;
+  IDispatch* window = NewWindow(host_, L"leafbook://book/index.htm", cancelled);
+  ASSERT_NE(window, nullptr);
+  EXPECT_FALSE(cancelled);
+  // A second control, obtained the same way, stands for a frame's browser.
+  RecordedEvents otherEvents;
+  BrowserHost other;
+  const RECT area = {0, 0, 100, 100};
+  ASSERT_EQ(other.Create(parent_, area, book_.Names(), otherEvents), S_OK);
+  IDispatch* frame = NewWindow(other, L"leafbook://book/index.htm", cancelled);
+  ASSERT_NE(frame, nullptr);
+
+  EXPECT_FALSE(BeforeNavigate(frame, L"https://video.example.com/embed/1"));
+  EXPECT_TRUE(events_.outside.empty()) << "a frame's video left the book";
+  EXPECT_TRUE(BeforeNavigate(window, L"https://www.example.com/"));
+  ASSERT_EQ(events_.outside.size(), 1U);
+  EXPECT_EQ(events_.outside[0], L"https://www.example.com/");
+  EXPECT_TRUE(BeforeNavigate(frame, L"mailto:reader@example.com"));
+  EXPECT_EQ(events_.outside.size(), 2U);
+  // A document from the window goes to its program; a program is refused, the window shows
+  // the page saying so.
+  EXPECT_TRUE(BeforeNavigate(window, L"leafbook://book/docs/guide.pdf"));
+  ASSERT_EQ(events_.documents.size(), 1U);
+  EXPECT_EQ(events_.documents[0], 1U);
+  EXPECT_TRUE(BeforeNavigate(window, L"leafbook://book/setup.exe"));
+  EXPECT_NE(Log().find(" refused leafbook://book/:refused?setup.exe"), std::string::npos) << Log();
+  EXPECT_FALSE(BeforeNavigate(window, L"leafbook://book/index.htm"));
+  EXPECT_EQ(events_.outside.size(), 2U);
+
+  // A new window for anything else is cancelled.
+  EXPECT_EQ(NewWindow(host_, L"file:///C:/Windows/notepad.exe", cancelled), nullptr);
+  EXPECT_TRUE(cancelled);
+  frame->Release();
+  other.Destroy();
+  window->Release();
+}
+
+TEST_F(BrowserEventsTest, ScriptErrorsAreAnsweredQuietlyAndScriptsGoOn) {
+  IOleCommandTarget* target = nullptr;
+  ASSERT_EQ(host_.QueryInterface(IID_IOleCommandTarget, reinterpret_cast<void**>(&target)), S_OK);
+  const GUID docHostCommands = {0xF38BC242, 0xB950, 0x11D1, {0x89, 0x18, 0x00, 0xC0, 0x4F, 0xC2, 0xC8, 0x36}};
+  VARIANT result;
+  VariantInit(&result);
+  EXPECT_EQ(target->Exec(&docHostCommands, OLECMDID_SHOWSCRIPTERROR, 0, nullptr, &result), S_OK);
+  EXPECT_EQ(result.vt, VT_BOOL);
+  EXPECT_EQ(result.boolVal, VARIANT_TRUE);
+  // Everything else is the engine's.
+  EXPECT_EQ(target->Exec(&docHostCommands, OLECMDID_PRINT, 0, nullptr, nullptr), OLECMDERR_E_NOTSUPPORTED);
+  EXPECT_EQ(target->Exec(nullptr, OLECMDID_PRINT, 0, nullptr, nullptr), OLECMDERR_E_UNKNOWNGROUP);
+  target->Release();
+}
+
+// A stand-in program for ".pdf" in the prefix's file types, which copies the file it is given;
+// the type's program before it is put back. (Wine's merged view of the classes does not let a
+// user's own ".pdf" in HKEY_CURRENT_USER\Software\Classes override the prefix's.)
+class PdfAssociation {
+ public:
+  explicit PdfAssociation(const std::wstring& copy) {
+    wchar_t previous[256] = {};
+    LONG size = sizeof previous;
+    if (RegQueryValueW(HKEY_CLASSES_ROOT, L".pdf", previous, &size) == ERROR_SUCCESS) previous_ = previous;
+    Set(L".pdf", L"VelloraTest.Document");
+    Set(L"VelloraTest.Document\\shell\\open\\command",
+        L"C:\\windows\\system32\\cmd.exe /c copy /y \"%1\" \"" + copy + L"\"");
+  }
+  ~PdfAssociation() {
+    RegDeleteTreeW(HKEY_CLASSES_ROOT, L"VelloraTest.Document");
+    if (previous_.empty())
+      RegDeleteTreeW(HKEY_CLASSES_ROOT, L".pdf");
+    else
+      Set(L".pdf", previous_);
+  }
+  PdfAssociation(const PdfAssociation&) = delete;
+  PdfAssociation& operator=(const PdfAssociation&) = delete;
+
+ private:
+  static void Set(const std::wstring& key, const std::wstring& value) {
+    HKEY handle = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CLASSES_ROOT, key.c_str(), 0, nullptr, 0, KEY_SET_VALUE, nullptr, &handle, nullptr),
+              ERROR_SUCCESS);
+    RegSetValueExW(handle, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
+    RegCloseKey(handle);
+  }
+
+  std::wstring previous_;
+};
+
+TEST_F(ViewerWindowTest, ADocumentEntryReachesTheDefaultProgramForItsType) {
+  const std::wstring copy = TestFolder() + L"opened.pdf";
+  DeleteFileW(copy.c_str());
+  const PdfAssociation association(copy);
+  std::string written;
+  {
+    DocumentOpener opener;
+    std::string problem;
+    ASSERT_TRUE(opener.Open(nullptr, book_, 1, problem)) << problem;
+    for (int tries = 0; tries < 200 && GetFileAttributesW(copy.c_str()) == INVALID_FILE_ATTRIBUTES; ++tries) Sleep(50);
+    Sleep(200);
+    const std::string log = Log();
+    const std::size_t line = log.rfind(" document-open ");
+    ASSERT_NE(line, std::string::npos) << log;
+    written = log.substr(line + 15, log.find('\n', line) - line - 15);
+    while (!written.empty() && (written.back() == '\r' || written.back() == '\n')) written.pop_back();
+    EXPECT_NE(written.find("vellora-leafbook-"), std::string::npos) << written;
+    EXPECT_EQ(written.substr(written.size() - 12), "\\1\\guide.pdf");
+  }
+  const Bytes& entry = spec_.files[1].second;
+  EXPECT_EQ(TextOfFile(copy), std::string(entry.begin(), entry.end()));
+  // The private folder goes with the opener.
+  EXPECT_EQ(GetFileAttributesA(written.c_str()), INVALID_FILE_ATTRIBUTES) << written;
+  DeleteFileW(copy.c_str());
+}
+
+}  // namespace
+}  // namespace viewer::win32
