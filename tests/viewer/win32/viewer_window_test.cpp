@@ -97,6 +97,8 @@ class ViewerWindowTest : public testing::Test {
   }
   static void TearDownTestSuite() {
     CloseRequestLog();
+    DeleteFileW(log_.c_str());
+    RemoveDirectoryW(TestFolder().c_str());
     OleUninitialize();
   }
 
@@ -365,8 +367,9 @@ TEST_F(ViewerWindowTest, ADocumentEntryReachesTheDefaultProgramForItsType) {
     DocumentOpener opener;
     std::string problem;
     ASSERT_TRUE(opener.Open(nullptr, book_, 1, problem)) << problem;
-    for (int tries = 0; tries < 200 && GetFileAttributesW(copy.c_str()) == INVALID_FILE_ATTRIBUTES; ++tries) Sleep(50);
-    Sleep(200);
+    const Bytes& entry = spec_.files[1].second;
+    for (int tries = 0; tries < 200 && TextOfFile(copy).size() != entry.size(); ++tries) Sleep(50);
+    Sleep(500);  // the stand-in program ends
     const std::string log = Log();
     const std::size_t line = log.rfind(" document-open ");
     ASSERT_NE(line, std::string::npos) << log;
@@ -377,8 +380,9 @@ TEST_F(ViewerWindowTest, ADocumentEntryReachesTheDefaultProgramForItsType) {
   }
   const Bytes& entry = spec_.files[1].second;
   EXPECT_EQ(TextOfFile(copy), std::string(entry.begin(), entry.end()));
-  // The private folder goes with the opener.
-  EXPECT_EQ(GetFileAttributesA(written.c_str()), INVALID_FILE_ATTRIBUTES) << written;
+  // The private folder goes with the opener, wholly.
+  const std::string folder = written.substr(0, written.size() - 12);
+  EXPECT_EQ(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES) << folder;
   DeleteFileW(copy.c_str());
 }
 
