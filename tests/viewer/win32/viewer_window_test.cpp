@@ -115,6 +115,15 @@ class ViewerWindowTest : public testing::Test {
 
   static std::string Log() { return TextOfFile(log_); }
 
+  // Makes `window`, shows it without a splash and activates it, as the viewer starts.
+  static void OpenWindow(MainWindow& window) {
+    HRESULT result = S_OK;
+    ASSERT_TRUE(window.Create(result)) << std::hex << result;
+    window.Show(nullptr);
+    window.Activate();
+    PumpMessages(300);
+  }
+
   static std::wstring log_;
   BookSpec spec_;
   std::unique_ptr<MemoryBytes> source_;
@@ -126,11 +135,7 @@ std::wstring ViewerWindowTest::log_;
 
 TEST_F(ViewerWindowTest, AfterActivationTheFocusIsInsideTheControlsWindows) {
   MainWindow window(GetModuleHandleW(nullptr), book_, store_);
-  HRESULT result = S_OK;
-  ASSERT_TRUE(window.Create(result)) << std::hex << result;
-  window.Show(nullptr);
-  window.Activate();
-  PumpMessages(300);
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(window));
   HWND focus = GetFocus();
   ASSERT_NE(focus, nullptr);
   EXPECT_NE(focus, window.Handle()) << "the frame window kept the focus";
@@ -153,11 +158,7 @@ TEST_F(ViewerWindowTest, AfterActivationTheFocusIsInsideTheControlsWindows) {
 
 TEST_F(ViewerWindowTest, TheEnginesWindowKeysOpenNothingAndZoomKeysReachTheControl) {
   MainWindow window(GetModuleHandleW(nullptr), book_, store_);
-  HRESULT result = S_OK;
-  ASSERT_TRUE(window.Create(result)) << std::hex << result;
-  window.Show(nullptr);
-  window.Activate();
-  PumpMessages(200);
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(window));
   const int windowsBefore = TopLevelWindows();
   CtrlHeld ctrl;
   HWND focus = GetFocus() != nullptr ? GetFocus() : window.Handle();
