@@ -44,8 +44,10 @@ bool DocumentOpener::Open(HWND owner, Book& book, std::size_t entry, std::string
   LogEvent("document-open", Utf8Of(written.c_str()));
   // The default verb of the file's type: the entry's kind is a document type by the viewer's
   // allow-list, never a program (viewer/entry_kinds.h).
-  const auto result = reinterpret_cast<INT_PTR>(
-      ShellExecuteW(owner, nullptr, written.c_str(), nullptr, (path_ + WideOfAnsi(path[0])).c_str(), SW_SHOWNORMAL));
+  // No working folder of ours for the program: a program's working folder cannot be removed
+  // while it runs, and the unpack folder goes when the book closes.
+  const auto result =
+      reinterpret_cast<INT_PTR>(ShellExecuteW(owner, nullptr, written.c_str(), nullptr, nullptr, SW_SHOWNORMAL));
   if (result > 32) return true;
   problem = result == SE_ERR_NOASSOC || result == SE_ERR_ASSOCINCOMPLETE
                 ? "no program on this computer opens this type of file."

@@ -97,6 +97,8 @@ class ViewerWindowTest : public testing::Test {
   }
   static void TearDownTestSuite() {
     CloseRequestLog();
+    DeleteFileW(log_.c_str());
+    RemoveDirectoryW(TestFolder().c_str());
     OleUninitialize();
   }
 
@@ -113,6 +115,15 @@ class ViewerWindowTest : public testing::Test {
 
   static std::string Log() { return TextOfFile(log_); }
 
+  // Makes `window`, shows it without a splash and activates it, as the viewer starts.
+  static void OpenWindow(MainWindow& window) {
+    HRESULT result = S_OK;
+    ASSERT_TRUE(window.Create(result)) << std::hex << result;
+    window.Show(nullptr);
+    window.Activate();
+    PumpMessages(300);
+  }
+
   static std::wstring log_;
   BookSpec spec_;
   std::unique_ptr<MemoryBytes> source_;
@@ -124,11 +135,7 @@ std::wstring ViewerWindowTest::log_;
 
 TEST_F(ViewerWindowTest, AfterActivationTheFocusIsInsideTheControlsWindows) {
   MainWindow window(GetModuleHandleW(nullptr), book_, store_);
-  HRESULT result = S_OK;
-  ASSERT_TRUE(window.Create(result)) << std::hex << result;
-  window.Show(nullptr);
-  window.Activate();
-  PumpMessages(300);
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(window));
   HWND focus = GetFocus();
   ASSERT_NE(focus, nullptr);
   EXPECT_NE(focus, window.Handle()) << "the frame window kept the focus";
@@ -151,11 +158,7 @@ TEST_F(ViewerWindowTest, AfterActivationTheFocusIsInsideTheControlsWindows) {
 
 TEST_F(ViewerWindowTest, TheEnginesWindowKeysOpenNothingAndZoomKeysReachTheControl) {
   MainWindow window(GetModuleHandleW(nullptr), book_, store_);
-  HRESULT result = S_OK;
-  ASSERT_TRUE(window.Create(result)) << std::hex << result;
-  window.Show(nullptr);
-  window.Activate();
-  PumpMessages(200);
+  ASSERT_NO_FATAL_FAILURE(OpenWindow(window));
   const int windowsBefore = TopLevelWindows();
   CtrlHeld ctrl;
   HWND focus = GetFocus() != nullptr ? GetFocus() : window.Handle();
@@ -365,8 +368,9 @@ TEST_F(ViewerWindowTest, ADocumentEntryReachesTheDefaultProgramForItsType) {
     DocumentOpener opener;
     std::string problem;
     ASSERT_TRUE(opener.Open(nullptr, book_, 1, problem)) << problem;
-    for (int tries = 0; tries < 200 && GetFileAttributesW(copy.c_str()) == INVALID_FILE_ATTRIBUTES; ++tries) Sleep(50);
-    Sleep(200);
+    const Bytes& entry = spec_.files[1].second;
+    for (int tries = 0; tries < 200 && TextOfFile(copy).size() != entry.size(); ++tries) Sleep(50);
+    Sleep(500);  // the stand-in program ends
     const std::string log = Log();
     const std::size_t line = log.rfind(" document-open ");
     ASSERT_NE(line, std::string::npos) << log;
@@ -377,8 +381,9 @@ TEST_F(ViewerWindowTest, ADocumentEntryReachesTheDefaultProgramForItsType) {
   }
   const Bytes& entry = spec_.files[1].second;
   EXPECT_EQ(TextOfFile(copy), std::string(entry.begin(), entry.end()));
-  // The private folder goes with the opener.
-  EXPECT_EQ(GetFileAttributesA(written.c_str()), INVALID_FILE_ATTRIBUTES) << written;
+  // The private folder goes with the opener, wholly.
+  const std::string folder = written.substr(0, written.size() - 12);
+  EXPECT_EQ(GetFileAttributesA(folder.c_str()), INVALID_FILE_ATTRIBUTES) << folder;
   DeleteFileW(copy.c_str());
 }
 
