@@ -216,6 +216,8 @@ struct ListRow {
 class ListView : public Control {
  public:
   using Control::Control;
+  // The author pressed Delete while the list had the keyboard focus.
+  Event OnDeleteKey;
   virtual int RowCount() const = 0;
   virtual ListRow Row(int index) const = 0;
   virtual void AddRow(const ListRow& row) = 0;

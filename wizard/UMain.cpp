@@ -240,10 +240,10 @@ void TMainForm::CreateFilesPage(ui::Container& page) {
   CreatePageTitle(page, "FilesTitle", "Add the files you want included, then click \"Next\"");
   toolkit_.CreateLabel(page, Plain("FilesNote", {kMargin, 40, kFieldWidth, 14}),
                        "Files should be from one folder and it's sub-folders only", {.color = kNoteColor});
-  // The list is left out of the keyboard order.
+  // The list is in the keyboard order, so that rows can be selected and removed (Delete)
+  // without a mouse.
   ListView = &toolkit_.CreateListView(
-      page,
-      Spec("ListView", kListViewId, {kMargin, 58, kFieldWidth, 200}, "The list of files to add to this project", false),
+      page, Spec("ListView", kListViewId, {kMargin, 58, kFieldWidth, 200}, "The list of files to add to this project"),
       {{"Name", 100}, {"Folder", ui::ListColumn::kFill}});
   AddButton = &toolkit_.CreateButton(
       page, Spec("AddButton", kAddButtonId, {kMargin, 266, 75, 25}, "Click this button to add files to the project"),
@@ -326,6 +326,7 @@ void TMainForm::BindHandlers() {
   HelpButton->OnClick = [this] { HelpButtonClick(); };
   AddButton->OnClick = [this] { AddFiles(); };
   RemoveButton->OnClick = [this] { RemoveFiles(); };
+  ListView->OnDeleteKey = [this] { RemoveFiles(); };
   BrowseButton->OnClick = [this] { BrowseButtonClick(); };
   ProductNameComboBox->OnChange = [this] { ProductNameComboBoxChange(); };
   Image1->OnClick = [this] { Image1Click(); };

@@ -279,6 +279,19 @@ TEST_F(Win32Backend, TheQuestionAnswersYesOrNoWithNoTheDefault) {
   }
 }
 
+// Delete pressed in the list reaches its handler (the list view tells its parent, LVN_KEYDOWN);
+// other keys do not.
+TEST_F(Win32Backend, DeleteInTheListRunsItsHandler) {
+  int deletes = 0;
+  list_->OnDeleteKey = [&] { ++deletes; };
+  HWND list = HandleOf(*list_);
+  SetFocus(list);
+  SendMessageA(list, WM_KEYDOWN, 'A', 1);
+  SendMessageA(list, WM_KEYDOWN, VK_DELETE, 1);
+  toolkit_->App().ProcessMessages();
+  EXPECT_EQ(deletes, 1);
+}
+
 TEST_F(Win32Backend, TheMessageBoxHasNoIcon) {
   BoxAnswerer answerer("Vellora Test");
   toolkit_->App().ShowMessage("You must enter values.");

@@ -193,9 +193,9 @@ TEST_F(Wizard, KeyboardOrderIsTheButtonsThenTheActivePage) {
             (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton", "ProductNameComboBox",
                                       "VersionEdit", "HomepageEdit", "OrderingURLEdit"}));
   WalkTo(TMainForm::kFilesPage);
-  EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton", "AddButton",
-                                               "RemoveButton"}))
-      << "the file list is left out";
+  EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton", "ListView",
+                                               "AddButton", "RemoveButton"}))
+      << "the file list is reached by keyboard";
   WalkTo(TMainForm::kFinishPage);
   EXPECT_EQ(names(), (std::vector<std::string>{"NextButton", "BackButton", "ExitButton", "HelpButton", "OutputEdit",
                                                "BrowseButton", "RunCheckBox"}));
@@ -436,6 +436,15 @@ TEST_F(Wizard, RemoveDeletesTheSelectedRowsAndKeepsTheOrder) {
   std::vector<std::string> names;
   for (const ProjectFile& file : f.Files()) names.push_back(file.Name);
   EXPECT_EQ(names, (std::vector<std::string>{"1.htm", "3.htm", "5.htm"}));
+
+  // Delete in the list removes the selected rows as Remove does.
+  ui::headless::Select(*f.ListView, {0, 2});
+  ASSERT_TRUE(ui::headless::PressDelete(*f.ListView));
+  EXPECT_EQ(f.ListView->RowCount(), 1);
+  EXPECT_EQ(f.Files().front().Name, "3.htm");
+  ui::headless::Select(*f.ListView, {});
+  ui::headless::PressDelete(*f.ListView);
+  EXPECT_EQ(f.ListView->RowCount(), 1) << "nothing selected, nothing removed";
 }
 
 // ---- the build ----

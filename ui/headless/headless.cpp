@@ -533,4 +533,10 @@ bool Select(ListView& listView, std::initializer_list<int> rows) {
   return true;
 }
 
+bool PressDelete(ListView& listView) {
+  if (!CanReach(listView)) return false;
+  Dispatch(As<HeadlessState>(listView).App(), listView.OnDeleteKey);
+  return true;
+}
+
 }  // namespace ui::headless

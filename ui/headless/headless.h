@@ -159,5 +159,7 @@ bool Backspace(ComboBox& comboBox);
 bool Pick(ComboBox& comboBox, int index);
 // Makes exactly these rows selected.
 bool Select(ListView& listView, std::initializer_list<int> rows);
+// Presses Delete in the list.
+bool PressDelete(ListView& listView);
 
 }  // namespace ui::headless

@@ -423,6 +423,13 @@ void Win32ListView::ClearRows() {
   rows_.clear();
 }
 
+bool Win32ListView::OnNotify(const NMHDR& header, LRESULT& result) {
+  if (header.code != LVN_KEYDOWN) return false;
+  if (reinterpret_cast<const NMLVKEYDOWN&>(header).wVKey == VK_DELETE) Dispatch(context_.App(), OnDeleteKey);
+  result = 0;
+  return true;
+}
+
 bool Win32ListView::IsSelected(int index) const {
   return SendMessageA(window_, LVM_GETITEMSTATE, CheckedRow(index), LVIS_SELECTED) != 0;
 }

@@ -214,6 +214,7 @@ class Win32ListView : public Win32Control<ListView> {
   void DeleteRow(int index) override;
   void ClearRows() override;
   bool IsSelected(int index) const override;
+  bool OnNotify(const NMHDR& header, LRESULT& result) override;
 
  private:
   std::size_t CheckedRow(int index) const;

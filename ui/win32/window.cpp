@@ -108,6 +108,11 @@ bool Win32Window::OnMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT&
         return true;
       }
       return false;
+    case WM_NOTIFY: {
+      const auto& header = *reinterpret_cast<const NMHDR*>(lParam);
+      Win32Window* child = Win32WindowOf(header.hwndFrom);
+      return child != nullptr && child->OnNotify(header, result);
+    }
     case WM_CTLCOLORSTATIC:
       if (Win32Window* child = Win32WindowOf(reinterpret_cast<HWND>(lParam))) {
         if (HBRUSH brush = child->OnColor(reinterpret_cast<HDC>(wParam))) {

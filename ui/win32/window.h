@@ -78,6 +78,13 @@ class Win32Window {
 
   // A notification that this control sent its parent (the WM_COMMAND code).
   virtual void OnCommand(WORD code) { (void)code; }
+  // A WM_NOTIFY notification that this control sent its parent; false passes it on to the
+  // system's default handling.
+  virtual bool OnNotify(const NMHDR& header, LRESULT& result) {
+    (void)header;
+    (void)result;
+    return false;
+  }
   // WM_CTLCOLORSTATIC for this control: a brush when it colours itself, else null.
   virtual HBRUSH OnColor(HDC dc) {
     (void)dc;
