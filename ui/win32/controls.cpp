@@ -351,12 +351,55 @@ void Win32ProgressBar::SetPosition(int position) {
 
 int Win32ProgressBar::Position() const { return static_cast<int>(SendMessageA(window_, PBM_GETPOS, 0, 0)); }
 
+namespace {
+
+// A 24-bit copy of `source` drawn at `width` x `height`, stretched smoothly (HALFTONE), or
+// null when the system cannot make it. A 24-bit section, not a 32-bit one: the static control
+// shows it as it is instead of keeping a copy of its own.
+HBITMAP ScaledBitmap(HBITMAP source, int width, int height) {
+  BITMAP sourceInfo{};
+  if (GetObjectA(source, sizeof sourceInfo, &sourceInfo) == 0) return nullptr;
+  BITMAPINFO format{};
+  format.bmiHeader.biSize = sizeof format.bmiHeader;
+  format.bmiHeader.biWidth = width;
+  format.bmiHeader.biHeight = height;
+  format.bmiHeader.biPlanes = 1;
+  format.bmiHeader.biBitCount = 24;
+  format.bmiHeader.biCompression = BI_RGB;
+  void* bits = nullptr;
+  HBITMAP scaled = CreateDIBSection(nullptr, &format, DIB_RGB_COLORS, &bits, nullptr, 0);
+  if (scaled == nullptr) return nullptr;
+  HDC from = CreateCompatibleDC(nullptr);
+  HDC to = CreateCompatibleDC(nullptr);
+  const HGDIOBJ oldFrom = SelectObject(from, source);
+  const HGDIOBJ oldTo = SelectObject(to, scaled);
+  // SetStretchBltMode: after HALFTONE the brush origin must be set again.
+  SetStretchBltMode(to, HALFTONE);
+  SetBrushOrgEx(to, 0, 0, nullptr);
+  StretchBlt(to, 0, 0, width, height, from, 0, 0, sourceInfo.bmWidth, sourceInfo.bmHeight, SRCCOPY);
+  SelectObject(from, oldFrom);
+  SelectObject(to, oldTo);
+  DeleteDC(from);
+  DeleteDC(to);
+  return scaled;
+}
+
+}  // namespace
+
 Win32Image::Win32Image(FormContext& context, HWND parent, const ControlSpec& spec, const ImageOptions& options)
     : Win32Control<Image>(context, spec), options_(options) {
   Attach(CreateChildControl(context, parent, "STATIC", SS_BITMAP | SS_NOTIFY, 0, spec, ""));
   bitmap_.reset(
       static_cast<HBITMAP>(LoadImageA(Instance(), options.bitmap.c_str(), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
   if (!bitmap_) throw platform::Exception("Missing picture " + options.bitmap);
+  // The picture fills its place at every scale of the screen (125 to 200 %), stretched
+  // smoothly; at 96 DPI it is shown as it is.
+  const int width = context.Scale(spec.bounds.width), height = context.Scale(spec.bounds.height);
+  BITMAP info{};
+  GetObjectA(bitmap_.get(), sizeof info, &info);
+  if (info.bmWidth != width || info.bmHeight != height) {
+    if (HBITMAP scaled = ScaledBitmap(bitmap_.get(), width, height)) bitmap_.reset(scaled);
+  }
   SendMessageA(window_, STM_SETIMAGE, IMAGE_BITMAP, reinterpret_cast<LPARAM>(bitmap_.get()));
 }
 
