@@ -2,6 +2,7 @@
 
 #include "platform/ascii_case.h"
 #include "viewer/book_url.h"
+#include "viewer/folder_index.h"
 #include "viewer/pages.h"
 
 namespace viewer {
@@ -78,6 +79,15 @@ ProtocolAnswer AnswerRequest(Book& book, std::string_view url) {
     return answer;
   }
   answer.entry = book.Names().Find(parsed.path);
+  if (answer.entry == kNoEntry) {
+    const FolderIndex folder = FindFolderIndex(book.Names(), parsed.path);
+    if (folder.needsSlash) {
+      answer.kind = ProtocolAnswer::Kind::Redirect;
+      answer.location = EntryUrl(parsed.path + "/") + (parsed.query.empty() ? "" : "?" + parsed.query);
+      return answer;
+    }
+    answer.entry = folder.entry;
+  }
   if (answer.entry == kNoEntry) {
     Serve(answer, MissingPageHtml(parsed.path));
     return answer;

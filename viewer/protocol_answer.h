@@ -13,12 +13,13 @@
 namespace viewer {
 
 struct ProtocolAnswer {
-  enum class Kind { Entry, NotFound, Damaged, BuiltIn };
+  enum class Kind { Entry, NotFound, Damaged, BuiltIn, Redirect };
   Kind kind = Kind::NotFound;
   std::size_t entry = kNoEntry;  // Entry and Damaged: the entry asked for
   package::ExpandedFile file;    // Entry: what is served
   std::string page;              // otherwise: the viewer's own page that is served
   std::string mimeType;
+  std::string location;  // Redirect: the address the request is sent on to
 
   const std::uint8_t* Data() const {
     return kind == Kind::Entry ? file.bytes.get() : reinterpret_cast<const std::uint8_t*>(page.data());
@@ -28,6 +29,10 @@ struct ProtocolAnswer {
 
 // The answer to `url`:
 //   an entry's name               Entry: its file, with the MIME type of its extension;
+//   a folder with an index page ("pages/", the root)
+//                                 Entry: its index page (FindFolderIndex);
+//   such a folder without its closing '/' ("pages")
+//                                 Redirect: to the folder's address with the '/';
 //   an entry whose payload is damaged, or cannot be read
 //                                 Damaged: the page saying so, naming the entry and the damage;
 //   the missing-page address      BuiltIn: the page naming the text in its query;

@@ -25,6 +25,8 @@ const char* KindName(ProtocolAnswer::Kind kind) {
       return "damaged";
     case ProtocolAnswer::Kind::BuiltIn:
       return "built-in";
+    case ProtocolAnswer::Kind::Redirect:
+      return "redirect";
     case ProtocolAnswer::Kind::NotFound:
       break;
   }
@@ -65,6 +67,14 @@ class BookProtocol final : public IInternetProtocol {
     answer_ = AnswerRequest(*servedBook, address);
     LogServed(address, KindName(answer_.kind), answer_.Data(), answer_.Size());
     position_ = 0;
+    if (answer_.kind == ProtocolAnswer::Kind::Redirect) {
+      // The binding starts over at the new address, which then is the page's address (the base of
+      // its relative links): a protocol asks for that by ending with INET_E_REDIRECT_FAILED and
+      // the new address, as the system's own protocols do when a server redirects.
+      const std::wstring location = WideOfUtf8(answer_.location);
+      sink->ReportResult(INET_E_REDIRECT_FAILED, 0, location.c_str());
+      return S_OK;
+    }
     const std::wstring mimeType = WideOfUtf8(answer_.mimeType);
     sink->ReportProgress(BINDSTATUS_MIMETYPEAVAILABLE, mimeType.c_str());
     sink->ReportProgress(BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE, mimeType.c_str());

@@ -31,7 +31,8 @@ class BookProtocolTest : public testing::Test {
     spec_.files = {{"C:\\Book\\index.htm", ToBytes("<html><a href=\"pages/route.htm\">Route</a></html>")},
                    {"C:\\Book\\pages\\route.htm", ToBytes("<html><img src=\"../images/banner.bmp\"></html>")},
                    {"C:\\Book\\images\\banner.bmp", Picture()},
-                   {"C:\\Book\\pages\\Caf\xE9.htm", ToBytes("caf\xE9")}};
+                   {"C:\\Book\\pages\\Caf\xE9.htm", ToBytes("caf\xE9")},
+                   {"C:\\Book\\pages\\index.htm", ToBytes("<html>the folder's index</html>")}};
     source_ = std::make_unique<MemoryBytes>(ComposeLeafbook(spec_));
     package::LeafbookProblem problem;
     ASSERT_TRUE(book_.Open(*source_, problem)) << problem.Describe();
@@ -41,9 +42,11 @@ class BookProtocolTest : public testing::Test {
 
   // The whole answer of a binding to `url` through the system's URL machinery, as the browser
   // control's downloads get it: each block of data read from the binding's stream as it comes.
-  static Bytes Fetch(const std::wstring& url) {
+  // `redirectedTo`, when given, receives the address the binding was sent on to, if any.
+  static Bytes Fetch(const std::wstring& url, std::wstring* redirectedTo = nullptr) {
     Collector collector;
     EXPECT_EQ(URLOpenStreamW(nullptr, url.c_str(), 0, &collector), S_OK) << Narrow(url);
+    if (redirectedTo != nullptr) *redirectedTo = collector.redirectedTo;
     return collector.bytes;
   }
 
@@ -52,6 +55,7 @@ class BookProtocolTest : public testing::Test {
   class Collector final : public IBindStatusCallback {
    public:
     Bytes bytes;
+    std::wstring redirectedTo;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
       *object = iid == IID_IUnknown || iid == IID_IBindStatusCallback ? this : nullptr;
       return *object != nullptr ? S_OK : E_NOINTERFACE;
@@ -61,7 +65,10 @@ class BookProtocolTest : public testing::Test {
     HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD, IBinding*) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE GetPriority(LONG*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE OnLowResource(DWORD) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnProgress(ULONG, ULONG, ULONG, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnProgress(ULONG, ULONG, ULONG status, LPCWSTR text) override {
+      if (status == BINDSTATUS_REDIRECTING && text != nullptr) redirectedTo = text;
+      return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD* flags, BINDINFO* info) override {
       *flags = BINDF_PULLDATA | BINDF_NOWRITECACHE | BINDF_GETNEWESTVERSION;
@@ -115,6 +122,19 @@ TEST_F(BookProtocolTest, ABindingGetsTheExactBytesOfEachEntryIncludingALinkedPag
   EXPECT_EQ(Fetch(L"leafbook://book/pages/caf%C3%A9.htm"), spec_.files[3].second);
   EXPECT_EQ(Fetch(L"leafbook://book/pages/CAF%E9.HTM"), spec_.files[3].second);
   EXPECT_EQ(Fetch(L"leafbook://book/pages/caf\u00e9.htm"), spec_.files[3].second);
+}
+
+// A folder gets its index page; named without its '/', the binding is sent on to the address
+// with it first, so that the page's relative links resolve inside the folder.
+TEST_F(BookProtocolTest, ABindingToAFolderGetsItsIndexPage) {
+  std::wstring redirectedTo;
+  EXPECT_EQ(Fetch(L"leafbook://book/", &redirectedTo), spec_.files[0].second);
+  EXPECT_EQ(redirectedTo, L"");
+  EXPECT_EQ(Fetch(L"leafbook://book/pages/", &redirectedTo), spec_.files[4].second);
+  EXPECT_EQ(redirectedTo, L"");
+  EXPECT_EQ(Fetch(L"leafbook://book/pages", &redirectedTo), spec_.files[4].second);
+  EXPECT_EQ(redirectedTo, L"leafbook://book/pages/");
+  EXPECT_EQ(Combine(redirectedTo.c_str(), L"route.htm"), L"leafbook://book/pages/route.htm");
 }
 
 TEST_F(BookProtocolTest, AnUnknownNameGetsThePageSayingItIsNotPartOfTheBook) {
