@@ -53,6 +53,19 @@ void Serve(ProtocolAnswer& answer, std::string html) {
   answer.mimeType = "text/html";
 }
 
+// The answer's entry, expanded: its file, or the page saying that it is damaged.
+void ServeExpanded(bool expanded, const std::string& name, const package::LeafbookProblem& problem,
+                   ProtocolAnswer& answer) {
+  answer.pending = false;
+  if (expanded) {
+    answer.kind = ProtocolAnswer::Kind::Entry;
+    answer.mimeType = MimeTypeOf(name);
+  } else {
+    answer.kind = ProtocolAnswer::Kind::Damaged;
+    Serve(answer, DamagedEntryHtml(name, problem.what));
+  }
+}
+
 }  // namespace
 
 std::string_view MimeTypeOf(std::string_view name) {
@@ -66,7 +79,7 @@ std::string_view MimeTypeOf(std::string_view name) {
   return "application/octet-stream";
 }
 
-ProtocolAnswer AnswerRequest(Book& book, std::string_view url) {
+ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expandAtOnce) {
   ProtocolAnswer answer;
   BookUrl parsed;
   if (!ParseBookUrl(url, parsed)) {
@@ -93,15 +106,22 @@ ProtocolAnswer AnswerRequest(Book& book, std::string_view url) {
     return answer;
   }
   const std::string& name = book.Names().Name(answer.entry);
-  package::LeafbookProblem problem;
-  if (!book.Expand(answer.entry, answer.file, problem)) {
-    answer.kind = ProtocolAnswer::Kind::Damaged;
-    Serve(answer, DamagedEntryHtml(name, problem.what));
+  if (book.Entries()[answer.entry].PayloadLength > expandAtOnce) {
+    answer.kind = ProtocolAnswer::Kind::Entry;
+    answer.mimeType = MimeTypeOf(name);
+    answer.pending = true;
     return answer;
   }
-  answer.kind = ProtocolAnswer::Kind::Entry;
-  answer.mimeType = MimeTypeOf(name);
+  package::LeafbookProblem problem;
+  const bool expanded = book.Expand(answer.entry, answer.file, problem);
+  ServeExpanded(expanded, name, problem, answer);
   return answer;
+}
+
+void ExpandPendingAnswer(const Book& book, compression::LzhDecoderTables& tables, ProtocolAnswer& answer) {
+  package::LeafbookProblem problem;
+  const bool expanded = book.Expand(answer.entry, tables, answer.file, problem);
+  ServeExpanded(expanded, book.Names().Name(answer.entry), problem, answer);
 }
 
 }  // namespace viewer

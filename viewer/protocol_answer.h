@@ -20,6 +20,7 @@ struct ProtocolAnswer {
   std::string page;              // otherwise: the viewer's own page that is served
   std::string mimeType;
   std::string location;  // Redirect: the address the request is sent on to
+  bool pending = false;  // Entry: not expanded yet, left to ExpandPendingAnswer
 
   const std::uint8_t* Data() const {
     return kind == Kind::Entry ? file.bytes.get() : reinterpret_cast<const std::uint8_t*>(page.data());
@@ -37,7 +38,14 @@ struct ProtocolAnswer {
 //                                 Damaged: the page saying so, naming the entry and the damage;
 //   the missing-page address      BuiltIn: the page naming the text in its query;
 //   any other name or address     NotFound: the page saying it is not part of this Leafbook.
-ProtocolAnswer AnswerRequest(Book& book, std::string_view url);
+// An entry whose payload is larger than `expandAtOnce` bytes is only found: the answer is
+// `pending`, with its MIME type, for ExpandPendingAnswer to expand (on another thread, with
+// tables of its own, so that a large entry does not hold up the caller).
+ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expandAtOnce = INT64_MAX);
+
+// Expands the entry of a pending answer with `tables`: the answer becomes the entry's file, or
+// the Damaged page.
+void ExpandPendingAnswer(const Book& book, compression::LzhDecoderTables& tables, ProtocolAnswer& answer);
 
 // The MIME type of a file by its name's extension (any letter case):
 // "application/octet-stream" for an extension not in the viewer's table.

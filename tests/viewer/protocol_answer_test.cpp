@@ -149,6 +149,41 @@ TEST_F(ProtocolAnswerTest, ADamagedPayloadGetsThePageForThatEntry) {
   EXPECT_EQ(AnswerRequest(book_, "leafbook://book/index.htm").kind, ProtocolAnswer::Kind::Entry);
 }
 
+// A large entry is only found by the request; another thread expands it with tables of its own.
+TEST_F(ProtocolAnswerTest, AnEntryAboveTheLimitIsLeftPendingAndExpandedWithTablesOfItsOwn) {
+  Bytes bytes = ComposeLeafbook(Spec());
+  const std::int64_t pictureLength = PayloadOf(bytes, 2).length;
+  Open(bytes);
+  ProtocolAnswer answer = AnswerRequest(book_, "leafbook://book/images/banner.bmp", pictureLength - 1);
+  EXPECT_EQ(answer.kind, ProtocolAnswer::Kind::Entry);
+  EXPECT_TRUE(answer.pending);
+  EXPECT_EQ(answer.mimeType, "image/bmp");
+  EXPECT_EQ(answer.Size(), 0U);
+  compression::LzhDecoderTables tables;
+  ExpandPendingAnswer(book_, tables, answer);
+  EXPECT_FALSE(answer.pending);
+  EXPECT_EQ(BytesOf(answer), Spec().files[2].second);
+  // At the limit, and for smaller entries, the request expands the entry itself.
+  answer = AnswerRequest(book_, "leafbook://book/images/banner.bmp", pictureLength);
+  EXPECT_FALSE(answer.pending);
+  EXPECT_EQ(BytesOf(answer), Spec().files[2].second);
+  EXPECT_FALSE(AnswerRequest(book_, "leafbook://book/index.htm", pictureLength - 1).pending);
+}
+
+TEST_F(ProtocolAnswerTest, APendingEntryWhosePayloadIsDamagedGetsThePageForIt) {
+  Bytes bytes = ComposeLeafbook(Spec());
+  const PayloadPlace payload = PayloadOf(bytes, 2);
+  package::StoreInt32(&bytes[payload.offset + payload.length - 4], 3001);
+  Open(bytes);
+  ProtocolAnswer answer = AnswerRequest(book_, "leafbook://book/images/banner.bmp", 0);
+  ASSERT_TRUE(answer.pending);
+  compression::LzhDecoderTables tables;
+  ExpandPendingAnswer(book_, tables, answer);
+  EXPECT_EQ(answer.kind, ProtocolAnswer::Kind::Damaged);
+  EXPECT_EQ(answer.mimeType, "text/html");
+  EXPECT_NE(Text(answer).find("The page &quot;images/banner.bmp&quot; cannot be shown"), std::string::npos);
+}
+
 TEST_F(ProtocolAnswerTest, AnUnreadableFileGetsThePageForTheEntry) {
   Open(ComposeLeafbook(Spec()));
   source_->failReads = true;
