@@ -152,7 +152,7 @@ TEST_F(ProtocolAnswerTest, ADamagedPayloadGetsThePageForThatEntry) {
 // A large entry is only found by the request; another thread expands it with tables of its own.
 TEST_F(ProtocolAnswerTest, AnEntryAboveTheLimitIsLeftPendingAndExpandedWithTablesOfItsOwn) {
   Bytes bytes = ComposeLeafbook(Spec());
-  const std::int64_t pictureLength = PayloadOf(bytes, 2).length;
+  const auto pictureLength = static_cast<std::int64_t>(PayloadOf(bytes, 2).length);
   Open(bytes);
   ProtocolAnswer answer = AnswerRequest(book_, "leafbook://book/images/banner.bmp", pictureLength - 1);
   EXPECT_EQ(answer.kind, ProtocolAnswer::Kind::Entry);
