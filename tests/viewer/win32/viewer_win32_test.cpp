@@ -55,10 +55,13 @@ class BookProtocolTest : public testing::Test {
 
   static std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-  class Collector final : public IBindStatusCallback {
+  class Collector : public IBindStatusCallback {
    public:
     Bytes bytes;
     std::wstring redirectedTo;
+    bool stopped = false;
+    HRESULT result = E_FAIL;
+    DWORD bindFlags = BINDF_PULLDATA | BINDF_NOWRITECACHE | BINDF_GETNEWESTVERSION;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
       *object = iid == IID_IUnknown || iid == IID_IBindStatusCallback ? this : nullptr;
       return *object != nullptr ? S_OK : E_NOINTERFACE;
@@ -72,9 +75,13 @@ class BookProtocolTest : public testing::Test {
       if (status == BINDSTATUS_REDIRECTING && text != nullptr) redirectedTo = text;
       return S_OK;
     }
-    HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT status, LPCWSTR) override {
+      result = status;
+      stopped = true;
+      return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD* flags, BINDINFO* info) override {
-      *flags = BINDF_PULLDATA | BINDF_NOWRITECACHE | BINDF_GETNEWESTVERSION;
+      *flags = bindFlags;
       const ULONG size = info->cbSize;
       ZeroMemory(info, size);
       info->cbSize = size;
@@ -91,6 +98,44 @@ class BookProtocolTest : public testing::Test {
       return S_OK;
     }
     HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID, IUnknown*) override { return S_OK; }
+  };
+
+  // An asynchronous binding, as the browser control makes it, driven by this thread's message
+  // loop: it records the bytes, and how the loop kept handling messages until the data came.
+  class AsyncFetch final : public Collector {
+   public:
+    AsyncFetch() { bindFlags |= BINDF_ASYNCHRONOUS | BINDF_ASYNCSTORAGE; }
+    int messagesBeforeData = 0;  // messages the loop handled before the first data arrived
+    DWORD longestGapMs = 0;      // the longest time between two handled messages
+
+    void Run(const std::wstring& url) {
+      IMoniker* moniker = nullptr;
+      ASSERT_EQ(CreateURLMonikerEx(nullptr, url.c_str(), &moniker, URL_MK_UNIFORM), S_OK);
+      IBindCtx* context = nullptr;
+      ASSERT_EQ(CreateAsyncBindCtx(0, this, nullptr, &context), S_OK);
+      IStream* stream = nullptr;
+      const HRESULT bound = moniker->BindToStorage(context, nullptr, IID_IStream, reinterpret_cast<void**>(&stream));
+      EXPECT_TRUE(SUCCEEDED(bound)) << std::hex << bound;
+      DWORD last = GetTickCount();
+      const DWORD started = last;
+      // Each handled message posts the next, so the loop always has one waiting.
+      PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+      MSG message;
+      while (!stopped && GetTickCount() - started < 60000 && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        const DWORD now = GetTickCount();
+        longestGapMs = std::max(longestGapMs, now - last);
+        last = now;
+        if (message.message == WM_APP) {
+          if (bytes.empty()) ++messagesBeforeData;
+          Sleep(1);
+          PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+        }
+        DispatchMessageW(&message);
+      }
+      if (stream != nullptr) stream->Release();
+      context->Release();
+      moniker->Release();
+    }
   };
 
   static std::wstring Combine(const wchar_t* base, const wchar_t* relative) {
@@ -154,78 +199,6 @@ TEST_F(BookProtocolTest, OurPagesAreTheirOwnSecurityAddresses) {
             S_OK);
   EXPECT_STREQ(result, L"leafbook://book/pages/route.htm");
 }
-
-// An asynchronous binding, as the browser control makes it, driven by this thread's message
-// loop: it records the bytes, and how the loop kept handling messages until the data came.
-class AsyncFetch final : public IBindStatusCallback {
- public:
-  Bytes bytes;
-  bool stopped = false;
-  HRESULT result = E_FAIL;
-  int messagesBeforeData = 0;  // messages the loop handled before the first data arrived
-  DWORD longestGapMs = 0;      // the longest time between two handled messages
-
-  void Run(const std::wstring& url) {
-    IMoniker* moniker = nullptr;
-    ASSERT_EQ(CreateURLMonikerEx(nullptr, url.c_str(), &moniker, URL_MK_UNIFORM), S_OK);
-    IBindCtx* context = nullptr;
-    ASSERT_EQ(CreateAsyncBindCtx(0, this, nullptr, &context), S_OK);
-    IStream* stream = nullptr;
-    const HRESULT bound = moniker->BindToStorage(context, nullptr, IID_IStream, reinterpret_cast<void**>(&stream));
-    EXPECT_TRUE(SUCCEEDED(bound)) << std::hex << bound;
-    DWORD last = GetTickCount();
-    const DWORD started = last;
-    // Each handled message posts the next, so the loop always has one waiting.
-    PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
-    MSG message;
-    while (!stopped && GetTickCount() - started < 60000 && GetMessageW(&message, nullptr, 0, 0) > 0) {
-      const DWORD now = GetTickCount();
-      longestGapMs = std::max(longestGapMs, now - last);
-      last = now;
-      if (message.message == WM_APP) {
-        if (bytes.empty()) ++messagesBeforeData;
-        Sleep(1);
-        PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
-      }
-      DispatchMessageW(&message);
-    }
-    if (stream != nullptr) stream->Release();
-    context->Release();
-    moniker->Release();
-  }
-
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
-    *object = iid == IID_IUnknown || iid == IID_IBindStatusCallback ? this : nullptr;
-    return *object != nullptr ? S_OK : E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
-  ULONG STDMETHODCALLTYPE Release() override { return 1; }
-  HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD, IBinding*) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE GetPriority(LONG*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE OnLowResource(DWORD) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnProgress(ULONG, ULONG, ULONG, LPCWSTR) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT status, LPCWSTR) override {
-    result = status;
-    stopped = true;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD* flags, BINDINFO* info) override {
-    *flags = BINDF_ASYNCHRONOUS | BINDF_ASYNCSTORAGE | BINDF_PULLDATA | BINDF_NOWRITECACHE | BINDF_GETNEWESTVERSION;
-    const ULONG size = info->cbSize;
-    ZeroMemory(info, size);
-    info->cbSize = size;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE OnDataAvailable(DWORD, DWORD, FORMATETC*, STGMEDIUM* medium) override {
-    if (medium == nullptr || medium->tymed != TYMED_ISTREAM || medium->pstm == nullptr) return S_OK;
-    static char buffer[65536];
-    ULONG read = 0;
-    while (SUCCEEDED(medium->pstm->Read(buffer, sizeof buffer, &read)) && read > 0)
-      bytes.insert(bytes.end(), buffer, buffer + read);
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID, IUnknown*) override { return S_OK; }
-};
 
 // An entry of a few MB is expanded on a worker thread: its bytes arrive intact, and the thread
 // that asked for it handles its messages meanwhile, as the window's thread must.
