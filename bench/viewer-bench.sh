@@ -19,11 +19,13 @@ for preset in win32 win64; do
   cmake --preset "$preset" >/dev/null
   cmake --build --preset "$preset" -j2 --target extractor >/dev/null
 done
-cmake --build --preset win64 -j2 --target driver >/dev/null
+cmake --build --preset win64 -j2 --target driver viewer_win32_test >/dev/null
 make_book=build/native/tests/viewer/make_test_book
 
-echo "extractor.sys, 32-bit Windows: $(stat -c %s build/win32/bin/extractor.sys) bytes"
-echo "extractor.sys, 64-bit Windows: $(stat -c %s build/win64/bin/extractor.sys) bytes"
+# size <file>: its bytes against the 32-bit stub's budget (96 KiB) and aim (64 KiB)
+stub_size() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%d bytes (%.1f KiB; budget 96 KiB, aim 64 KiB)", b, b / 1024 }'; }
+echo "extractor.sys, 32-bit Windows: $(stub_size build/win32/bin/extractor.sys)"
+echo "extractor.sys, 64-bit Windows: $(stub_size build/win64/bin/extractor.sys)"
 
 work=$(pwd)/build/viewer-bench
 rm -rf "$work"
@@ -87,3 +89,10 @@ for name in small 20MB 200MB; do
     "$window" "$serve" "$gap" "$(awk -v k="$peak" 'BEGIN { printf "%.1f", k / 1024 }')"
 done
 echo "(medians of $runs runs; times from the program's start, as its request log gives them)"
+
+# The window's thread while a 100 MB incompressible entry expands on the protocol's worker:
+# the longest gap between messages handled by a message loop that binds to it as the browser
+# control does (the browser control itself has no engine under Wine).
+echo
+VELLORA_LARGE_ENTRY_MB=100 "$WINE64" build/win64/bin/viewer_win32_test.exe \
+  --gtest_filter='*LargeEntryIsServedIntact*' </dev/null 2>/dev/null | tr -d '\r' | grep '^expanding'

@@ -13,7 +13,12 @@ bool Book::Open(package::IByteSource& source, package::LeafbookProblem& problem)
 }
 
 bool Book::Expand(std::size_t index, package::ExpandedFile& file, package::LeafbookProblem& problem) {
-  return package::ExpandEntry(*source_, layout_, index, tables_, file, problem);
+  return Expand(index, tables_, file, problem);
+}
+
+bool Book::Expand(std::size_t index, compression::LzhDecoderTables& tables, package::ExpandedFile& file,
+                  package::LeafbookProblem& problem) const {
+  return package::ExpandEntry(*source_, layout_, index, tables, file, problem);
 }
 
 std::string DamagedBookMessage(const package::LeafbookProblem& problem) {

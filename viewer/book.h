@@ -27,6 +27,10 @@ class Book {
   // The file of entry `index`, expanded and checked, into `file`. False, with what is wrong in
   // `problem`, when its payload is damaged, cannot be read or does not fit in memory.
   bool Expand(std::size_t index, package::ExpandedFile& file, package::LeafbookProblem& problem);
+  // The same with the decoder's tables in `tables`: several threads may expand entries at
+  // once, each with tables of its own, as long as the source may be read from several threads.
+  bool Expand(std::size_t index, compression::LzhDecoderTables& tables, package::ExpandedFile& file,
+              package::LeafbookProblem& problem) const;
 
  private:
   package::IByteSource* source_ = nullptr;

@@ -3,6 +3,7 @@
 #include "platform/ascii_case.h"
 #include "viewer/book_url.h"
 #include "viewer/entry_kinds.h"
+#include "viewer/folder_index.h"
 #include "viewer/pages.h"
 
 namespace viewer {
@@ -76,6 +77,28 @@ void Serve(ProtocolAnswer& answer, std::string html) {
   answer.mimeType = "text/html";
 }
 
+// The entry's MIME type by its extension; an extension the viewer does not know gets a type
+// that the engine works out from the bytes: a page without a known extension shows as a page,
+// text as text.
+void AssignMimeType(const std::string& name, ProtocolAnswer& answer) {
+  answer.mimeType = MimeTypeOf(name);
+  answer.mimeVerified = !answer.mimeType.empty();
+  if (answer.mimeType.empty()) answer.mimeType = kSniffedMimeType;
+}
+
+// The answer's entry, expanded: its file, or the page saying that it is damaged.
+void ServeExpanded(bool expanded, const std::string& name, const package::LeafbookProblem& problem,
+                   ProtocolAnswer& answer) {
+  answer.pending = false;
+  if (expanded) {
+    answer.kind = ProtocolAnswer::Kind::Entry;
+    AssignMimeType(name, answer);
+  } else {
+    answer.kind = ProtocolAnswer::Kind::Damaged;
+    Serve(answer, DamagedEntryHtml(name, problem.what));
+  }
+}
+
 }  // namespace
 
 std::string_view MimeTypeOf(std::string_view name) {
@@ -89,7 +112,7 @@ std::string_view MimeTypeOf(std::string_view name) {
   return {};
 }
 
-ProtocolAnswer AnswerRequest(Book& book, std::string_view url) {
+ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expandAtOnce) {
   ProtocolAnswer answer;
   BookUrl parsed;
   if (!ParseBookUrl(url, parsed)) {
@@ -108,6 +131,15 @@ ProtocolAnswer AnswerRequest(Book& book, std::string_view url) {
   }
   answer.entry = book.Names().Find(parsed.path);
   if (answer.entry == kNoEntry) {
+    const FolderIndex folder = FindFolderIndex(book.Names(), parsed.path);
+    if (folder.needsSlash) {
+      answer.kind = ProtocolAnswer::Kind::Redirect;
+      answer.location = EntryUrl(parsed.path + "/") + (parsed.query.empty() ? "" : "?" + parsed.query);
+      return answer;
+    }
+    answer.entry = folder.entry;
+  }
+  if (answer.entry == kNoEntry) {
     Serve(answer, MissingPageHtml(parsed.path));
     return answer;
   }
@@ -118,21 +150,22 @@ ProtocolAnswer AnswerRequest(Book& book, std::string_view url) {
     Serve(answer, ProgramRefusedHtml(name));
     return answer;
   }
-  package::LeafbookProblem problem;
-  if (!book.Expand(answer.entry, answer.file, problem)) {
-    answer.kind = ProtocolAnswer::Kind::Damaged;
-    Serve(answer, DamagedEntryHtml(name, problem.what));
+  if (book.Entries()[answer.entry].PayloadLength > expandAtOnce) {
+    answer.kind = ProtocolAnswer::Kind::Entry;
+    AssignMimeType(name, answer);
+    answer.pending = true;
     return answer;
   }
-  answer.kind = ProtocolAnswer::Kind::Entry;
-  answer.mimeType = MimeTypeOf(name);
-  if (answer.mimeType.empty()) {
-    // A type the engine works out from the bytes: a page without a known extension shows as
-    // a page, text as text.
-    answer.mimeType = kSniffedMimeType;
-    answer.mimeVerified = false;
-  }
+  package::LeafbookProblem problem;
+  const bool expanded = book.Expand(answer.entry, answer.file, problem);
+  ServeExpanded(expanded, name, problem, answer);
   return answer;
+}
+
+void ExpandPendingAnswer(const Book& book, compression::LzhDecoderTables& tables, ProtocolAnswer& answer) {
+  package::LeafbookProblem problem;
+  const bool expanded = book.Expand(answer.entry, tables, answer.file, problem);
+  ServeExpanded(expanded, book.Names().Name(answer.entry), problem, answer);
 }
 
 }  // namespace viewer

@@ -13,7 +13,7 @@
 namespace viewer {
 
 struct ProtocolAnswer {
-  enum class Kind { Entry, NotFound, Damaged, BuiltIn };
+  enum class Kind { Entry, NotFound, Damaged, BuiltIn, Redirect };
   Kind kind = Kind::NotFound;
   std::size_t entry = kNoEntry;  // Entry and Damaged: the entry asked for
   package::ExpandedFile file;    // Entry: what is served
@@ -22,6 +22,8 @@ struct ProtocolAnswer {
   // False when `mimeType` is only proposed (kSniffedMimeType) and the engine is to verify it
   // against the bytes.
   bool mimeVerified = true;
+  std::string location;  // Redirect: the address the request is sent on to
+  bool pending = false;  // Entry: not expanded yet, left to ExpandPendingAnswer
 
   const std::uint8_t* Data() const {
     return kind == Kind::Entry ? file.bytes.get() : reinterpret_cast<const std::uint8_t*>(page.data());
@@ -40,12 +42,23 @@ inline constexpr const char* kSniffedMimeType = "text/plain";
 //                                 unknown extension: kSniffedMimeType, not verified);
 //   a program entry that is not a page's script (see entry_kinds.h)
 //                                 BuiltIn: the page saying that programs are not started;
+//   a folder with an index page ("pages/", the root)
+//                                 Entry: its index page (FindFolderIndex);
+//   such a folder without its closing '/' ("pages")
+//                                 Redirect: to the folder's address with the '/';
 //   an entry whose payload is damaged, or cannot be read
 //                                 Damaged: the page saying so, naming the entry and the damage;
 //   the missing-page or refused-program address
 //                                 BuiltIn: the page naming the text in its query;
 //   any other name or address     NotFound: the page saying it is not part of this Leafbook.
-ProtocolAnswer AnswerRequest(Book& book, std::string_view url);
+// An entry whose payload is larger than `expandAtOnce` bytes is only found: the answer is
+// `pending`, with its MIME type, for ExpandPendingAnswer to expand (on another thread, with
+// tables of its own, so that a large entry does not hold up the caller).
+ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expandAtOnce = INT64_MAX);
+
+// Expands the entry of a pending answer with `tables`: the answer becomes the entry's file, or
+// the Damaged page.
+void ExpandPendingAnswer(const Book& book, compression::LzhDecoderTables& tables, ProtocolAnswer& answer);
 
 // The MIME type of a file by its name's extension (any letter case):
 // empty for an extension not in the viewer's table.

@@ -118,7 +118,7 @@ TEST_F(ProtocolAnswerTest, ARelativeLinkAndAPictureResolveToTheirEntries) {
 
 TEST_F(ProtocolAnswerTest, UnknownNamesGetThePageSayingTheyAreNotPartOfTheBook) {
   Open(ComposeLeafbook(Spec()));
-  for (const char* url : {"leafbook://book/nothing.htm", "leafbook://book/", "leafbook://book/index.htm/"}) {
+  for (const char* url : {"leafbook://book/nothing.htm", "leafbook://book/index.htm/", "leafbook://book/images/"}) {
     const ProtocolAnswer answer = AnswerRequest(book_, url);
     EXPECT_EQ(answer.kind, ProtocolAnswer::Kind::NotFound) << url;
     EXPECT_EQ(answer.mimeType, "text/html");
@@ -128,6 +128,52 @@ TEST_F(ProtocolAnswerTest, UnknownNamesGetThePageSayingTheyAreNotPartOfTheBook) 
   EXPECT_EQ(missing.kind, ProtocolAnswer::Kind::BuiltIn);
   EXPECT_NE(Text(missing).find("&quot;C:\\Old\\&lt;page&gt;.htm&quot; is not part of this Leafbook"), std::string::npos)
       << Text(missing);
+}
+
+TEST_F(ProtocolAnswerTest, AFolderIsAnsweredWithItsIndexPageAndAFolderWithoutItsSlashIsSentOnToIt) {
+  BookSpec spec;
+  spec.files = {{"C:\\Book\\index.htm", ToBytes("root")},
+                {"C:\\Book\\docs\\default.htm", ToBytes("docs default")},
+                {"C:\\Book\\docs\\index.html", ToBytes("docs index.html")},
+                {"C:\\Book\\help\\Default.HTM", ToBytes("help")},
+                {"C:\\Book\\plain\\page.htm", ToBytes("no index")},
+                {"C:\\Book\\notes", ToBytes("an entry without extension")},
+                {"C:\\Book\\notes\\index.htm", ToBytes("notes index")}};
+  Open(ComposeLeafbook(spec));
+  const struct {
+    const char* url;
+    ProtocolAnswer::Kind kind;
+    std::size_t entry;     // Entry: the entry served
+    const char* location;  // Redirect: where to
+  } cases[] = {
+      {"leafbook://book/", ProtocolAnswer::Kind::Entry, 0, ""},
+      {"leafbook://book", ProtocolAnswer::Kind::Entry, 0, ""},
+      {"leafbook://book/?page=2#top", ProtocolAnswer::Kind::Entry, 0, ""},
+      // index.htm, index.html, default.htm: the first that exists, in any letter case.
+      {"leafbook://book/docs/", ProtocolAnswer::Kind::Entry, 2, ""},
+      {"leafbook://book/DOCS/", ProtocolAnswer::Kind::Entry, 2, ""},
+      {"leafbook://book/help/", ProtocolAnswer::Kind::Entry, 3, ""},
+      {"leafbook://book/docs/../help/", ProtocolAnswer::Kind::Entry, 3, ""},
+      {"leafbook://book/docs", ProtocolAnswer::Kind::Redirect, kNoEntry, "leafbook://book/docs/"},
+      {"leafbook://book/help?q=a%20b#part", ProtocolAnswer::Kind::Redirect, kNoEntry, "leafbook://book/help/?q=a%20b"},
+      // An entry of the folder's name is served itself; its folder's index behind the slash.
+      {"leafbook://book/notes", ProtocolAnswer::Kind::Entry, 5, ""},  // served with its own type
+      {"leafbook://book/notes/", ProtocolAnswer::Kind::Entry, 6, ""},
+      // Folders without an index page, and folders that do not exist.
+      {"leafbook://book/plain/", ProtocolAnswer::Kind::NotFound, kNoEntry, ""},
+      {"leafbook://book/plain", ProtocolAnswer::Kind::NotFound, kNoEntry, ""},
+      {"leafbook://book/nothing/", ProtocolAnswer::Kind::NotFound, kNoEntry, ""},
+  };
+  for (const auto& c : cases) {
+    const ProtocolAnswer answer = AnswerRequest(book_, c.url);
+    EXPECT_EQ(answer.kind, c.kind) << c.url;
+    EXPECT_EQ(answer.entry, c.entry) << c.url;
+    EXPECT_EQ(answer.location, c.location) << c.url;
+    if (c.kind == ProtocolAnswer::Kind::Entry) {
+      EXPECT_EQ(BytesOf(answer), spec.files[c.entry].second) << c.url;
+      EXPECT_EQ(answer.mimeType, c.entry == 5 ? MimeTypeOf("notes") : "text/html") << c.url;
+    }
+  }
 }
 
 TEST_F(ProtocolAnswerTest, ADamagedPayloadGetsThePageForThatEntry) {
@@ -143,6 +189,41 @@ TEST_F(ProtocolAnswerTest, ADamagedPayloadGetsThePageForThatEntry) {
       << Text(answer);
   // The other entries are still served.
   EXPECT_EQ(AnswerRequest(book_, "leafbook://book/index.htm").kind, ProtocolAnswer::Kind::Entry);
+}
+
+// A large entry is only found by the request; another thread expands it with tables of its own.
+TEST_F(ProtocolAnswerTest, AnEntryAboveTheLimitIsLeftPendingAndExpandedWithTablesOfItsOwn) {
+  Bytes bytes = ComposeLeafbook(Spec());
+  const auto pictureLength = static_cast<std::int64_t>(PayloadOf(bytes, 2).length);
+  Open(bytes);
+  ProtocolAnswer answer = AnswerRequest(book_, "leafbook://book/images/banner.bmp", pictureLength - 1);
+  EXPECT_EQ(answer.kind, ProtocolAnswer::Kind::Entry);
+  EXPECT_TRUE(answer.pending);
+  EXPECT_EQ(answer.mimeType, "image/bmp");
+  EXPECT_EQ(answer.Size(), 0U);
+  compression::LzhDecoderTables tables;
+  ExpandPendingAnswer(book_, tables, answer);
+  EXPECT_FALSE(answer.pending);
+  EXPECT_EQ(BytesOf(answer), Spec().files[2].second);
+  // At the limit, and for smaller entries, the request expands the entry itself.
+  answer = AnswerRequest(book_, "leafbook://book/images/banner.bmp", pictureLength);
+  EXPECT_FALSE(answer.pending);
+  EXPECT_EQ(BytesOf(answer), Spec().files[2].second);
+  EXPECT_FALSE(AnswerRequest(book_, "leafbook://book/index.htm", pictureLength - 1).pending);
+}
+
+TEST_F(ProtocolAnswerTest, APendingEntryWhosePayloadIsDamagedGetsThePageForIt) {
+  Bytes bytes = ComposeLeafbook(Spec());
+  const PayloadPlace payload = PayloadOf(bytes, 2);
+  package::StoreInt32(&bytes[payload.offset + payload.length - 4], 3001);
+  Open(bytes);
+  ProtocolAnswer answer = AnswerRequest(book_, "leafbook://book/images/banner.bmp", 0);
+  ASSERT_TRUE(answer.pending);
+  compression::LzhDecoderTables tables;
+  ExpandPendingAnswer(book_, tables, answer);
+  EXPECT_EQ(answer.kind, ProtocolAnswer::Kind::Damaged);
+  EXPECT_EQ(answer.mimeType, "text/html");
+  EXPECT_NE(Text(answer).find("The page &quot;images/banner.bmp&quot; cannot be shown"), std::string::npos);
 }
 
 TEST_F(ProtocolAnswerTest, AnUnreadableFileGetsThePageForTheEntry) {

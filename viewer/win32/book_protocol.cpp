@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 #include "viewer/book_url.h"
 #include "viewer/protocol_answer.h"
@@ -17,6 +18,14 @@ constexpr CLSID kBookProtocolClsid = {0x74a87e34, 0x72aa, 0x4904, {0xa7, 0x95, 0
 
 Book* servedBook = nullptr;
 
+// An entry whose payload is larger than this is expanded on a worker thread, so that the window
+// keeps handling its messages meanwhile (incompressible data expands at some 20 MB/s).
+constexpr std::int64_t kExpandAtOnce = 1 << 20;
+
+// The workers still expanding: the book stays open until the last has finished.
+LONG runningWorkers = 0;
+HANDLE workerFinished = nullptr;  // an auto-reset event, set as each worker finishes
+
 const char* KindName(ProtocolAnswer::Kind kind) {
   switch (kind) {
     case ProtocolAnswer::Kind::Entry:
@@ -25,6 +34,8 @@ const char* KindName(ProtocolAnswer::Kind kind) {
       return "damaged";
     case ProtocolAnswer::Kind::BuiltIn:
       return "built-in";
+    case ProtocolAnswer::Kind::Redirect:
+      return "redirect";
     case ProtocolAnswer::Kind::NotFound:
       break;
   }
@@ -39,7 +50,8 @@ HRESULT ReturnText(const std::wstring& text, LPWSTR result, DWORD capacity, DWOR
   return S_OK;
 }
 
-// One request of the engine: the answer is made in Start and read out by Read.
+// One request of the engine: the answer is made in Start (a large entry's on a worker thread)
+// and read out by Read.
 class BookProtocol final : public IInternetProtocol {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -61,22 +73,28 @@ class BookProtocol final : public IInternetProtocol {
   HRESULT STDMETHODCALLTYPE Start(LPCWSTR url, IInternetProtocolSink* sink, IInternetBindInfo*, DWORD,
                                   HANDLE_PTR) override {
     if (servedBook == nullptr || sink == nullptr) return E_UNEXPECTED;
-    const std::string address = Utf8Of(url);
-    answer_ = AnswerRequest(*servedBook, address);
-    LogServed(address, KindName(answer_.kind), answer_.Data(), answer_.Size());
+    address_ = Utf8Of(url);
+    answer_ = AnswerRequest(*servedBook, address_, kExpandAtOnce);
     position_ = 0;
-    const std::wstring mimeType = WideOfUtf8(answer_.mimeType);
-    sink->ReportProgress(BINDSTATUS_MIMETYPEAVAILABLE, mimeType.c_str());
-    // A type only proposed is left for the engine to verify against the bytes.
-    if (answer_.mimeVerified) sink->ReportProgress(BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE, mimeType.c_str());
-    const auto size = static_cast<ULONG>(answer_.Size());
-    // All the data at once: this notification is the first and the last.
-    sink->ReportData(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION | BSCF_DATAFULLYAVAILABLE, size, size);
-    sink->ReportResult(S_OK, 0, nullptr);
+    if (answer_.pending && StartWorker(sink)) return E_PENDING;
+    if (answer_.pending) ExpandPendingAnswer(*servedBook, *std::make_unique<compression::LzhDecoderTables>(), answer_);
+    return Report(sink);
+  }
+
+  // The worker's answer is ready: reported on the thread that started the request, as the
+  // system's URL machinery expects (IInternetProtocolSink::Switch brings us here).
+  HRESULT STDMETHODCALLTYPE Continue(PROTOCOLDATA*) override {
+    IInternetProtocolSink* sink = sink_;
+    sink_ = nullptr;
+    if (sink == nullptr) return S_OK;
+    const HRESULT result = aborted_ ? S_OK : Report(sink);
+    sink->Release();
+    return result;
+  }
+  HRESULT STDMETHODCALLTYPE Abort(HRESULT, DWORD) override {
+    aborted_ = true;
     return S_OK;
   }
-  HRESULT STDMETHODCALLTYPE Continue(PROTOCOLDATA*) override { return S_OK; }
-  HRESULT STDMETHODCALLTYPE Abort(HRESULT, DWORD) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE Terminate(DWORD) override { return S_OK; }
   HRESULT STDMETHODCALLTYPE Suspend() override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE Resume() override { return E_NOTIMPL; }
@@ -93,9 +111,69 @@ class BookProtocol final : public IInternetProtocol {
   HRESULT STDMETHODCALLTYPE UnlockRequest() override { return S_OK; }
 
  private:
+  // Expands the pending entry on a thread of its own, with decoder tables of its own; the
+  // request and the sink stay alive until it is done. False when no thread can be started.
+  bool StartWorker(IInternetProtocolSink* sink) {
+    sink_ = sink;
+    sink_->AddRef();
+    AddRef();
+    InterlockedIncrement(&runningWorkers);
+    const HANDLE thread = CreateThread(nullptr, 0, &ExpandOnWorker, this, 0, nullptr);
+    if (thread != nullptr) {
+      CloseHandle(thread);
+      return true;
+    }
+    WorkerFinished();
+    sink_->Release();
+    sink_ = nullptr;
+    Release();
+    return false;
+  }
+
+  static DWORD WINAPI ExpandOnWorker(void* parameter) {
+    auto* protocol = static_cast<BookProtocol*>(parameter);
+    ExpandPendingAnswer(*servedBook, *std::make_unique<compression::LzhDecoderTables>(), protocol->answer_);
+    WorkerFinished();
+    // Back to the requesting thread, which calls Continue; a PROTOCOLDATA of our own is not needed.
+    PROTOCOLDATA data = {PI_FORCE_ASYNC, 0, nullptr, 0};
+    protocol->sink_->Switch(&data);
+    protocol->Release();
+    return 0;
+  }
+
+  static void WorkerFinished() {
+    InterlockedDecrement(&runningWorkers);
+    SetEvent(workerFinished);
+  }
+
+  // Hands the answer to the engine: its type, then all its data at once.
+  HRESULT Report(IInternetProtocolSink* sink) {
+    LogServed(address_, KindName(answer_.kind), answer_.Data(), answer_.Size());
+    if (answer_.kind == ProtocolAnswer::Kind::Redirect) {
+      // The binding starts over at the new address, which then is the page's address (the base of
+      // its relative links): a protocol asks for that by ending with INET_E_REDIRECT_FAILED and
+      // the new address, as the system's own protocols do when a server redirects.
+      const std::wstring location = WideOfUtf8(answer_.location);
+      sink->ReportResult(INET_E_REDIRECT_FAILED, 0, location.c_str());
+      return S_OK;
+    }
+    const std::wstring mimeType = WideOfUtf8(answer_.mimeType);
+    sink->ReportProgress(BINDSTATUS_MIMETYPEAVAILABLE, mimeType.c_str());
+    // A type only proposed is left for the engine to verify against the bytes.
+    if (answer_.mimeVerified) sink->ReportProgress(BINDSTATUS_VERIFIEDMIMETYPEAVAILABLE, mimeType.c_str());
+    const auto size = static_cast<ULONG>(answer_.Size());
+    // All the data at once: this notification is the first and the last.
+    sink->ReportData(BSCF_FIRSTDATANOTIFICATION | BSCF_LASTDATANOTIFICATION | BSCF_DATAFULLYAVAILABLE, size, size);
+    sink->ReportResult(S_OK, 0, nullptr);
+    return S_OK;
+  }
+
   LONG references_ = 1;
+  std::string address_;
   ProtocolAnswer answer_;
   std::size_t position_ = 0;
+  IInternetProtocolSink* sink_ = nullptr;  // while a worker expands the entry: the sink it reports to
+  bool aborted_ = false;
 };
 
 // Makes the requests, and answers the system's questions about our addresses. One object for
@@ -157,6 +235,8 @@ BookProtocolFactory factory;
 
 HRESULT RegisterBookProtocol(Book& book) {
   servedBook = &book;
+  if (workerFinished == nullptr) workerFinished = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  if (workerFinished == nullptr) return HRESULT_FROM_WIN32(GetLastError());
   IInternetSession* session = nullptr;
   HRESULT result = CoInternetGetSession(0, &session, 0);
   if (FAILED(result)) return result;
@@ -173,6 +253,8 @@ void UnregisterBookProtocol() {
     session->UnregisterNameSpace(&factory, scheme.c_str());
     session->Release();
   }
+  // The book must stay open while a worker still reads from it.
+  while (InterlockedCompareExchange(&runningWorkers, 0, 0) != 0) WaitForSingleObject(workerFinished, INFINITE);
   servedBook = nullptr;
 }
 

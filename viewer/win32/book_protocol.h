@@ -1,7 +1,8 @@
 #pragma once
 // Our scheme "leafbook:" for this process only: registered with the system's URL machinery
 // (the one the browser control fetches through), it serves the book's entries from memory,
-// each expanded when the engine first asks for it, and resolves relative links between them.
+// each expanded when the engine first asks for it (a large one on a worker thread, so that
+// the window keeps responding), and resolves relative links between them.
 // Nothing is written to disk, and nothing outlives the process.
 #include <windows.h>
 

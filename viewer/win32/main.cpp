@@ -143,9 +143,14 @@ int Run(HINSTANCE instance) {
 
 }  // namespace viewer::win32
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int) {
+// The program starts here, not in the C runtime's start-up code (the stub is linked without it,
+// to stay small): the stub needs nothing that start-up prepares. It has no global objects to
+// construct, uses no C streams, and reads its command line with GetCommandLineW. It ends with
+// ExitProcess, as the runtime ends a program whose WinMain returns. The system calls it with a
+// stack aligned to 4 bytes only on 32-bit Windows, hence the realignment.
+extern "C" [[noreturn]] __attribute__((force_align_arg_pointer)) void LeafbookStart() {
   viewer::win32::OpenRequestLog();
-  const int exitCode = viewer::win32::Run(instance);
+  const int exitCode = viewer::win32::Run(GetModuleHandleW(nullptr));
   viewer::win32::CloseRequestLog();
-  return exitCode;
+  ExitProcess(static_cast<UINT>(exitCode));
 }

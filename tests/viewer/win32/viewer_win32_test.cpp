@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <urlmon.h>
 
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "tests/support/leafbook_bytes.h"
@@ -31,7 +34,8 @@ class BookProtocolTest : public testing::Test {
     spec_.files = {{"C:\\Book\\index.htm", ToBytes("<html><a href=\"pages/route.htm\">Route</a></html>")},
                    {"C:\\Book\\pages\\route.htm", ToBytes("<html><img src=\"../images/banner.bmp\"></html>")},
                    {"C:\\Book\\images\\banner.bmp", Picture()},
-                   {"C:\\Book\\pages\\Caf\xE9.htm", ToBytes("caf\xE9")}};
+                   {"C:\\Book\\pages\\Caf\xE9.htm", ToBytes("caf\xE9")},
+                   {"C:\\Book\\pages\\index.htm", ToBytes("<html>the folder's index</html>")}};
     source_ = std::make_unique<MemoryBytes>(ComposeLeafbook(spec_));
     package::LeafbookProblem problem;
     ASSERT_TRUE(book_.Open(*source_, problem)) << problem.Describe();
@@ -41,17 +45,23 @@ class BookProtocolTest : public testing::Test {
 
   // The whole answer of a binding to `url` through the system's URL machinery, as the browser
   // control's downloads get it: each block of data read from the binding's stream as it comes.
-  static Bytes Fetch(const std::wstring& url) {
+  // `redirectedTo`, when given, receives the address the binding was sent on to, if any.
+  static Bytes Fetch(const std::wstring& url, std::wstring* redirectedTo = nullptr) {
     Collector collector;
     EXPECT_EQ(URLOpenStreamW(nullptr, url.c_str(), 0, &collector), S_OK) << Narrow(url);
+    if (redirectedTo != nullptr) *redirectedTo = collector.redirectedTo;
     return collector.bytes;
   }
 
   static std::string Narrow(const std::wstring& text) { return std::string(text.begin(), text.end()); }
 
-  class Collector final : public IBindStatusCallback {
+  class Collector : public IBindStatusCallback {
    public:
     Bytes bytes;
+    std::wstring redirectedTo;
+    bool stopped = false;
+    HRESULT result = E_FAIL;
+    DWORD bindFlags = BINDF_PULLDATA | BINDF_NOWRITECACHE | BINDF_GETNEWESTVERSION;
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
       *object = iid == IID_IUnknown || iid == IID_IBindStatusCallback ? this : nullptr;
       return *object != nullptr ? S_OK : E_NOINTERFACE;
@@ -61,10 +71,17 @@ class BookProtocolTest : public testing::Test {
     HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD, IBinding*) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE GetPriority(LONG*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE OnLowResource(DWORD) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnProgress(ULONG, ULONG, ULONG, LPCWSTR) override { return S_OK; }
-    HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT, LPCWSTR) override { return S_OK; }
+    HRESULT STDMETHODCALLTYPE OnProgress(ULONG, ULONG, ULONG status, LPCWSTR text) override {
+      if (status == BINDSTATUS_REDIRECTING && text != nullptr) redirectedTo = text;
+      return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT status, LPCWSTR) override {
+      result = status;
+      stopped = true;
+      return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD* flags, BINDINFO* info) override {
-      *flags = BINDF_PULLDATA | BINDF_NOWRITECACHE | BINDF_GETNEWESTVERSION;
+      *flags = bindFlags;
       const ULONG size = info->cbSize;
       ZeroMemory(info, size);
       info->cbSize = size;
@@ -81,6 +98,44 @@ class BookProtocolTest : public testing::Test {
       return S_OK;
     }
     HRESULT STDMETHODCALLTYPE OnObjectAvailable(REFIID, IUnknown*) override { return S_OK; }
+  };
+
+  // An asynchronous binding, as the browser control makes it, driven by this thread's message
+  // loop: it records the bytes, and how the loop kept handling messages until the data came.
+  class AsyncFetch final : public Collector {
+   public:
+    AsyncFetch() { bindFlags |= BINDF_ASYNCHRONOUS | BINDF_ASYNCSTORAGE; }
+    int messagesBeforeData = 0;  // messages the loop handled before the first data arrived
+    DWORD longestGapMs = 0;      // the longest time between two handled messages
+
+    void Run(const std::wstring& url) {
+      IMoniker* moniker = nullptr;
+      ASSERT_EQ(CreateURLMonikerEx(nullptr, url.c_str(), &moniker, URL_MK_UNIFORM), S_OK);
+      IBindCtx* context = nullptr;
+      ASSERT_EQ(CreateAsyncBindCtx(0, this, nullptr, &context), S_OK);
+      IStream* stream = nullptr;
+      const HRESULT bound = moniker->BindToStorage(context, nullptr, IID_IStream, reinterpret_cast<void**>(&stream));
+      EXPECT_TRUE(SUCCEEDED(bound)) << std::hex << bound;
+      DWORD last = GetTickCount();
+      const DWORD started = last;
+      // Each handled message posts the next, so the loop always has one waiting.
+      PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+      MSG message;
+      while (!stopped && GetTickCount() - started < 60000 && GetMessageW(&message, nullptr, 0, 0) > 0) {
+        const DWORD now = GetTickCount();
+        longestGapMs = std::max(longestGapMs, now - last);
+        last = now;
+        if (message.message == WM_APP) {
+          if (bytes.empty()) ++messagesBeforeData;
+          Sleep(1);
+          PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
+        }
+        DispatchMessageW(&message);
+      }
+      if (stream != nullptr) stream->Release();
+      context->Release();
+      moniker->Release();
+    }
   };
 
   static std::wstring Combine(const wchar_t* base, const wchar_t* relative) {
@@ -117,6 +172,19 @@ TEST_F(BookProtocolTest, ABindingGetsTheExactBytesOfEachEntryIncludingALinkedPag
   EXPECT_EQ(Fetch(L"leafbook://book/pages/caf\u00e9.htm"), spec_.files[3].second);
 }
 
+// A folder gets its index page; named without its '/', the binding is sent on to the address
+// with it first, so that the page's relative links resolve inside the folder.
+TEST_F(BookProtocolTest, ABindingToAFolderGetsItsIndexPage) {
+  std::wstring redirectedTo;
+  EXPECT_EQ(Fetch(L"leafbook://book/", &redirectedTo), spec_.files[0].second);
+  EXPECT_EQ(redirectedTo, L"");
+  EXPECT_EQ(Fetch(L"leafbook://book/pages/", &redirectedTo), spec_.files[4].second);
+  EXPECT_EQ(redirectedTo, L"");
+  EXPECT_EQ(Fetch(L"leafbook://book/pages", &redirectedTo), spec_.files[4].second);
+  EXPECT_EQ(redirectedTo, L"leafbook://book/pages/");
+  EXPECT_EQ(Combine(redirectedTo.c_str(), L"route.htm"), L"leafbook://book/pages/route.htm");
+}
+
 TEST_F(BookProtocolTest, AnUnknownNameGetsThePageSayingItIsNotPartOfTheBook) {
   const Bytes page = Fetch(L"leafbook://book/pages/nothing.htm");
   const std::string text(page.begin(), page.end());
@@ -130,6 +198,37 @@ TEST_F(BookProtocolTest, OurPagesAreTheirOwnSecurityAddresses) {
   EXPECT_EQ(CoInternetParseUrl(L"leafbook://book/pages/route.htm", PARSE_SECURITY_URL, 0, result, 256, &length, 0),
             S_OK);
   EXPECT_STREQ(result, L"leafbook://book/pages/route.htm");
+}
+
+// An entry of a few MB is expanded on a worker thread: its bytes arrive intact, and the thread
+// that asked for it handles its messages meanwhile, as the window's thread must.
+TEST_F(BookProtocolTest, ALargeEntryIsServedIntactWhileTheThreadKeepsHandlingMessages) {
+  // 6 MB here; the viewer's benchmark asks for more (VELLORA_LARGE_ENTRY_MB) and prints the figures.
+  const char* megabytes = std::getenv("VELLORA_LARGE_ENTRY_MB");
+  Bytes large(static_cast<std::size_t>(megabytes != nullptr ? std::atoi(megabytes) : 6) << 20);
+  std::uint32_t state = 12345;
+  for (std::uint8_t& byte : large) {
+    state = state * 1664525 + 1013904223;  // random bytes: they do not compress
+    byte = static_cast<std::uint8_t>(state >> 24);
+  }
+  BookSpec spec;
+  spec.files = {{"C:\\Book\\index.htm", ToBytes("<html></html>")}, {"C:\\Book\\video.bin", large}};
+  UnregisterBookProtocol();
+  MemoryBytes source(ComposeLeafbook(spec));
+  Book book;
+  package::LeafbookProblem problem;
+  ASSERT_TRUE(book.Open(source, problem)) << problem.Describe();
+  ASSERT_EQ(RegisterBookProtocol(book), S_OK);
+
+  AsyncFetch fetch;
+  fetch.Run(L"leafbook://book/video.bin");
+  EXPECT_TRUE(fetch.stopped);
+  EXPECT_EQ(fetch.result, S_OK);
+  EXPECT_TRUE(fetch.bytes == large) << fetch.bytes.size() << " bytes of " << large.size();
+  EXPECT_GT(fetch.messagesBeforeData, 1);
+  std::printf("expanding %zu MB: %d messages handled before the data came, longest gap %lu ms\n", large.size() >> 20,
+              fetch.messagesBeforeData, static_cast<unsigned long>(fetch.longestGapMs));
+  UnregisterBookProtocol();
 }
 
 TEST(BrowserHostTest, TheSecurityManagerPutsOurPagesAloneInTheBooksZone) {
