@@ -171,7 +171,7 @@ TEST_F(ProtocolAnswerTest, AFolderIsAnsweredWithItsIndexPageAndAFolderWithoutIts
     EXPECT_EQ(answer.location, c.location) << c.url;
     if (c.kind == ProtocolAnswer::Kind::Entry) {
       EXPECT_EQ(BytesOf(answer), spec.files[c.entry].second) << c.url;
-      EXPECT_EQ(answer.mimeType, c.entry == 5 ? MimeTypeOf("notes") : "text/html") << c.url;
+      EXPECT_EQ(answer.mimeType, c.entry == 5 ? kSniffedMimeType : "text/html") << c.url;
     }
   }
 }
