@@ -1,6 +1,7 @@
 #include "wizard/UMain.h"
 
 #include <stdexcept>
+#include <unordered_set>
 
 #include "package/Maker_U1.h"
 #include "platform/ascii_case.h"
@@ -8,12 +9,16 @@
 #include "platform/paths.h"
 #include "platform/system.h"
 #include "project/build_inputs.h"
+#include "project/site_files.h"
 #include "vellora/version.h"
 #include "wizard/control_ids.h"
 
 namespace wizard {
 
 namespace {
+
+// A file's row in the list: its name, then its folder and its path.
+ui::ListRow FileRow(const project::ProjectFile& file) { return {file.Name, {file.Folder, file.Path}}; }
 
 // Geometry, in pixels at 96 DPI: the client area is 471 x 348, with the button bar (49 high)
 // along the bottom, the picture strip (145 wide) on the left and the pages (326 x 299) filling
@@ -301,6 +306,7 @@ void TMainForm::BindHandlers() {
   ExitButton->OnClick = [this] { ExitButtonClick(); };
   HelpButton->OnClick = [this] { HelpButtonClick(); };
   AddButton->OnClick = [this] { AddFiles(); };
+  ListView->OnDropFiles = [this](const std::vector<std::string>& paths) { ListViewDropFiles(paths); };
   RemoveButton->OnClick = [this] { RemoveFiles(); };
   BrowseButton->OnClick = [this] { BrowseButtonClick(); };
   ProductNameComboBox->OnChange = [this] { ProductNameComboBoxChange(); };
@@ -371,6 +377,22 @@ void TMainForm::AddFiles() {
     AppendFile({platform::FileNamePart(path), platform::FolderPart(path), path});
   }
   if (!chosen.empty()) settings.initialDir = platform::FolderPart(chosen.front());
+}
+
+// A drop of a large site checks each path against a set of the listed paths (A to Z folded)
+// rather than the whole list, and fills the list in one go.
+void TMainForm::ListViewDropFiles(const std::vector<std::string>& paths) {
+  const project::SiteFiles site = project::CollectSiteFiles(paths);
+  std::unordered_set<std::string> listed;
+  for (int row = 0; row < ListView->RowCount(); ++row)
+    listed.insert(platform::AsciiLowerCase(ListView->Row(row).subItems.at(1)));
+  std::vector<ui::ListRow> rows;
+  for (const std::string& path : site.paths) {
+    if (!listed.insert(platform::AsciiLowerCase(path)).second) continue;
+    rows.push_back(FileRow({platform::FileNamePart(path), platform::FolderPart(path), path}));
+  }
+  ListView->AddRows(rows);
+  if (!site.skipped.empty()) app_.ShowMessage(project::LeftOutMessage(site.skipped));
 }
 
 void TMainForm::RemoveFiles() {
@@ -504,9 +526,7 @@ std::vector<project::ProjectFile> TMainForm::Files() const {
 
 void TMainForm::ClearFiles() { ListView->ClearRows(); }
 
-void TMainForm::AppendFile(const project::ProjectFile& file) {
-  ListView->AddRow({file.Name, {file.Folder, file.Path}});
-}
+void TMainForm::AppendFile(const project::ProjectFile& file) { ListView->AddRow(FileRow(file)); }
 
 void TMainForm::ClearNavigationChoices() {
   IntroComboBox->ClearItems();

@@ -221,6 +221,9 @@ class HeadlessListView : public HeadlessControl<ListView> {
     rows_.push_back(row);
     selected_.push_back(false);
   }
+  void AddRows(const std::vector<ListRow>& rows) override {
+    for (const ListRow& row : rows) AddRow(row);
+  }
   void DeleteRow(int index) override {
     const std::size_t at = Checked(index);
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
@@ -517,6 +520,12 @@ bool Pick(ComboBox& comboBox, int index) {
 bool Select(ListView& listView, std::initializer_list<int> rows) {
   if (!CanReach(listView)) return false;
   As<HeadlessListView>(listView).SelectExactly(rows);
+  return true;
+}
+
+bool DropFiles(ListView& listView, const std::vector<std::string>& paths) {
+  if (!CanReach(listView)) return false;
+  if (listView.OnDropFiles) Dispatch(As<HeadlessState>(listView).App(), [&] { listView.OnDropFiles(paths); });
   return true;
 }
 

@@ -147,5 +147,8 @@ bool Backspace(ComboBox& comboBox);
 bool Pick(ComboBox& comboBox, int index);
 // Makes exactly these rows selected.
 bool Select(ListView& listView, std::initializer_list<int> rows);
+// Drops files and folders from the shell on the list: OnDropFiles with the paths, through the
+// dispatcher.
+bool DropFiles(ListView& listView, const std::vector<std::string>& paths);
 
 }  // namespace ui::headless
