@@ -374,13 +374,13 @@ LRESULT CALLBACK Win32ListView::DropSubclass(HWND window, UINT message, WPARAM w
                                              DWORD_PTR self) {
   (void)id;
   if (message != WM_DROPFILES) return DefSubclassProc(window, message, wParam, lParam);
-  reinterpret_cast<Win32ListView*>(self)->OnDropFiles(reinterpret_cast<HDROP>(wParam));
+  reinterpret_cast<Win32ListView*>(self)->ReceiveDrop(reinterpret_cast<HDROP>(wParam));
   return 0;
 }
 
 // DragQueryFile with 0xFFFFFFFF gives the count, with a null buffer a path's length without
 // its terminating zero; DragFinish releases the drop's memory ("DragFinish function").
-void Win32ListView::OnDropFiles(HDROP drop) {
+void Win32ListView::ReceiveDrop(HDROP drop) {
   std::vector<std::string> paths;
   const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
   for (UINT index = 0; index < count; ++index) {

@@ -215,7 +215,7 @@ class Win32ListView : public Win32Control<ListView> {
   // The list view's own window procedure, subclassed for WM_DROPFILES.
   static LRESULT CALLBACK DropSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
                                        DWORD_PTR self);
-  void OnDropFiles(HDROP drop);
+  void ReceiveDrop(HDROP drop);
 
   int shownColumns_;
   // The rows as the program gave them, texts beyond the shown columns included: the list
