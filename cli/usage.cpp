@@ -16,7 +16,7 @@ std::string ToolUsage() {
          "  view FILE            read a Leafbook in the desktop's web browser\n"
          "\n"
          "Options:\n"
-         "  --help               show this text, or a command's ('leafbook build --help')\n"
+         "  --help, -h, /?       show this text, or a command's ('leafbook build --help')\n"
          "  --version            show the tool's version\n"
          "\n"
          "Exit codes: 0 success, 1 the work failed, 2 wrong usage.\n";
