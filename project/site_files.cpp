@@ -2,8 +2,11 @@
 
 #include <array>
 #include <cstddef>
+#include <unordered_set>
 
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
+#include "platform/paths.h"
 
 namespace project {
 
@@ -45,6 +48,17 @@ SiteFiles CollectSiteFiles(const std::vector<std::string>& dropped) {
     }
   }
   return site;
+}
+
+std::vector<ProjectFile> FilesToAdd(const std::vector<ProjectFile>& listed, const std::vector<std::string>& paths) {
+  std::unordered_set<std::string> known;
+  for (const ProjectFile& file : listed) known.insert(platform::AsciiLowerCase(file.Path));
+  std::vector<ProjectFile> added;
+  for (const std::string& path : paths) {
+    if (known.insert(platform::AsciiLowerCase(path)).second)
+      added.push_back({platform::FileNamePart(path), platform::FolderPart(path), path});
+  }
+  return added;
 }
 
 std::string LeftOutMessage(const std::vector<platform::WalkSkip>& skipped) {

@@ -1,7 +1,6 @@
 #include "wizard/UMain.h"
 
 #include <stdexcept>
-#include <unordered_set>
 
 #include "package/Maker_U1.h"
 #include "package/signed_stub.h"
@@ -381,18 +380,10 @@ void TMainForm::AddFiles() {
   if (!chosen.empty()) settings.initialDir = platform::FolderPart(chosen.front());
 }
 
-// A drop of a large site checks each path against a set of the listed paths (A to Z folded)
-// rather than the whole list, and fills the list in one go.
 void TMainForm::ListViewDropFiles(const std::vector<std::string>& paths) {
   const project::SiteFiles site = project::CollectSiteFiles(paths);
-  std::unordered_set<std::string> listed;
-  for (int row = 0; row < ListView->RowCount(); ++row)
-    listed.insert(platform::AsciiLowerCase(ListView->Row(row).subItems.at(1)));
   std::vector<ui::ListRow> rows;
-  for (const std::string& path : site.paths) {
-    if (!listed.insert(platform::AsciiLowerCase(path)).second) continue;
-    rows.push_back(FileRow({platform::FileNamePart(path), platform::FolderPart(path), path}));
-  }
+  for (const project::ProjectFile& file : project::FilesToAdd(Files(), site.paths)) rows.push_back(FileRow(file));
   ListView->AddRows(rows);
   if (!site.skipped.empty()) app_.ShowMessage(project::LeftOutMessage(site.skipped));
 }
