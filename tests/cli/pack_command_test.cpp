@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "platform/file_system.h"
 #include "platform/paths.h"
+#include "platform/text_file.h"
 #include "tests/cli/tool_run.h"
 #include "tests/support/temp_dir.h"
 
@@ -19,12 +21,17 @@ using cli::kExitFailure;
 using cli::kExitSuccess;
 using cli::kExitUsage;
 
-// The files below `folder` as paths with '/' and their bytes.
-std::map<std::string, Bytes> Tree(const fs::path& folder) {
-  std::map<std::string, Bytes> files;
-  for (const auto& item : fs::recursive_directory_iterator(folder))
-    if (item.is_regular_file()) files[fs::relative(item.path(), folder).generic_string()] = ReadFileBytes(item.path());
-  return files;
+// The number of files below `folder`.
+std::size_t FileCount(const fs::path& folder) {
+  std::size_t count = 0;
+  for (const auto& item : fs::recursive_directory_iterator(folder)) count += item.is_regular_file() ? 1 : 0;
+  return count;
+}
+
+// `relative` (forward slashes) below `folder`, in the system's spelling.
+std::string Below(const std::string& folder, std::string relative) {
+  for (char& character : relative) character = character == '/' ? platform::PathSeparator() : character;
+  return platform::WithTrailingSeparator(folder) + relative;
 }
 
 // A folder with a stub, and a site in it to pack.
@@ -35,12 +42,14 @@ class PackCommand : public testing::Test {
     fs::create_directory(dir_.Path() / "out");
   }
 
-  // Writes each file (forward slashes) below the site folder, making its folders.
+  // Writes each file (forward slashes) below the site folder, making its folders, through the
+  // system's ANSI calls as the tool names files (the names' bytes are the code page's).
   void MakeSite(const std::map<std::string, std::string>& files) {
     for (const auto& [name, content] : files) {
-      const fs::path path = fs::path(Site()) / fs::path(name).make_preferred();
-      fs::create_directories(path.parent_path());
-      WriteFileBytes(path, content);
+      const std::string path = Below(Site(), name);
+      std::string failed;
+      ASSERT_TRUE(platform::CreateFolders(platform::FolderPart(path), failed)) << failed;
+      platform::ReplaceFileText(path, content);
     }
   }
   std::string Site() const { return dir_ / "My Site"; }
@@ -89,9 +98,9 @@ TEST_F(PackCommand, ANestedSiteWithBlanksAndNonAsciiNamesComesBackByteForByteThr
 
   const ToolRun extract = Leafbook({"extract", Out("book.exe"), "--to", dir_ / "extracted"});
   ASSERT_EQ(extract.code, kExitSuccess) << extract.err;
-  std::map<std::string, Bytes> expected;
-  for (const auto& [name, content] : site) expected[name] = ToBytes(content);
-  EXPECT_EQ(Tree(dir_.Path() / "extracted"), expected);
+  EXPECT_EQ(FileCount(dir_.Path() / "extracted"), site.size());
+  for (const auto& [name, content] : site)
+    EXPECT_EQ(platform::ReadFileText(Below(dir_ / "extracted", name)), content) << name;
 }
 
 TEST_F(PackCommand, FindsTheHomePageAtTheTopOfTheFolderOrSaysWhichPagesAreThere) {

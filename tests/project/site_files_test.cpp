@@ -18,6 +18,7 @@ TEST(LeftOutMessage, CountsEveryReasonAndNamesWhatTheAuthorMustMend) {
     std::string message;
   };
   std::vector<WalkSkip> manyLinks;
+  manyLinks.reserve(12);
   for (int link = 0; link < 12; ++link) manyLinks.push_back({"s/l" + std::to_string(link), SkipReason::FolderLink});
   std::string manyLinksMessage = "12 files or folders were left out:\r\n - 12 links to folders, not followed:\r\n";
   for (int link = 0; link < 10; ++link) manyLinksMessage += "    s/l" + std::to_string(link) + "\r\n";

@@ -115,6 +115,7 @@ TEST_F(VELLORA_CONTRACT_SUITE, DroppedPathsReachTheListInTheDropsOrderAndItsRows
   list.OnDropFiles = [&](const std::vector<std::string>& paths) {
     drops.push_back(paths);
     std::vector<ListRow> rows;
+    rows.reserve(paths.size());
     for (const std::string& path : paths) rows.push_back({path, {"dropped", "hidden text"}});
     list.AddRows(rows);
   };
