@@ -21,6 +21,7 @@ inline constexpr int kExitUsage = 2;
 int RunLeafbook(const std::vector<std::string>& args, Console& console);
 
 int RunBuild(const std::vector<std::string>& args, Console& console);
+int RunPack(const std::vector<std::string>& args, Console& console);
 int RunList(const std::vector<std::string>& args, Console& console);
 int RunVerify(const std::vector<std::string>& args, Console& console);
 int RunExtract(const std::vector<std::string>& args, Console& console);

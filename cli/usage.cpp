@@ -10,6 +10,7 @@ std::string ToolUsage() {
          "\n"
          "Commands:\n"
          "  build NAME           build the product NAME as the wizard's Create button would\n"
+         "  pack DIR             build a Leafbook from every file below the folder DIR\n"
          "  list [--long] FILE   show a Leafbook's settings and entries\n"
          "  verify FILE          check a Leafbook completely, expanding every entry\n"
          "  extract FILE --to DIR  write a Leafbook's files below DIR\n"
@@ -39,6 +40,39 @@ std::string BuildUsage() {
          "  --stub FILE    use this viewer stub instead of the data root's \"extractor.sys\"\n"
          "  --jobs N       compress up to N files at once (default: the number of processors);\n"
          "                 the Leafbook is the same for every N\n";
+}
+
+std::string PackUsage() {
+  return "Usage: leafbook pack [options] DIR\n"
+         "\n"
+         "Builds a Leafbook from every file below the folder DIR, the files that dropping DIR on\n"
+         "the wizard's file list adds: a folder's files before its sub-folders', each sorted with\n"
+         "A to Z compared without case; hidden and system files and folders, names starting with\n"
+         "a dot and links to folders are left out and reported. The values are checked and the\n"
+         "Leafbook built as the wizard's Create button does, so the result is what the wizard\n"
+         "builds from the same values and files. Page options take paths relative to DIR.\n"
+         "\n"
+         "  --output FILE        the Leafbook (default: the product name with \".exe\", here)\n"
+         "  --name NAME          the product name (default: the folder's name)\n"
+         "  --version TEXT       the product version (default: 1.0)\n"
+         "  --home PAGE          the home page (default: index.htm, index.html, default.htm or\n"
+         "                       default.html at the top of DIR, else the only page there)\n"
+         "  --intro PAGE         the page shown the first time a reader opens the Leafbook\n"
+         "  --splash FILE        a .bmp below DIR shown while the Leafbook starts\n"
+         "  --about TEXT         the About text\n"
+         "  --about-file FILE    the About text from a file\n"
+         "  --homepage-url URL   the product's web page\n"
+         "  --ordering-url URL   the product's ordering page\n"
+         "  --stub FILE          the viewer stub (default: the data root's \"extractor.sys\")\n"
+         "  --jobs N             compress up to N files at once (default: the number of processors)\n"
+         "  --save               also save the values as the product NAME in the data root, so\n"
+         "                       that the wizard and 'leafbook build NAME' find them\n"
+         "  --root DIR           with --save: the data root (default: the registry value on\n"
+         "                       Windows, else the program's folder)\n"
+         "\n"
+         "Example:\n"
+         "  leafbook pack examples/site --name \"Harbour Walk\" --version 2.1 \\\n"
+         "      --about-file examples/about.txt --stub build/win32/bin/extractor.sys\n";
 }
 
 std::string ListUsage() {

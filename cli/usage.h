@@ -11,6 +11,7 @@ inline constexpr const char* kToolVersion = VELLORA_VERSION;
 
 std::string ToolUsage();
 std::string BuildUsage();
+std::string PackUsage();
 std::string ListUsage();
 std::string VerifyUsage();
 std::string ExtractUsage();

@@ -4,6 +4,7 @@
 // what a failure means.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -61,5 +62,31 @@ struct FolderEntry {
 // them for every folder but a drive's root). A folder that is missing or cannot be read
 // gives an empty list; a failure part-way ends the list there.
 std::vector<FolderEntry> ListFolder(const std::string& folder, const std::string& pattern);
+
+// Why a folder walk (folder_walk.h) leaves a file or folder out.
+enum class SkipReason {
+  Hidden,           // hidden or system, or a name that starts with a dot
+  FolderLink,       // a link to a folder, not followed
+  Unreadable,       // a folder whose entries could not be read
+  OutsideCodePage,  // a name the ANSI code page cannot spell (Windows)
+  TooLong,          // a path too long for the system's ANSI file calls (Windows)
+};
+
+// One entry of a folder as a folder walk sees it.
+struct WalkEntry {
+  enum class Kind { File, Folder, Skipped, Other };
+  std::string name;
+  Kind kind;
+  SkipReason reason = SkipReason::Hidden;  // for Kind::Skipped
+};
+
+// The entries of `folder` ("." and ".." left out), in any order, for a folder walk: hidden
+// and system entries and dot names are Skipped (Hidden); a link to a folder, and on Windows
+// any reparse point on a folder (a junction), is Skipped (FolderLink), never followed; a link
+// to a file is that file; on Windows a name outside the ANSI code page, or a path of
+// MAX_PATH characters or more, is Skipped too; what is neither file nor folder (a link to
+// nothing, a device) is Other. `folder` ends in its separator. Nothing when the folder cannot
+// be read, or its listing fails part-way.
+std::optional<std::vector<WalkEntry>> ReadWalkEntries(const std::string& folder);
 
 }  // namespace platform

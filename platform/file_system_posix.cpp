@@ -61,6 +61,28 @@ class FolderStream {
   DIR* stream_;
 };
 
+// POSIX has no hidden attribute: a name that starts with a dot is hidden. A link is looked at
+// itself first: a link to a folder is never followed (a link to a parent would loop), a link
+// to a file is that file.
+// The listing's own type saves a look at each entry where the file system gives one.
+WalkEntry WalkEntryOf(int folderHandle, std::string_view name, unsigned char type) {
+  std::string ownName(name);
+  if (name.starts_with('.')) return {std::move(ownName), WalkEntry::Kind::Skipped, SkipReason::Hidden};
+  if (type == DT_REG) return {std::move(ownName), WalkEntry::Kind::File};
+  if (type == DT_DIR) return {std::move(ownName), WalkEntry::Kind::Folder};
+  struct stat info {};
+  if (::fstatat(folderHandle, ownName.c_str(), &info, AT_SYMLINK_NOFOLLOW) != 0)
+    return {std::move(ownName), WalkEntry::Kind::Other};
+  const bool link = S_ISLNK(info.st_mode);
+  if (link && ::fstatat(folderHandle, ownName.c_str(), &info, 0) != 0)
+    return {std::move(ownName), WalkEntry::Kind::Other};
+  if (S_ISDIR(info.st_mode)) {
+    if (link) return {std::move(ownName), WalkEntry::Kind::Skipped, SkipReason::FolderLink};
+    return {std::move(ownName), WalkEntry::Kind::Folder};
+  }
+  return {std::move(ownName), S_ISREG(info.st_mode) ? WalkEntry::Kind::File : WalkEntry::Kind::Other};
+}
+
 }  // namespace
 
 bool FolderExists(const std::string& path) {
@@ -100,6 +122,21 @@ std::vector<FolderEntry> ListFolder(const std::string& folder, const std::string
     const bool isFolder = ::fstatat(::dirfd(stream.Get()), entry->d_name, &info, 0) == 0 && S_ISDIR(info.st_mode);
     entries.push_back({std::string(name), isFolder ? file_attributes::kFolder : 0u});
   }
+  return entries;
+}
+
+std::optional<std::vector<WalkEntry>> ReadWalkEntries(const std::string& folder) {
+  const FolderStream stream(folder);
+  if (stream.Get() == nullptr) return std::nullopt;
+  std::vector<WalkEntry> entries;
+  for (;;) {
+    errno = 0;  // readdir's end and its failure both answer null; only a failure sets errno
+    const dirent* entry = ::readdir(stream.Get());
+    if (entry == nullptr) break;
+    const std::string_view name = entry->d_name;
+    if (name != "." && name != "..") entries.push_back(WalkEntryOf(::dirfd(stream.Get()), name, entry->d_type));
+  }
+  if (errno != 0) return std::nullopt;
   return entries;
 }
 

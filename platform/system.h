@@ -19,6 +19,11 @@ using WindowHandle = void*;
 // ("Cannot find the program's own file") when the system cannot tell.
 std::string ProgramPath();
 
+// `path` as a full path: unchanged when it is one, else joined to the current folder
+// (Windows: GetFullPathNameA, which also resolves "." and ".." parts). Links are not resolved.
+// Raises platform::Exception ("Cannot find the current folder") when the system cannot tell.
+std::string FullPath(const std::string& path);
+
 // Whether the process's standard error goes to a terminal (a console window on Windows)
 // rather than to a file or a pipe.
 bool StandardErrorIsTerminal();

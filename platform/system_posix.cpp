@@ -49,6 +49,16 @@ void StartDetached(const std::vector<std::string>& arguments, bool searchPath) {
 
 const PathStyle kNativePathStyle = PathStyle::Posix;
 
+std::string FullPath(const std::string& path) {
+  if (path.starts_with('/')) return path;
+  std::vector<char> folder(4096);
+  while (::getcwd(folder.data(), folder.size()) == nullptr) {
+    if (errno != ERANGE) throw Exception("Cannot find the current folder");
+    folder.resize(folder.size() * 2);
+  }
+  return WithTrailingSeparator(folder.data()) + (path == "." ? "" : path);
+}
+
 std::string ProgramPath() {
   // readlink neither ends the text with a zero nor says whether it was cut: grow until the
   // link's whole target fits with room to spare.

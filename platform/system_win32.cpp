@@ -29,6 +29,21 @@ std::string SystemErrorText(DWORD error) {
 
 }  // namespace
 
+// GetFullPathNameA answers the length it needs, terminating zero included, when the buffer is
+// too small, else the length written without it; 0 on failure ("GetFullPathNameA function").
+std::string FullPath(const std::string& path) {
+  std::string full(MAX_PATH, '\0');
+  for (;;) {
+    const DWORD length = GetFullPathNameA(path.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+    if (length == 0) throw Exception("Cannot find the current folder");
+    if (length < full.size()) {
+      full.resize(length);
+      return full;
+    }
+    full.resize(length);
+  }
+}
+
 std::string ProgramPath() {
   // GetModuleFileNameA cuts the path to the buffer and then returns the buffer's size:
   // grow until the whole path fits.

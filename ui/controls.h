@@ -212,15 +212,19 @@ struct ListRow {
 };
 
 // A list in report view: rows in the order added (never sorted), several may be selected, a
-// click selects the whole row.
+// click selects the whole row. Files and folders dragged from the shell onto the list fire
+// OnDropFiles with their full paths, in the drop's order.
 class ListView : public Control {
  public:
   using Control::Control;
   // The author pressed Delete while the list had the keyboard focus.
   Event OnDeleteKey;
+  std::function<void(const std::vector<std::string>& paths)> OnDropFiles;
   virtual int RowCount() const = 0;
   virtual ListRow Row(int index) const = 0;
   virtual void AddRow(const ListRow& row) = 0;
+  // Appends the rows in one go: the list is drawn again once, after the last.
+  virtual void AddRows(const std::vector<ListRow>& rows) = 0;
   virtual void DeleteRow(int index) = 0;
   virtual void ClearRows() = 0;
   virtual bool IsSelected(int index) const = 0;

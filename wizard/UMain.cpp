@@ -10,6 +10,7 @@
 #include "platform/system.h"
 #include "project/build_inputs.h"
 #include "project/product_name.h"
+#include "project/site_files.h"
 #include "ui/error_box.h"
 #include "vellora/version.h"
 #include "wizard/control_ids.h"
@@ -18,6 +19,9 @@
 namespace wizard {
 
 namespace {
+
+// A file's row in the list: its name, then its folder and its path.
+ui::ListRow FileRow(const project::ProjectFile& file) { return {file.Name, {file.Folder, file.Path}}; }
 
 // Geometry, in pixels at 96 DPI: the client area is 471 x 348, with the button bar (49 high)
 // along the bottom, the picture strip (145 wide) on the left and the pages (326 x 299) filling
@@ -325,6 +329,7 @@ void TMainForm::BindHandlers() {
   ExitButton->OnClick = [this] { ExitButtonClick(); };
   HelpButton->OnClick = [this] { HelpButtonClick(); };
   AddButton->OnClick = [this] { AddFiles(); };
+  ListView->OnDropFiles = [this](const std::vector<std::string>& paths) { ListViewDropFiles(paths); };
   RemoveButton->OnClick = [this] { RemoveFiles(); };
   ListView->OnDeleteKey = [this] { RemoveFiles(); };
   BrowseButton->OnClick = [this] { BrowseButtonClick(); };
@@ -412,6 +417,14 @@ void TMainForm::AddFiles() {
   if (!chosen.empty()) settings.initialDir = platform::FolderPart(chosen.front());
   // Told once, after the others were added.
   if (!notAdded.empty()) app_.ShowMessage(kNotAddedHeading + notAdded + "\r\n\r\n" + kNotAddedAdvice);
+}
+
+void TMainForm::ListViewDropFiles(const std::vector<std::string>& paths) {
+  const project::SiteFiles site = project::CollectSiteFiles(paths);
+  std::vector<ui::ListRow> rows;
+  for (const project::ProjectFile& file : project::FilesToAdd(Files(), site.paths)) rows.push_back(FileRow(file));
+  ListView->AddRows(rows);
+  if (!site.skipped.empty()) app_.ShowMessage(project::LeftOutMessage(site.skipped));
 }
 
 void TMainForm::RemoveFiles() {
@@ -575,9 +588,7 @@ std::vector<project::ProjectFile> TMainForm::Files() const {
 
 void TMainForm::ClearFiles() { ListView->ClearRows(); }
 
-void TMainForm::AppendFile(const project::ProjectFile& file) {
-  ListView->AddRow({file.Name, {file.Folder, file.Path}});
-}
+void TMainForm::AppendFile(const project::ProjectFile& file) { ListView->AddRow(FileRow(file)); }
 
 void TMainForm::ClearNavigationChoices() {
   IntroComboBox->ClearItems();

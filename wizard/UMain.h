@@ -76,6 +76,9 @@ class TMainForm : public project::IProjectSettings, public package::IMakerHost {
   // Back and Next: `sender` is the button pressed.
   void NavButtonClick(const ui::Control& sender);
   void AddFiles();
+  // Files and folders dropped on the file list: added as Add adds them, a folder with every
+  // file below it; one message says what was left out and why.
+  void ListViewDropFiles(const std::vector<std::string>& paths);
   void RemoveFiles();
   // Next on the Finish page: checks the values, builds the Leafbook, starts it if asked.
   void CreateLeafbook();

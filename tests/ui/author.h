@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ui/toolkit.h"
 
@@ -26,6 +27,8 @@ class Author {
   // Picks the entry at `index` from the drop-down list.
   virtual void Pick(ui::ComboBox& comboBox, int index) = 0;
   virtual void Click(ui::Button& button) = 0;
+  // Drops files and folders from the shell on the list.
+  virtual void DropFiles(ui::ListView& listView, const std::vector<std::string>& paths) = 0;
 };
 
 // The author for the backend this test program is built with.

@@ -23,6 +23,9 @@ class HeadlessAuthor : public Author {
   }
   void Pick(ui::ComboBox& comboBox, int index) override { EXPECT_TRUE(headless::Pick(comboBox, index)); }
   void Click(ui::Button& button) override { EXPECT_TRUE(headless::Click(button)); }
+  void DropFiles(ui::ListView& listView, const std::vector<std::string>& paths) override {
+    EXPECT_TRUE(headless::DropFiles(listView, paths));
+  }
 
  private:
   headless::HeadlessToolkit toolkit_;

@@ -1,5 +1,11 @@
 #include <windows.h>
 
+#include <shlobj.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
 #include "tests/ui/author.h"
 #include "ui/win32/win32_toolkit.h"
 #include "ui/win32/window.h"
@@ -41,6 +47,23 @@ class Win32Author : public Author {
   }
   void Click(ui::Button& button) override {
     SendMessageA(HandleOf(button), BM_CLICK, 0, 0);
+    Settle();
+  }
+  // What the shell posts after a drop: WM_DROPFILES with a global block that holds a
+  // DROPFILES header and the paths, each ended by a zero, the list by another ("DROPFILES
+  // structure"); the receiver releases it with DragFinish.
+  void DropFiles(ui::ListView& listView, const std::vector<std::string>& paths) override {
+    std::string names;
+    for (const std::string& path : paths) names += path + '\0';
+    names += '\0';
+    HGLOBAL block = GlobalAlloc(GHND, sizeof(DROPFILES) + names.size());
+    ASSERT_NE(block, nullptr);
+    auto* header = static_cast<DROPFILES*>(GlobalLock(block));
+    header->pFiles = sizeof(DROPFILES);
+    header->fWide = FALSE;
+    std::copy(names.begin(), names.end(), reinterpret_cast<char*>(header + 1));
+    GlobalUnlock(block);
+    ASSERT_TRUE(PostMessageA(HandleOf(listView), WM_DROPFILES, reinterpret_cast<WPARAM>(block), 0));
     Settle();
   }
 

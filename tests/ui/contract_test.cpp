@@ -107,4 +107,25 @@ TEST_F(VELLORA_CONTRACT_SUITE, AClickRunsTheHandlerOnce) {
   EXPECT_EQ(clicks, 1);
 }
 
+TEST_F(VELLORA_CONTRACT_SUITE, DroppedPathsReachTheListInTheDropsOrderAndItsRowsGoInInOneGo) {
+  ListView& list = author_->Kit().CreateListView(*form_, {.name = "List", .id = 204, .bounds = {100, 80, 130, 36}},
+                                                 {{"Name", 60}, {"Folder", ListColumn::kFill}});
+  list.AddRow({"first", {"row"}});
+  std::vector<std::vector<std::string>> drops;
+  list.OnDropFiles = [&](const std::vector<std::string>& paths) {
+    drops.push_back(paths);
+    std::vector<ListRow> rows;
+    rows.reserve(paths.size());
+    for (const std::string& path : paths) rows.push_back({path, {"dropped", "hidden text"}});
+    list.AddRows(rows);
+  };
+  const std::vector<std::string> paths = {"C:\\Site\\b.htm", "C:\\Site\\A folder", "C:\\Site\\a.htm"};
+  author_->DropFiles(list, paths);
+  EXPECT_EQ(drops, std::vector<std::vector<std::string>>{paths});
+  ASSERT_EQ(list.RowCount(), 4);
+  EXPECT_EQ(list.Row(0), (ListRow{"first", {"row"}}));
+  for (int row = 1; row < 4; ++row)
+    EXPECT_EQ(list.Row(row), (ListRow{paths[static_cast<std::size_t>(row - 1)], {"dropped", "hidden text"}}));
+}
+
 }  // namespace

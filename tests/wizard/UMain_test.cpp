@@ -65,10 +65,10 @@ class Wizard : public ::testing::Test {
   }
   std::string RootPath(const std::string& name) const { return root_ / name; }
 
-  // A file in the site folder under the data root.
+  // A file in the site folder under the data root (`name` may hold folders below it).
   std::string SiteFile(const std::string& name, const std::string& content = "<html></html>") {
-    std::filesystem::create_directories(root_.Path() / "site");
     std::string path = root_ / ("site" + kSeparator + name);
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
     WriteFileBytes(path, content);
     return path;
   }
@@ -421,6 +421,64 @@ TEST_F(Wizard, AChoiceOfMissingFilesOnlyStillMovesTheFolder) {
   Click(*f.AddButton);
   EXPECT_EQ(f.ListView->RowCount(), 0);
   EXPECT_EQ(toolkit_.ShownDialogs()[1].initialDir, RootPath("gone" + kSeparator));
+}
+
+// The names of the list's rows, as paths below the data root with forward slashes.
+std::vector<std::string> ListedBelow(const TMainForm& f, const std::string& root) {
+  std::vector<std::string> listed;
+  for (const ProjectFile& file : f.Files()) {
+    std::string path = file.Path.substr(root.size() + 1);
+    for (char& character : path) character = character == '\\' ? '/' : character;
+    listed.push_back(path);
+  }
+  return listed;
+}
+
+TEST_F(Wizard, ADroppedFolderAddsEveryFileBelowItInWalkOrderAndADroppedFileItself) {
+  TMainForm& f = Show();
+  WalkTo(TMainForm::kFilesPage);
+  const std::string listed = SiteFile("Index.htm");
+  toolkit_.AnswerDialog(DialogAnswer::Choose({listed}));
+  ASSERT_TRUE(Click(*f.AddButton));
+  for (const char* name : {"pics/b.png", "pics/A.png", "pics/small/s.png", "news.htm", "Zoo/z.htm"})
+    SiteFile(std::filesystem::path(name).make_preferred().string());
+  const std::string loose = RootPath("loose.htm");
+  WriteFileBytes(loose, "");
+
+  // The listed page again, in other letters, comes with the folder and is not added twice; a
+  // path with nothing behind it is passed over, as Add passes it over.
+  ASSERT_TRUE(ui::headless::DropFiles(*f.ListView, {loose, RootPath("site"), RootPath("nothing here")}));
+  EXPECT_EQ(ListedBelow(f, root_.Path().string()),
+            (std::vector<std::string>{"site/Index.htm", "loose.htm", "site/news.htm", "site/pics/A.png",
+                                      "site/pics/b.png", "site/pics/small/s.png", "site/Zoo/z.htm"}));
+  const ProjectFile added = f.Files().at(3);
+  EXPECT_EQ(added, (ProjectFile{"A.png", RootPath("site" + kSeparator + "pics" + kSeparator),
+                                RootPath("site" + kSeparator + "pics" + kSeparator + "A.png")}));
+  EXPECT_TRUE(App().Messages().empty()) << "nothing was left out";
+
+  ASSERT_TRUE(ui::headless::DropFiles(*f.ListView, {RootPath("site"), RootPath("LOOSE.htm")}));
+  EXPECT_EQ(f.ListView->RowCount(), 7) << "a second drop adds nothing";
+  EXPECT_TRUE(App().Messages().empty()) << "duplicates are skipped without a word, as Add skips them";
+}
+
+TEST_F(Wizard, ADropSaysInOneMessageWhatItLeftOutAndWhy) {
+  TMainForm& f = Show();
+  WalkTo(TMainForm::kFilesPage);
+  for (const char* name : {"index.htm", ".git/config", ".htaccess", "pics/.DS_Store", "pics/a.png"})
+    SiteFile(std::filesystem::path(name).make_preferred().string());
+  std::error_code failed;
+  std::filesystem::create_directory_symlink(root_.Path(), root_.Path() / "site" / "pics" / "up", failed);
+
+  ASSERT_TRUE(ui::headless::DropFiles(*f.ListView, {RootPath("site")}));
+  EXPECT_EQ(ListedBelow(f, root_.Path().string()), (std::vector<std::string>{"site/index.htm", "site/pics/a.png"}));
+  const std::string link = failed ? ""
+                                  : " - 1 link to a folder, not followed:\r\n    " +
+                                        RootPath("site" + kSeparator + "pics" + kSeparator + "up") + "\r\n";
+  EXPECT_EQ(App().Messages(),
+            std::vector<std::string>{(failed ? "3 files or folders were" : "4 files or folders were") +
+                                     std::string(" left out:\r\n") + link +
+                                     " - 3 hidden or system files or folders, or names starting "
+                                     "with a dot\r\n"});
 }
 
 TEST_F(Wizard, RemoveDeletesTheSelectedRowsAndKeepsTheOrder) {

@@ -222,6 +222,9 @@ class HeadlessListView : public HeadlessControl<ListView> {
     rows_.push_back(row);
     selected_.push_back(false);
   }
+  void AddRows(const std::vector<ListRow>& rows) override {
+    for (const ListRow& row : rows) AddRow(row);
+  }
   void DeleteRow(int index) override {
     const std::size_t at = Checked(index);
     rows_.erase(rows_.begin() + static_cast<std::ptrdiff_t>(at));
@@ -536,6 +539,12 @@ bool Select(ListView& listView, std::initializer_list<int> rows) {
 bool PressDelete(ListView& listView) {
   if (!CanReach(listView)) return false;
   Dispatch(As<HeadlessState>(listView).App(), listView.OnDeleteKey);
+  return true;
+}
+
+bool DropFiles(ListView& listView, const std::vector<std::string>& paths) {
+  if (!CanReach(listView)) return false;
+  if (listView.OnDropFiles) Dispatch(As<HeadlessState>(listView).App(), [&] { listView.OnDropFiles(paths); });
   return true;
 }
 

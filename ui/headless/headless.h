@@ -161,5 +161,8 @@ bool Pick(ComboBox& comboBox, int index);
 bool Select(ListView& listView, std::initializer_list<int> rows);
 // Presses Delete in the list.
 bool PressDelete(ListView& listView);
+// Drops files and folders from the shell on the list: OnDropFiles with the paths, through the
+// dispatcher.
+bool DropFiles(ListView& listView, const std::vector<std::string>& paths);
 
 }  // namespace ui::headless

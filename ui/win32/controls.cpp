@@ -1,5 +1,7 @@
 #include "ui/win32/controls.h"
 
+#include <shellapi.h>
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -417,6 +419,8 @@ Win32ListView::Win32ListView(FormContext& context, HWND parent, const ControlSpe
     : Win32Control<ListView>(context, spec), shownColumns_(static_cast<int>(columns.size())) {
   Attach(CreateChildControl(context, parent, WC_LISTVIEWA, LVS_REPORT | LVS_SHOWSELALWAYS, WS_EX_CLIENTEDGE, spec, ""));
   SendMessageA(window_, LVM_SETEXTENDEDLISTVIEWSTYLE, LVS_EX_FULLROWSELECT, LVS_EX_FULLROWSELECT);
+  SetWindowSubclass(window_, DropSubclass, 0, reinterpret_cast<DWORD_PTR>(this));
+  DragAcceptFiles(window_, TRUE);
   for (int index = 0; index < shownColumns_; ++index) {
     const ListColumn& column = columns[static_cast<std::size_t>(index)];
     std::string caption = column.caption;
@@ -430,6 +434,37 @@ Win32ListView::Win32ListView(FormContext& context, HWND parent, const ControlSpe
       SendMessageA(window_, LVM_SETCOLUMNWIDTH, static_cast<WPARAM>(index), LVSCW_AUTOSIZE_USEHEADER);
     }
   }
+}
+
+// Unsubclassed before the window goes: the subclass procedure points at this object.
+Win32ListView::~Win32ListView() {
+  RemoveWindowSubclass(window_, DropSubclass, 0);
+  DestroyOwnWindow();
+}
+
+// The list takes files dragged from the shell: DragAcceptFiles marks the list view's own window,
+// so a drop elsewhere on the page is refused; the drop arrives as WM_DROPFILES at the list
+// view, whose procedure is subclassed for it (SetWindowSubclass, Common Controls 6).
+LRESULT CALLBACK Win32ListView::DropSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                             DWORD_PTR self) {
+  (void)id;
+  if (message != WM_DROPFILES) return DefSubclassProc(window, message, wParam, lParam);
+  reinterpret_cast<Win32ListView*>(self)->ReceiveDrop(reinterpret_cast<HDROP>(wParam));
+  return 0;
+}
+
+// DragQueryFile with 0xFFFFFFFF gives the count, with a null buffer a path's length without
+// its terminating zero; DragFinish releases the drop's memory ("DragFinish function").
+void Win32ListView::ReceiveDrop(HDROP drop) {
+  std::vector<std::string> paths;
+  const UINT count = DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0);
+  for (UINT index = 0; index < count; ++index) {
+    std::string path(DragQueryFileA(drop, index, nullptr, 0), '\0');
+    DragQueryFileA(drop, index, path.data(), static_cast<UINT>(path.size() + 1));
+    paths.push_back(std::move(path));
+  }
+  DragFinish(drop);
+  if (OnDropFiles) Dispatch(context_.App(), [&] { OnDropFiles(paths); });
 }
 
 std::size_t Win32ListView::CheckedRow(int index) const {
@@ -453,6 +488,22 @@ void Win32ListView::AddRow(const ListRow& row) {
     SendMessageA(window_, LVM_SETITEMTEXTA, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&subItem));
   }
   rows_.push_back(row);
+}
+
+// Redrawing is switched off while the rows go in (WM_SETREDRAW), and the list view is told the
+// new count first (LVM_SETITEMCOUNT) so that it allocates once; one repaint follows.
+void Win32ListView::AddRows(const std::vector<ListRow>& rows) {
+  if (rows.empty()) return;
+  SendMessageA(window_, WM_SETREDRAW, FALSE, 0);
+  struct RedrawAgain {
+    HWND window;
+    ~RedrawAgain() {
+      SendMessageA(window, WM_SETREDRAW, TRUE, 0);
+      InvalidateRect(window, nullptr, TRUE);
+    }
+  } const redrawAgain{window_};
+  SendMessageA(window_, LVM_SETITEMCOUNT, static_cast<WPARAM>(rows_.size() + rows.size()), 0);
+  for (const ListRow& row : rows) AddRow(row);
 }
 
 void Win32ListView::DeleteRow(int index) {

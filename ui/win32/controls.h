@@ -208,9 +208,11 @@ class Win32Image : public Win32Control<Image> {
 class Win32ListView : public Win32Control<ListView> {
  public:
   Win32ListView(FormContext& context, HWND parent, const ControlSpec& spec, const std::vector<ListColumn>& columns);
+  ~Win32ListView() override;
   int RowCount() const override { return static_cast<int>(rows_.size()); }
   ListRow Row(int index) const override { return rows_.at(CheckedRow(index)); }
   void AddRow(const ListRow& row) override;
+  void AddRows(const std::vector<ListRow>& rows) override;
   void DeleteRow(int index) override;
   void ClearRows() override;
   bool IsSelected(int index) const override;
@@ -218,6 +220,10 @@ class Win32ListView : public Win32Control<ListView> {
 
  private:
   std::size_t CheckedRow(int index) const;
+  // The list view's own window procedure, subclassed for WM_DROPFILES.
+  static LRESULT CALLBACK DropSubclass(HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR id,
+                                       DWORD_PTR self);
+  void ReceiveDrop(HDROP drop);
 
   int shownColumns_;
   // The rows as the program gave them, texts beyond the shown columns included: the list
