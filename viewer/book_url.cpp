@@ -117,7 +117,9 @@ bool RestOfBookUrl(std::string_view url, std::string_view& rest) {
 
 }  // namespace
 
-std::string EntryUrl(std::string_view name) { return std::string(kBookRoot) + PercentEncode(name, true); }
+std::string EncodedEntryName(std::string_view name) { return PercentEncode(name, true); }
+
+std::string EntryUrl(std::string_view name) { return std::string(kBookRoot) + EncodedEntryName(name); }
 
 std::string MissingPageUrl(std::string_view text) {
   return std::string(kBookRoot) + std::string(kMissingPagePath) + "?" + PercentEncode(text, false);

@@ -17,6 +17,10 @@ inline constexpr std::string_view kBookScheme = "leafbook";
 inline constexpr std::string_view kBookRoot = "leafbook://book/";
 inline constexpr std::string_view kMissingPagePath = ":missing";
 
+// The name of an entry as it stands in an address: every byte other than letters, digits,
+// '-', '.', '_', '~' and '/' percent-encoded.
+std::string EncodedEntryName(std::string_view name);
+
 // The address of the entry named `name` ('/' between folders): every byte other than letters,
 // digits, '-', '.', '_', '~' and '/' percent-encoded (so Windows-1252 bytes travel as %XX).
 std::string EntryUrl(std::string_view name);
