@@ -39,7 +39,7 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const ConsoleStream out(std::cout, platform::StandardStream::Output);
   const ConsoleStream err(std::cerr, platform::StandardStream::Error);
-  cli::Console console{std::cout, std::cerr, platform::StandardErrorIsTerminal()};
+  cli::Console console{std::cout, std::cerr, platform::StandardErrorIsTerminal(), platform::StandardOutputShowsBold()};
   const int code = cli::RunLeafbook(args, console);
   // Output that could not be written (a full disk, a closed pipe) is a failure of the work.
   if (!std::cout.flush()) {
