@@ -2,11 +2,17 @@
 
 namespace cli {
 
+bool IsHelpOption(const std::string& arg) { return arg == "--help" || arg == "-h" || arg == "/?"; }
+
 Arguments::Arguments(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
                      const std::set<std::string>& flagOptions) {
   bool optionsEnded = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
+    if (!optionsEnded && IsHelpOption(arg) && flagOptions.count("--help") != 0) {
+      flags_.insert("--help");
+      continue;
+    }
     if (optionsEnded || arg.size() < 2 || arg.compare(0, 2, "--") != 0) {
       positionals_.push_back(arg);
       continue;

@@ -1,7 +1,7 @@
 #pragma once
 // A small command-line parser: "--name value", "--name=value", "--flag", and positional
-// arguments, in any order; "--" ends the options. Wrong usage raises UsageError, which the
-// tool reports with exit code 2.
+// arguments, in any order; "--" ends the options (a file named "-h" is "-- -h"). Wrong usage raises UsageError, which
+// the tool reports with exit code 2.
 
 #include <map>
 #include <optional>
@@ -17,9 +17,13 @@ class UsageError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// "--help", and its short forms "-h" and, as Windows programs take it, "/?".
+bool IsHelpOption(const std::string& arg);
+
 class Arguments {
  public:
   // `valueOptions` take a value, `flagOptions` do not; any other option is a usage error.
+  // "-h" and "/?" stand for "--help" when it is one of `flagOptions`.
   Arguments(const std::vector<std::string>& args, const std::set<std::string>& valueOptions,
             const std::set<std::string>& flagOptions);
 

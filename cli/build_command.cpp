@@ -14,6 +14,7 @@
 #include "cli/leafbook_summary.h"
 #include "cli/usage.h"
 #include "package/Maker_U1.h"
+#include "package/signed_stub.h"
 #include "platform/visible_text.h"
 #include "project/UGlobal.h"
 #include "project/build_inputs.h"
@@ -103,6 +104,10 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
               << summary.originalBytes << " bytes in, " << summary.storedBytes << " bytes out ("
               << FormatRatio(summary.storedBytes, summary.originalBytes) << "), " << std::fixed << std::setprecision(2)
               << seconds << " s\n";
+  if (package::StubIsSigned(stubPath)) {
+    console.err << "leafbook: warning: " << platform::VisibleText(stubPath) << ": " << package::kSignedStubWarning
+                << "\n";
+  }
   return kExitSuccess;
 }
 

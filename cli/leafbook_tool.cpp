@@ -28,7 +28,7 @@ int RunLeafbook(const std::vector<std::string>& args, Console& console) {
     console.err << "leafbook: missing command\n" << ToolUsage();
     return kExitUsage;
   }
-  if (args[0] == "--help" || args[0] == "-h") {
+  if (IsHelpOption(args[0])) {
     console.out << ToolUsage();
     return kExitSuccess;
   }

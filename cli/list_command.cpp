@@ -47,6 +47,11 @@ int RunList(const std::vector<std::string>& args, Console& console) {
   out << "Leafbook " << platform::VisibleText(path) << "\n";
   out << "  " << std::left << std::setw(16) << "Stub" << reader.StubSize() << " bytes\n";
   out << "  " << std::setw(16) << "Appended" << reader.AppendedLength() << " bytes\n";
+  if (const package::LeafbookLayout& layout = reader.Layout(); layout.certificateTableSize != 0) {
+    out << "  " << std::setw(16) << "Signed"
+        << "certificate table of " << layout.certificateTableSize << " bytes at offset "
+        << layout.certificateTableOffset << "\n";
+  }
   out << "  " << std::setw(16) << "Files" << header.FileCount << "\n";
   for (const auto& field : package::kHeaderTextFields) {
     if (field.text == package::HeaderText::ReservedField) continue;

@@ -7,7 +7,10 @@
 
 #include "cli/commands.h"
 #include "platform/console_output.h"
+#include "platform/errors.h"
+#include "platform/program_arguments.h"
 #include "platform/system.h"
+#include "platform/visible_text.h"
 
 namespace {
 
@@ -36,9 +39,16 @@ class ConsoleStream {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
   const ConsoleStream out(std::cout, platform::StandardStream::Output);
   const ConsoleStream err(std::cerr, platform::StandardStream::Error);
+  std::vector<std::string> args;
+  try {
+    args = platform::ProgramArguments(argc, argv);
+  } catch (const platform::Exception& error) {
+    // A name that the system cannot hand to the file functions: the work cannot be done.
+    std::cerr << "leafbook: " << platform::VisibleText(error.Message()) << "\n";
+    return cli::kExitFailure;
+  }
   cli::Console console{std::cout, std::cerr, platform::StandardErrorIsTerminal(), platform::StandardOutputShowsBold()};
   const int code = cli::RunLeafbook(args, console);
   // Output that could not be written (a full disk, a closed pipe) is a failure of the work.

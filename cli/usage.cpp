@@ -17,7 +17,7 @@ std::string ToolUsage() {
          "  search FILE QUERY...  find the pages of a Leafbook that hold every word of QUERY\n"
          "\n"
          "Options:\n"
-         "  --help               show this text, or a command's ('leafbook build --help')\n"
+         "  --help, -h, /?       show this text, or a command's ('leafbook build --help')\n"
          "  --version            show the tool's version\n"
          "\n"
          "Exit codes: 0 success, 1 the work failed, 2 wrong usage.\n";

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <new>
 
+#include "package/pe_security.h"
+
 namespace package {
 
 namespace {
@@ -15,6 +17,10 @@ constexpr std::int64_t kMostBytesPerStreamByte = 8 * 60 / 10;
 constexpr std::int64_t kLongestEmptyStream = 2;
 // Payload bytes read at a time while expanding.
 constexpr std::int32_t kReadBlock = 64 * 1024;
+// Signing tools align the certificate table to 8 bytes with zero bytes after the file's end,
+// and every certificate in it likewise ("PE Format", The Attribute Certificate Table).
+constexpr std::int64_t kCertificateAlignment = 8;
+constexpr std::int64_t kCertificateHeaderSize = 8;  // WIN_CERTIFICATE: dwLength, wRevision, wCertificateType
 
 std::string Number(std::int64_t value) { return std::to_string(value); }
 
@@ -24,7 +30,7 @@ class LayoutWalk {
   LayoutWalk(IByteSource& source, LeafbookLayout& layout, LeafbookProblem& problem)
       : source_(source), layout_(layout), problem_(problem) {}
 
-  bool Run() { return ReadTrailer() && ReadHeader() && ReadEntries(); }
+  bool Run() { return FindEnd() && ReadTrailer() && CheckStubSignature() && ReadHeader() && ReadEntries(); }
 
  private:
   bool Fail(Damage kind, std::string what) {
@@ -39,18 +45,75 @@ class LayoutWalk {
   bool Read(std::int64_t offset, void* buffer, std::int64_t count) {
     return source_.ReadAt(offset, buffer, count) || Fail(Damage::Unreadable, "it cannot be read");
   }
+  std::string DirectoryNames() const {
+    return "the security directory names " + Number(directory_.size) + " bytes at offset " + Number(directory_.offset);
+  }
 
+  bool FindEnd();
+  bool CheckCertificateTable();
   bool ReadTrailer();
+  bool CheckStubSignature();
   bool ReadHeader();
   bool ReadEntries();
 
   IByteSource& source_;
   LeafbookLayout& layout_;
   LeafbookProblem& problem_;
+  SecurityDirectory directory_;
+  std::int64_t end_ = 0;  // just past the trailer
 };
 
+bool LayoutWalk::FindEnd() {
+  end_ = source_.Size();
+  if (!ReadSecurityDirectory(source_, directory_)) return Fail(Damage::Unreadable, "it cannot be read");
+  if (directory_.size == 0) return true;
+  const std::int64_t tableEnd = directory_.offset + directory_.size;
+  if (tableEnd > end_) {
+    return Fail(Damage::BadSignature, DirectoryNames() + ", past the end of the file (" + Number(end_) + " bytes)");
+  }
+  // A table that does not end the file is not the Leafbook's own signature: checked once the
+  // stub's size is known (CheckStubSignature).
+  if (tableEnd < end_) return true;
+  if (!CheckCertificateTable()) return false;
+
+  // The zero bytes that align the table; the trailer's last byte, the magic's, is not zero.
+  std::uint8_t padding[kCertificateAlignment - 1];
+  const std::int64_t paddingRoom = std::min<std::int64_t>(kCertificateAlignment - 1, directory_.offset);
+  if (!Read(directory_.offset - paddingRoom, padding, paddingRoom)) return false;
+  std::int64_t zeros = 0;
+  while (zeros < paddingRoom && padding[paddingRoom - 1 - zeros] == 0) ++zeros;
+  end_ = directory_.offset - zeros;
+  layout_.certificateTableOffset = directory_.offset;
+  layout_.certificateTableSize = directory_.size;
+  return true;
+}
+
+// The table's WIN_CERTIFICATE entries, each dwLength bytes and aligned to 8 bytes, must fill
+// it exactly; the last may leave out its alignment.
+bool LayoutWalk::CheckCertificateTable() {
+  const std::int64_t tableEnd = directory_.offset + directory_.size;
+  for (std::int64_t at = directory_.offset; at < tableEnd;) {
+    const std::int64_t left = tableEnd - at;
+    if (left < kCertificateHeaderSize) {
+      return Fail(Damage::BadSignature, "the certificate table is cut short: " + Number(left) + " bytes at offset " +
+                                            Number(at) + " are too few for a certificate");
+    }
+    std::uint8_t header[kCertificateHeaderSize];
+    if (!Read(at, header, kCertificateHeaderSize)) return false;
+    const std::int64_t length = static_cast<std::uint32_t>(LoadInt32(header));
+    if (length < kCertificateHeaderSize || length > left) {
+      return Fail(Damage::BadSignature, "the certificate table is cut short: its certificate at offset " + Number(at) +
+                                            " counts " + Number(length) + " bytes, but " + Number(left) +
+                                            " bytes of the table are left");
+    }
+    const std::int64_t aligned = (length + kCertificateAlignment - 1) / kCertificateAlignment * kCertificateAlignment;
+    at += std::min(aligned, left);
+  }
+  return true;
+}
+
 bool LayoutWalk::ReadTrailer() {
-  const std::int64_t size = source_.Size();
+  const std::int64_t size = end_;
   if (size < kTrailerSize)
     return Fail(Damage::NotALeafbook, "it is shorter than a trailer (" + Number(size) + " bytes)");
   std::uint8_t trailer[kTrailerSize];
@@ -66,6 +129,15 @@ bool LayoutWalk::ReadTrailer() {
   }
   layout_.appendedLength = appended;
   layout_.stubSize = size - kTrailerSize - appended;
+  return true;
+}
+
+bool LayoutWalk::CheckStubSignature() {
+  if (directory_.size == 0 || layout_.certificateTableSize != 0) return true;
+  if (directory_.offset + directory_.size > layout_.stubSize) {
+    return Fail(Damage::BadSignature, DirectoryNames() + ", which overlap the appended part (offsets " +
+                                          Number(layout_.stubSize) + " to " + Number(end_) + ")");
+  }
   return true;
 }
 
@@ -114,7 +186,7 @@ bool LayoutWalk::ReadHeader() {
 }
 
 bool LayoutWalk::ReadEntries() {
-  const std::int64_t end = source_.Size() - kTrailerSize;
+  const std::int64_t end = end_ - kTrailerSize;
   std::int64_t offset =
       layout_.stubSize + kHeaderFixedSize + static_cast<std::int64_t>(layout_.header.AboutText.size());
   std::vector<LeafbookEntry>& entries = layout_.entries;

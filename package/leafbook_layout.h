@@ -33,6 +33,7 @@ class IByteSource {
 enum class Damage {
   NotALeafbook,    // shorter than a trailer, or no magic at its end
   Truncated,       // the trailer counts more appended bytes than precede it
+  BadSignature,    // the security directory or its certificate table breaks the format
   BadHeader,       // a header field breaks the format
   BadEntry,        // an entry breaks the format
   PayloadDamaged,  // a payload does not expand to exactly its UncompressedLength
@@ -70,12 +71,27 @@ struct LeafbookEntry {
 struct LeafbookLayout {
   std::int64_t stubSize = 0;
   std::int32_t appendedLength = 0;
+  // A signed Leafbook's certificate table, which ends the file after the trailer and up to 7
+  // zero bytes of padding; its size is 0 when the Leafbook is not signed.
+  std::int64_t certificateTableOffset = 0;
+  std::int64_t certificateTableSize = 0;
   LeafbookHeader header;
   std::vector<LeafbookEntry> entries;
+
+  // The file offset just past the trailer: the file's size, unless the Leafbook is signed.
+  std::int64_t End() const { return stubSize + appendedLength + kTrailerSize; }
 };
 
 // Reads and checks the trailer, the header and every entry of `source` (not the payloads'
 // contents) into `layout`. False, with `problem` filled, at the first thing wrong.
+//
+// The Leafbook ends at the end of the file, or, when the file is signed (a PE file whose
+// security directory names a certificate table that ends the file), just before that table
+// and up to 7 zero bytes of padding, which signing tools put in to align the table to 8
+// bytes. Damage (BadSignature): a security directory that names bytes past the end of the
+// file or bytes of the appended part, or a certificate table whose entries do not fill it
+// exactly. A security directory that names bytes inside the stub (a stub signed before the
+// book was built) is left alone.
 bool ReadLeafbookLayout(IByteSource& source, LeafbookLayout& layout, LeafbookProblem& problem);
 
 // One entry's file, expanded.

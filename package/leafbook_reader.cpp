@@ -23,6 +23,8 @@ std::string ProblemMessage(const std::string& name, const LeafbookProblem& probl
       return name + " is truncated: " + problem.what;
     case Damage::BadHeader:
       return name + " has a damaged header: " + problem.what;
+    case Damage::BadSignature:
+      return name + " has a damaged signature: " + problem.what;
     case Damage::BadEntry:
     case Damage::PayloadDamaged:
       break;

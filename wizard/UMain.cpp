@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "package/Maker_U1.h"
+#include "package/signed_stub.h"
 #include "platform/ascii_case.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
@@ -10,6 +11,7 @@
 #include "project/build_inputs.h"
 #include "vellora/version.h"
 #include "wizard/control_ids.h"
+#include "wizard/help_source.h"
 
 namespace wizard {
 
@@ -396,6 +398,8 @@ void TMainForm::CreateLeafbook() {
     package::TMaker maker(project::StubPath(dataRoot_), project::ExistingFilePaths(*this), outputPath, *this);
     maker.Build();
   }
+  // A signed stub's signature broke when the book was appended: the author is told to sign the result.
+  if (package::StubIsSigned(project::StubPath(dataRoot_))) app_.ShowMessage(package::kSignedStubWarning);
   // Only after a build without error, and as the check box reads now.
   if (RunCheckBox->Checked()) app_.StartProgram(outputPath);
 }
@@ -433,8 +437,20 @@ void TMainForm::FormClose() {
 void TMainForm::ExitButtonClick() { form_->Close(); }
 
 void TMainForm::HelpButtonClick() {
-  app_.SetHelpFile(platform::FolderPart(platform::ProgramPath()) + "Help" + platform::PathSeparator() + "Draftory.hlp");
-  app_.HelpCommand(ui::kHelpFinder, 0);
+  const std::string helpFolder = platform::FolderPart(platform::ProgramPath()) + "Help" + platform::PathSeparator();
+  const HelpChoice help = ChooseHelp(helpFolder);
+  switch (help.kind) {
+    case HelpKind::WinHelpFile:
+      app_.SetHelpFile(help.path);
+      app_.HelpCommand(ui::kHelpFinder, 0);
+      return;
+    case HelpKind::Guide:
+      OpenDocument(help.path);
+      return;
+    case HelpKind::Missing:
+      app_.ShowMessage(MissingHelpMessage(helpFolder));
+      return;
+  }
 }
 
 void TMainForm::Image1Click() { OpenDocument(brand_.Homepage()); }

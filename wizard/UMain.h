@@ -85,6 +85,8 @@ class TMainForm : public project::IProjectSettings, public package::IMakerHost {
   // Saves the values as "Default", then under the product name; an error keeps the window open.
   void FormClose();
   void ExitButtonClick();
+  // Opens Help\Draftory.hlp beside the program when it exists, else the author's guide there
+  // (help_source.h); says what is missing when neither does.
   void HelpButtonClick();
   void Image1Click();
   // Asks the shell to open the address; whether it could is not reported.

@@ -7,14 +7,17 @@
 #include <sstream>
 
 #include "cli/commands.h"
+#include "cli/usage.h"
 #include "compression/SECompress.h"
 #include "package/leafbook_format.h"
+#include "package/signed_stub.h"
 #include "platform/file_stream.h"
 #include "platform/paths.h"
 #include "platform/utf8.h"
 #include "platform/visible_text.h"
 #include "tests/cli/tool_run.h"
 #include "tests/support/leafbook_bytes.h"
+#include "tests/support/signed_pe.h"
 #include "tests/support/temp_dir.h"
 
 using namespace package;
@@ -169,6 +172,25 @@ TEST_F(LeafbookToolTest, FailuresOfTheWorkAndOfUsageHaveTheirExitCodes) {
     EXPECT_EQ(help.code, kExitSuccess);
     EXPECT_NE(help.out.find("Usage: leafbook " + command), std::string::npos);
   }
+}
+
+// Windows users ask with "/?", others with "-h": both show the help, of the tool and of each
+// command; after "--" they are names like any other.
+TEST_F(LeafbookToolTest, EveryFormOfHelpShowsTheHelp) {
+  for (const std::string help : {"--help", "-h", "/?"}) {
+    const ToolRun tool = Leafbook({help});
+    EXPECT_EQ(tool.code, kExitSuccess) << help;
+    EXPECT_EQ(tool.out, cli::ToolUsage()) << help;
+    for (const std::string command : {"build", "list", "verify", "extract", "view"}) {
+      const ToolRun run = Leafbook({command, help});
+      EXPECT_EQ(run.code, kExitSuccess) << command << " " << help;
+      EXPECT_EQ(run.out.rfind("Usage: leafbook " + command, 0), 0u) << command << " " << help << ": " << run.out;
+    }
+  }
+  EXPECT_NE(cli::ToolUsage().find("--help, -h, /?"), std::string::npos);
+  const ToolRun named = Leafbook({"verify", "--", "-h"});
+  EXPECT_EQ(named.code, kExitFailure);
+  EXPECT_EQ(named.err, "leafbook: Cannot open file -h\n");
 }
 
 // On a terminal the bar is one line of at most 79 columns, however long the file names, and a
@@ -399,6 +421,65 @@ TEST_F(LeafbookToolTest, VerifyRejectsDamagedLeafbooks) {
     EXPECT_EQ(verify.code, kExitFailure) << damaged.what;
     EXPECT_NE(verify.err.find(damaged.mentions), std::string::npos) << damaged.what << ": " << verify.err;
   }
+}
+
+// A Leafbook signed after it was built (osslsigncode, a throwaway certificate): listed as
+// signed, sound, extracted exactly, and its signature still valid after all of it.
+TEST_F(LeafbookToolTest, SignedLeafbooksListVerifyAndExtractExactly) {
+  if (!CodeSigner::ToolsPresent()) GTEST_SKIP() << "osslsigncode or openssl is not installed";
+  const CodeSigner signer(dir_.Path().string());
+  WriteBytes(At(root_, "extractor.sys"), MinimalPeImage());
+  ASSERT_EQ(Leafbook({"build", "--root", root_, "Guide"}).code, kExitSuccess);
+  const std::string book = dir_ / "signed.exe";
+  signer.Sign(At(root_, "Guide.exe"), book);
+  const Bytes signedBytes = ReadFileBytes(book);
+  const std::size_t directory = SecurityDirectoryOffset(signedBytes);
+  const std::int32_t tableOffset = package::LoadInt32(&signedBytes[directory]);
+  const std::int32_t tableSize = package::LoadInt32(&signedBytes[directory + 4]);
+  EXPECT_EQ(static_cast<std::size_t>(tableOffset) + static_cast<std::size_t>(tableSize), signedBytes.size());
+
+  const ToolRun list = Leafbook({"list", book});
+  ASSERT_EQ(list.code, kExitSuccess) << list.err;
+  EXPECT_NE(list.out.find("\n  Signed          certificate table of " + std::to_string(tableSize) +
+                          " bytes at offset " + std::to_string(tableOffset) + "\n"),
+            std::string::npos)
+      << list.out;
+
+  const ToolRun verify = Leafbook({"verify", book});
+  EXPECT_EQ(verify.code, kExitSuccess) << verify.err;
+  EXPECT_NE(verify.out.find(": sound, 3 entries"), std::string::npos) << verify.out;
+
+  const std::string target = dir_ / "out";
+  const ToolRun extract = Leafbook({"extract", book, "--to", target});
+  ASSERT_EQ(extract.code, kExitSuccess) << extract.err;
+  EXPECT_EQ(ReadFileBytes(fs::path(target) / "index.htm"), ReadFileBytes(files_[0]));
+  EXPECT_EQ(ReadFileBytes(fs::path(target) / "pages" / "a.htm"), ReadFileBytes(files_[1]));
+  EXPECT_EQ(ReadFileBytes(fs::path(target) / "logo.bmp"), ReadFileBytes(files_[2]));
+  EXPECT_TRUE(signer.Verifies(book)) << ReadFileText(dir_ / "verify.log");
+
+  // Cut short, as an interrupted download leaves it: the table no longer fits the file.
+  WriteBytes(book, Bytes(signedBytes.begin(), signedBytes.end() - 16));
+  const ToolRun cut = Leafbook({"verify", book});
+  EXPECT_EQ(cut.code, kExitFailure);
+  EXPECT_NE(cut.err.find("signed.exe has a damaged signature: the security directory names"), std::string::npos)
+      << cut.err;
+}
+
+// A stub that is signed itself: the book is built, and the author is told that its signature
+// broke and what to sign instead; an unsigned stub gets no such word.
+TEST_F(LeafbookToolTest, BuildingOnASignedStubWarns) {
+  const std::string warning =
+      std::string("leafbook: warning: ") + At(root_, "extractor.sys") + ": " + package::kSignedStubWarning + "\n";
+  WriteBytes(At(root_, "extractor.sys"), WithCertificateTable(MinimalPeImage()));
+  const ToolRun signedStub = Leafbook({"build", "--root", root_, "Guide"});
+  EXPECT_EQ(signedStub.code, kExitSuccess) << signedStub.err;
+  EXPECT_NE(signedStub.err.find(warning), std::string::npos) << signedStub.err;
+  EXPECT_EQ(Leafbook({"verify", At(root_, "Guide.exe")}).code, kExitSuccess);
+
+  WriteBytes(At(root_, "extractor.sys"), MinimalPeImage());
+  const ToolRun unsignedStub = Leafbook({"build", "--root", root_, "Guide"});
+  EXPECT_EQ(unsignedStub.code, kExitSuccess) << unsignedStub.err;
+  EXPECT_EQ(unsignedStub.err.find("warning"), std::string::npos) << unsignedStub.err;
 }
 
 }  // namespace

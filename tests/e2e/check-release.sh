@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # The release zip as a user gets it, under Wine (scripts/test-win32 runs it in the 32-bit Wine
 # environment):
-# - it holds the programs, brandname.dll, extractor.sys, the read-me and the sample site,
-#   and nothing else; the programs are stripped and carry the version in their version
+# - it holds the programs, brandname.dll, extractor.sys, the read-me, the author's guide in
+#   Help and the sample site, and nothing else; the programs are stripped and carry the version in their version
 #   information;
 # - unpacked into a fresh folder (with a space in its path), its leafbook.exe builds the sample
 #   product from a product folder beside the programs (the data root, as the registry names
@@ -46,11 +46,12 @@ unzip -q "$zip" -d "$unpacked"
 folder="$unpacked/$name"
 [ -d "$folder" ] || fail "the zip does not hold the folder $name"
 listing=$(cd "$folder" && find . -mindepth 1 -not -path './Sample/site/*' | sort)
-expected=$(printf './%s\n' ReadMe.txt Sample Sample/about.txt Sample/site VelloraWizard.exe brandname.dll \
-  extractor.sys leafbook.exe | sort)
+expected=$(printf './%s\n' Help Help/Guide.html ReadMe.txt Sample Sample/about.txt Sample/site VelloraWizard.exe \
+  brandname.dll extractor.sys leafbook.exe | sort)
 [ "$listing" = "$expected" ] || fail "the zip's folder holds:"$'\n'"$listing"
 diff -r "$source_dir/examples/site" "$folder/Sample/site" || fail "Sample/site differs from examples/site"
 cmp "$source_dir/examples/about.txt" "$folder/Sample/about.txt" || fail "Sample/about.txt differs"
+cmp "$source_dir/release/Help/Guide.html" "$folder/Help/Guide.html" || fail "Help/Guide.html differs"
 grep -q $'\r$' "$folder/ReadMe.txt" || fail "ReadMe.txt does not have Windows line ends"
 
 # objdump and windres of the i686 toolchain read the programs' symbols and version information.

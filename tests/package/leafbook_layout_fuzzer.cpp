@@ -1,5 +1,5 @@
-// Feeds the strict walk (package/leafbook_layout.h) damaged Leafbooks: either the input's
-// bytes as they are (after a first byte with bit 0 clear), or a real Leafbook (built once by
+// Feeds the strict walk (package/leafbook_layout.h) damaged Leafbooks, signed ones among them:
+// either the input's bytes as they are (after a first byte with bit 0 clear), or a real Leafbook (built once by
 // TMaker) with the input's bytes patched into it and, at times, cut short with its trailer put
 // back, so that damage reaches past the trailer's checks. The walk must refuse, with a
 // problem named, or describe entries that lie inside the file; every entry either expands to
@@ -133,7 +133,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(!problem.what.empty());
     return 0;
   }
-  const std::int64_t trailerStart = source.Size() - 8;
+  // The book ends the file, or, signed, lies before the certificate table that ends it and
+  // at most 7 bytes of padding.
+  if (layout.certificateTableSize == 0) {
+    Require(layout.End() == source.Size());
+  } else {
+    Require(layout.certificateTableOffset + layout.certificateTableSize == source.Size());
+    Require(layout.End() <= layout.certificateTableOffset && layout.certificateTableOffset - layout.End() <= 7);
+  }
+  const std::int64_t trailerStart = layout.End() - 8;
   Require(layout.stubSize >= 0 && layout.stubSize + layout.appendedLength == trailerStart);
   std::int64_t end = layout.stubSize;
   for (std::size_t i = 0; i < layout.entries.size(); ++i) {

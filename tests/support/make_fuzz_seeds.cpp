@@ -1,8 +1,8 @@
 // Writes the seed corpora of the fuzzers (scripts/fuzz runs it): real bit streams of every
 // data class with their real lengths, real Leafbooks (the sample site built by TMaker, and
-// Leafbooks written byte by byte with hostile entry paths and extreme header values), hostile
-// entry paths, and requests as the viewer's engine makes them. The same seeds on every run and
-// every machine.
+// Leafbooks written byte by byte with hostile entry paths, extreme header values or a
+// signature's certificate table after them), hostile entry paths, and requests as the
+// viewer's engine makes them. The same seeds on every run and every machine.
 //
 //   make_fuzz_seeds OUTPUT-FOLDER      writes OUTPUT-FOLDER/<fuzzer>/<seed>
 
@@ -19,6 +19,7 @@
 #include "tests/support/bytes.h"
 #include "tests/support/corpus.h"
 #include "tests/support/leafbook_bytes.h"
+#include "tests/support/signed_pe.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -164,6 +165,20 @@ void WriteLeafbookSeeds(const fs::path& folder) {
   extreme.texts[package::HeaderText::SplashScreen] = "C:\\Book\\images\\splash.bmp";
   extreme.about = std::string(3000, 'A') + "\r\n" + std::string(10, '\n') + "\x1B[2J\xC2\x85 caf\xE9";
   Write(folder, "extreme-header", Raw(ComposeLeafbook(extreme)));
+
+  // Signed as signing tools sign (a certificate table after the book, the security directory
+  // naming it), on PE32 and PE32+ stubs; a table of two certificates; a stub signed itself.
+  BookSpec signedBook = CraftedBook({{"C:\\Book\\index.htm", corpus::HtmlText(400)}, {"C:\\Book\\empty.htm", {}}});
+  signedBook.stub = MinimalPeImage(PeKind::Pe32);
+  Write(folder, "signed-pe32", Raw(WithCertificateTable(ComposeLeafbook(signedBook), 600)));
+  Bytes twoCertificates = WithCertificateTable(ComposeLeafbook(signedBook), 1024);
+  package::StoreInt32(&twoCertificates[twoCertificates.size() - 1024], 512);
+  package::StoreInt32(&twoCertificates[twoCertificates.size() - 512], 509);
+  Write(folder, "signed-two-certificates", Raw(twoCertificates));
+  signedBook.stub = MinimalPeImage(PeKind::Pe32Plus);
+  Write(folder, "signed-pe32-plus", Raw(WithCertificateTable(ComposeLeafbook(signedBook), 333)));
+  signedBook.stub = WithCertificateTable(MinimalPeImage(PeKind::Pe32), 64);
+  Write(folder, "signed-stub", Raw(ComposeLeafbook(signedBook)));
 
   // The patching mode (tests/package/leafbook_layout_fuzzer.cpp): a record at the first
   // entry's lengths, and the same cut short there with the trailer put back.

@@ -9,11 +9,14 @@
 #include <memory>
 
 #include "package/leafbook_reader.h"
+#include "package/signed_stub.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
 #include "platform/system.h"
+#include "tests/support/signed_pe.h"
 #include "tests/support/temp_dir.h"
 #include "ui/headless/headless.h"
+#include "wizard/help_source.h"
 
 using namespace package;
 using namespace project;
@@ -466,6 +469,20 @@ TEST_F(Build, ASuccessfulBuildWritesTheLeafbookAndStartsItOnlyWhenAsked) {
   EXPECT_TRUE(App().StartedPrograms().empty());
 }
 
+// A stub that is signed itself: the Leafbook is built and started, and the author is told
+// that the stub's signature broke and what to sign instead.
+TEST_F(Build, ASignedStubBuildsWithAWordAboutSigning) {
+  Prepare();
+  WriteFileBytes(RootPath("extractor.sys"), ToText(WithCertificateTable(MinimalPeImage())));
+  Create();
+  EXPECT_TRUE(App().Errors().empty());
+  EXPECT_EQ(App().Messages(), std::vector<std::string>{package::kSignedStubWarning});
+  EXPECT_EQ(App().StartedPrograms(), std::vector<std::string>{output_});
+  EXPECT_TRUE(Idle());
+  package::FileSource source(output_);
+  EXPECT_EQ(package::LeafbookReader(source, output_).Entries().size(), 2u);
+}
+
 TEST_F(Build, ChangesDuringTheBuildMoveNeitherTargetNorStartButTheCheckBoxDecides) {
   Prepare();
   const std::string elsewhere = RootPath("elsewhere.exe");
@@ -659,12 +676,15 @@ TEST_F(Wizard, AFailingSecondSaveKeepsTheWindowOpen) {
   EXPECT_EQ(saved.Get(ProjectField::ProductName), name) << "Default was saved first";
 }
 
-TEST_F(Wizard, HelpAndThePicturesGoToTheSystem) {
+TEST_F(Wizard, HelpWithoutItsFilesSaysWhatIsMissingAndThePicturesGoToTheSystem) {
+  // No Help folder lies beside the test program: the choice between the help file and the
+  // guide is help_source_test's, the guide opened through the shell the Wine run's
+  // (tests/e2e/run-help.sh).
   TMainForm& f = Show();
   Click(*f.HelpButton);
   Click(*f.Image2);
-  const std::string help = platform::FolderPart(platform::ProgramPath()) + "Help" + kSeparator + "Draftory.hlp";
-  EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Help, help, ui::kHelpFinder},
+  const std::string helpFolder = platform::FolderPart(platform::ProgramPath()) + "Help" + kSeparator;
+  EXPECT_EQ(App().Log(), (std::vector<LogEntry>{{LogEntry::Kind::Message, MissingHelpMessage(helpFolder)},
                                                 {LogEntry::Kind::ShellOpen, "https://www.example.com/vellora/"}}));
 }
 

@@ -2,6 +2,7 @@
 # The viewer stub's ways of running without its browser window, under Wine (64- or 32-bit, as the runner is) on an X display:
 #   - "/extract DIR" writes every entry's exact bytes below DIR without a window, reports on the
 #     standard streams, keeps existing files (exit code 1), and a wrong command line is exit code 2;
+#     a Leafbook signed by osslsigncode is extracted the same, and cut short it is damaged;
 #   - when the browser control cannot be made (here: Wine's browser library switched off), the
 #     book is unpacked into a private folder in the temporary folder, its first page goes to the
 #     default browser (a stand-in browser named in Wine's browser setting records what it was
@@ -98,6 +99,31 @@ grep -q "^Extracted 4 of 4 entries to Z:.*extracted here$" "$work/out" || fail "
 [ ! -s "$work/err" ] || fail "/extract reported: $(cat "$work/err")"
 [ "$(find "$out_dir" -type f | wc -l)" = 4 ] || fail "other files below the folder: $(find "$out_dir")"
 
+echo "=== a signed Leafbook: /extract writes every entry; cut short, it is damaged"
+signed="$book_dir/Signed.exe"
+sign_status=0
+"$source_dir/tests/support/sign-leafbook.sh" "$book" "$signed" "$work/signing" || sign_status=$?
+if [ "$sign_status" = 3 ]; then
+  echo "  skipped: osslsigncode or openssl is not installed"
+else
+  [ "$sign_status" = 0 ] || fail "the Leafbook was not signed: $(cat "$work/signing/"*.log)"
+  status=0
+  timeout 120 "$wine" "$signed" /extract "$(windows_path "$work/from signed")" </dev/null >/dev/null 2>"$work/err.txt" ||
+    status=$?
+  [ "$status" = 0 ] || fail "/extract of a signed Leafbook ended with $status: $(cat "$work/err.txt")"
+  for name in intro.htm index.htm pages/route.htm splash.bmp; do
+    cmp -s "$work/site/$name" "$work/from signed/$name" || fail "/extract of a signed Leafbook did not write $name exactly"
+  done
+  head -c -16 "$signed" >"$book_dir/Signed cut.exe"
+  status=0
+  timeout 120 "$wine" "$book_dir/Signed cut.exe" /extract "$(windows_path "$work/from cut")" </dev/null >/dev/null \
+    2>"$work/err.txt" || status=$?
+  [ "$status" = 1 ] || fail "/extract of a signed Leafbook cut short ended with $status"
+  grep -q 'This Leafbook is damaged and cannot be opened: the security directory names .* past the end of the file' \
+    "$work/err.txt" || fail "no damage message: $(cat "$work/err.txt")"
+  rm -f "$signed" "$book_dir/Signed cut.exe"
+fi
+
 echo "=== /extract keeps what exists; wrong command lines"
 printf 'changed' >"$out_dir/index.htm"
 expect_status 1 "/extract over existing files" /extract "$(windows_path "$out_dir")"
@@ -133,35 +159,10 @@ grep -q 'entry 3 (C:\\Authoring\\Guide\\splash.bmp): payload in entry 3' "$work/
 
 echo "=== the fallback: the default browser, the commands window, nothing left behind"
 opened=$work/browser
-mkdir -p "$opened"
-browser=$work/browser.sh
-cat >"$browser" <<EOF
-#!/bin/sh
-# A stand-in web browser: records its argument and keeps a copy of the page it was given.
-# The copy is made first: once the address is recorded, the page is there to compare.
-for url in "\$@"; do
-  count=\$((\$(cat "$opened/urls" 2>/dev/null | wc -l) + 1))
-  path=\$(printf '%s' "\$url" | sed 's|^file://||' | sed 's/%20/ /g')
-  [ -f "\$path" ] && cp "\$path" "$opened/page-\$count"
-  printf '%s\n' "\$url" >>"$opened/urls"
-done
-exit 0
-EOF
-chmod +x "$browser"
-# The browser setting is the prefix's: the one found is put back at the end.
-browsers_before=$(timeout 30 "$wine" reg query 'HKCU\Software\Wine\WineBrowser' /v Browsers 2>/dev/null </dev/null |
-  tr -d '\r' | sed -n 's/^ *Browsers *REG_SZ *//p' || true)
-restore_browsers() {
-  if [ -n "$browsers_before" ]; then
-    timeout 30 "$wine" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$browsers_before" /f
-  else
-    timeout 30 "$wine" reg delete 'HKCU\Software\Wine\WineBrowser' /v Browsers /f
-  fi >/dev/null 2>&1 </dev/null || true
-}
+# shellcheck source=tests/e2e/stand-in-browser.sh
+source "$source_dir/tests/e2e/stand-in-browser.sh"
+stand_in_browser "$opened"
 trap 'restore_browsers; cleanup' EXIT
-timeout 30 "$wine" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$browser" /f >/dev/null 2>&1 </dev/null
-# Windows always knows web pages; a prefix made without Wine's HTML engine may not.
-timeout 30 "$wine" reg add 'HKCR\.htm' /ve /d htmlfile /f >/dev/null 2>&1 </dev/null
 timeout 30 "$wine" reg delete 'HKCU\Software\Vellora\Leafbooks' /f >/dev/null 2>&1 </dev/null || true
 temp_dir=$(timeout 30 "$wine" cmd /c echo %TEMP% </dev/null | tr -d '\r')
 # The 32-bit runner's prefix lives in its root file system: seen from here, below that root.
@@ -186,12 +187,8 @@ start_book() {
 }
 expect_url() {
   local count=$1 pattern=$2 what=$3
-  for _ in $(seq 150); do
-    [ -f "$opened/urls" ] && [ "$(wc -l <"$opened/urls")" -ge "$count" ] && break
-    sleep 0.1
-  done
   local url
-  url=$(sed -n "${count}p" "$opened/urls" 2>/dev/null || true)
+  url=$(browser_url "$opened" "$count")
   printf '%s\n' "$url" | grep -Eq "$pattern" || fail "$what: the browser got \"$url\" (log: $(cat "$log" 2>/dev/null))"
 }
 

@@ -4,8 +4,8 @@
 # driver.exe. Proves what Wine can show without an HTML engine: the splash and its picture,
 # the window and its caption, which pages the browser control asks for and the exact bytes the
 # protocol serves (from the viewer's request log), Home, the intro only on the first start,
-# the About box's texts, two copies at once, the damaged-book message, and that nothing is
-# left in the temporary folder or beside the book.
+# the About box's texts, two copies at once, a signed copy (osslsigncode), the damaged-book
+# message, and that nothing is left in the temporary folder or beside the book.
 #
 #   run-viewer.sh <extractor.sys> <make_test_book.exe> <driver.exe> <work folder>
 #                 <screenshot folder> <wine runner>
@@ -158,6 +158,26 @@ expect_log ' navigate leafbook://book/index.htm$' "the second start went to the 
 if grep -q 'intro' "$log"; then fail "the intro page was shown again: $(grep intro "$log")"; fi
 drive viewer-close "$caption"
 drive viewer-close "$caption"
+
+echo "=== a signed Leafbook opens its window"
+signed="$book_dir/Signed.exe"
+sign_status=0
+"$source_dir/tests/support/sign-leafbook.sh" "$book" "$signed" "$work/signing" || sign_status=$?
+if [ "$sign_status" = 3 ]; then
+  echo "  skipped: osslsigncode or openssl is not installed"
+else
+  [ "$sign_status" = 0 ] || fail "the Leafbook was not signed: $(cat "$work/signing/"*.log)"
+  : >"$log"
+  (exec timeout 120 "$wine" "$signed" </dev/null >/dev/null 2>&1) &
+  books+=($!)
+  drive viewer-wait "$caption"
+  expect_log ' window$' "the signed Leafbook's window was shown"
+  expect_log "$(serves index.htm "$site\\index.htm")" "the signed Leafbook served the home page's bytes"
+  sleep 0.5
+  import -window root "$shots/04-signed.png"
+  drive viewer-close "$caption"
+  rm -f "$signed"
+fi
 
 echo "=== a damaged Leafbook: one message, exit code 1"
 damaged="$book_dir/Damaged.exe"
