@@ -16,6 +16,11 @@ bool Book::Expand(std::size_t index, package::ExpandedFile& file, package::Leafb
   return package::ExpandEntry(*source_, layout_, index, tables_, file, problem);
 }
 
+search::BookSearch& Book::Search() {
+  if (!search_) search_ = std::make_unique<search::BookSearch>(*source_, layout_, names_.All());
+  return *search_;
+}
+
 std::string DamagedBookMessage(const package::LeafbookProblem& problem) {
   return "This Leafbook is damaged and cannot be opened: " + problem.Describe();
 }

@@ -31,6 +31,9 @@ struct ProtocolAnswer {
 //   an entry whose payload is damaged, or cannot be read
 //                                 Damaged: the page saying so, naming the entry and the damage;
 //   the missing-page address      BuiltIn: the page naming the text in its query;
+//   the search or contents address
+//                                 BuiltIn: the results for the query's field "q", or the
+//                                 contents (the first expands every page: see Book::Search);
 //   any other name or address     NotFound: the page saying it is not part of this Leafbook.
 ProtocolAnswer AnswerRequest(Book& book, std::string_view url);
 

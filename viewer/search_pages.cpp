@@ -35,7 +35,7 @@ std::string SearchBox(std::string_view query, const SearchPageLinks& links) {
   if (links.formAction.empty()) return {};
   return "<form method=\"get\" action=\"" + HtmlEscape(links.formAction) +
          "\" accept-charset=\"utf-8\"><input type=\"search\" name=\"q\" value=\"" + HtmlEscape(query) +
-         "\" aria-label=\"Search this book\"> <button type=\"submit\">Search</button></form>\n";
+         "\" aria-label=\"Search this book\" autofocus> <button type=\"submit\">Search</button></form>\n";
 }
 
 std::string SkippedList(const std::vector<search::SkippedEntry>& skipped) {

@@ -11,6 +11,7 @@
 #include "platform/utf8.h"
 #include "search/book_search.h"
 #include "search/page_text.h"
+#include "search/text_folding.h"
 #include "tests/support/leafbook_bytes.h"
 #include "viewer/entry_names.h"
 #include "viewer/search_pages.h"

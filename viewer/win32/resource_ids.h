@@ -25,5 +25,7 @@
 #define IDM_ABOUT 1010
 #define IDM_WEB_PAGE 1011
 #define IDM_ORDER 1012
+#define IDM_SEARCH 1013
+#define IDM_CONTENTS 1014
 #define IDM_TEXT_SIZE_FIRST 1020  // 1020 smallest ... 1024 largest
 #define IDM_TEXT_SIZE_LAST 1024
