@@ -12,11 +12,11 @@
 // Every figure is measured in this run; nothing is asserted.
 
 #include <sys/resource.h>
-#include <time.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <memory>
 #include <random>
 #include <string>
@@ -40,7 +40,7 @@ std::vector<std::string> Vocabulary() {
     for (int i = 0; i < parts; ++i) word += syllables[random() % (sizeof syllables / sizeof *syllables)];
     words.push_back(word);
   }
-  words.push_back("lighthouse");  // the rare word: on one page only (see Page)
+  words.emplace_back("lighthouse");  // the rare word: on one page only (see Page)
   return words;
 }
 
@@ -60,6 +60,8 @@ std::string Page(std::size_t index, std::size_t bytes, const std::vector<std::st
   if (index == 1234) html += "<p>The lighthouse.</p>";
   return html + "</body></html>\n";
 }
+
+double Megabytes(std::size_t bytes) { return static_cast<double>(bytes) / 1048576.0; }
 
 long PeakMegabytes() {
   struct rusage usage {};
@@ -88,7 +90,7 @@ std::size_t Run(const char* label, package::IByteSource& source, const package::
       "  first search \"harbour\": %8.3f s (%.3f s of processor), %zu pages found, %zu pages, %.1f MB folded text, "
       "%.1f MB kept\n",
       Seconds(start), ProcessorSeconds() - processor, outcome.results.size(), outcome.stats.pages,
-      outcome.stats.textBytes / 1048576.0, outcome.stats.keptBytes / 1048576.0);
+      Megabytes(outcome.stats.textBytes), Megabytes(outcome.stats.keptBytes));
   for (const char* query : {"the", "lighthouse", "\"old town\"", "pier boats", "cafe"}) {
     start = Clock::now();
     processor = ProcessorSeconds();
@@ -121,7 +123,7 @@ int main(int argc, char** argv) {
   MemoryBytes source(ComposeLeafbook(spec));
   spec.files.clear();
   spec.files.shrink_to_fit();
-  std::printf("book: %zu pages, %.1f MB of HTML, %.1f MB packed (made in %.1f s)\n", pages, htmlBytes / 1048576.0,
+  std::printf("book: %zu pages, %.1f MB of HTML, %.1f MB packed (made in %.1f s)\n", pages, Megabytes(htmlBytes),
               static_cast<double>(source.Size()) / 1048576.0, Seconds(start));
 
   package::LeafbookLayout layout;

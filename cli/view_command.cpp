@@ -44,7 +44,7 @@ std::string OwnPage(const CachedBook& cached, const std::string& html) {
 // were unpacked afresh or the page is missing. Returns its path.
 std::string ContentsPage(const CachedBook& cached, const package::LeafbookHeader& header, package::IByteSource& source,
                          const package::LeafbookLayout& layout, const viewer::EntryNames& names, Console& console) {
-  const std::string path = platform::WithTrailingSeparator(cached.folder) + kContentsPage;
+  std::string path = platform::WithTrailingSeparator(cached.folder) + kContentsPage;
   if (!cached.unpacked && platform::FileExists(path)) return path;
   search::BookSearch engine(source, layout, names.All());
   // The entries' folder lies inside the publication's folder: the links are relative to it.

@@ -21,7 +21,7 @@ using testing::ElementsAre;
 
 class BookSearchTest : public testing::Test {
  protected:
-  void Open(std::vector<std::pair<std::string, std::string>> files, std::size_t textLimit = kDefaultTextLimit) {
+  void Open(const std::vector<std::pair<std::string, std::string>>& files, std::size_t textLimit = kDefaultTextLimit) {
     Open(CraftLeafbook(files), textLimit);
   }
   void Open(const Bytes& bytes, std::size_t textLimit = kDefaultTextLimit) {
