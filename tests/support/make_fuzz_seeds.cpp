@@ -206,13 +206,13 @@ void WriteViewerRequestSeeds(const fs::path& folder) {
 
 // A query, a NUL, and a page: the sample site's pages and crafted ones.
 void WriteSearchSeeds(const fs::path& folder) {
+  using namespace std::string_literals;  // "..."s keeps the NUL between query and page
   const std::string pages[] = {
-      std::string("walk \"old town\"\0<html><head><title>Old Town</title></head><body><h1>Walk</h1>"
-                  "<p>The old town walk.</p><script>x<y</script><!-- c --></body></html>",
-                  120),
-      std::string("caf\xC3\xA9\0<meta charset=\"windows-1252\"><p>Caf\xE9 &eacute;&#233;&#x0E9; &amp;</p>", 73),
-      std::string("\xCE\xA3\0\xFF\xFE<\0p\0>\0\xA3\x03", 14),
-      std::string("e\0e\xCC\x81 \xC3\xA9 <title>E", 26),
+      "walk \"old town\"\0<html><head><title>Old Town</title></head><body><h1>Walk</h1>"
+      "<p>The old town walk.</p><script>x<y</script><!-- c --></body></html>"s,
+      "caf\xC3\xA9\0<meta charset=\"windows-1252\"><p>Caf\xE9 &eacute;&#233;&#x0E9; &amp;</p>"s,
+      "\xCE\xA3\0\xFF\xFE<\0p\0>\0\xA3\x03"s,
+      "e\0e\xCC\x81 \xC3\xA9 <title>E"s,
   };
   int i = 0;
   for (const std::string& page : pages) Write(folder, "page-" + std::to_string(i++), ToBytes(page));
