@@ -31,6 +31,8 @@ class Arguments {
   bool Flag(const std::string& option) const { return flags_.count(option) != 0; }
   // The one positional argument, named `what` in the error when it is missing or repeated.
   const std::string& Single(const std::string& what) const;
+  // Every positional argument, in order.
+  const std::vector<std::string>& Positionals() const { return positionals_; }
 
  private:
   std::map<std::string, std::string> values_;

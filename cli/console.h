@@ -10,6 +10,7 @@ struct Console {
   std::ostream& out;
   std::ostream& err;
   bool errIsTerminal = false;  // progress redraws one line on a terminal, else prints lines
+  bool outShowsBold = false;   // search marks its matches in bold, else between [ and ]
 };
 
 }  // namespace cli

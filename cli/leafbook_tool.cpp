@@ -15,9 +15,9 @@ namespace {
 using Command = int (*)(const std::vector<std::string>&, Console&);
 
 const std::map<std::string, Command>& Commands() {
-  static const std::map<std::string, Command> commands = {{"build", RunBuild},     {"pack", RunPack},
-                                                          {"list", RunList},       {"verify", RunVerify},
-                                                          {"extract", RunExtract}, {"view", RunView}};
+  static const std::map<std::string, Command> commands = {
+      {"build", RunBuild},     {"pack", RunPack}, {"list", RunList},    {"verify", RunVerify},
+      {"extract", RunExtract}, {"view", RunView}, {"search", RunSearch}};
   return commands;
 }
 

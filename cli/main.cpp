@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     std::cerr << "leafbook: " << platform::VisibleText(error.Message()) << "\n";
     return cli::kExitFailure;
   }
-  cli::Console console{std::cout, std::cerr, platform::StandardErrorIsTerminal()};
+  cli::Console console{std::cout, std::cerr, platform::StandardErrorIsTerminal(), platform::StandardOutputShowsBold()};
   const int code = cli::RunLeafbook(args, console);
   // Output that could not be written (a full disk, a closed pipe) is a failure of the work.
   if (!std::cout.flush()) {

@@ -15,6 +15,7 @@ std::string ToolUsage() {
          "  verify FILE          check a Leafbook completely, expanding every entry\n"
          "  extract FILE --to DIR  write a Leafbook's files below DIR\n"
          "  view FILE            read a Leafbook in the desktop's web browser\n"
+         "  search FILE QUERY...  find the pages of a Leafbook that hold every word of QUERY\n"
          "\n"
          "Options:\n"
          "  --help, -h, /?       show this text, or a command's ('leafbook build --help')\n"
@@ -123,6 +124,26 @@ std::string ViewUsage() {
          "are vellora-leafbook in the local application data folder. The page is opened with\n"
          "xdg-open (on Windows, with the program that opens web pages). Exits with 1 when an entry\n"
          "could not be unpacked, after opening the page.\n";
+}
+
+std::string SearchUsage() {
+  return "Usage: leafbook search [--limit N] [--stats] FILE QUERY...\n"
+         "\n"
+         "Finds the pages of the Leafbook FILE (its .htm, .html and .txt entries) that hold every\n"
+         "word of QUERY, in any order; words in double quotes are a phrase, found only together\n"
+         "and in that order. Letter case and the accents of Latin letters do not matter, and a\n"
+         "word matches where a word of the text begins (\"walk\" finds \"walking\"). Pages are\n"
+         "read as a browser shows them: tags, scripts, styles and comments left out. Matches in\n"
+         "a page's title count more than those in its text, more matches rank higher, and equal\n"
+         "pages keep their order in the book. Each result shows its rank, title, entry path and\n"
+         "a snippet with the matches in bold (between [ and ] when the output is no terminal).\n"
+         "A damaged entry is named on the error stream and left out.\n"
+         "\n"
+         "  --limit N  show the first N results (default: 10)\n"
+         "  --stats    also print how many pages and bytes of text were searched, and the time\n"
+         "\n"
+         "Exit codes: 0 a page was found, 1 none was (or the Leafbook cannot be read), 2 wrong\n"
+         "usage.\n";
 }
 
 }  // namespace cli

@@ -16,5 +16,6 @@ std::string ListUsage();
 std::string VerifyUsage();
 std::string ExtractUsage();
 std::string ViewUsage();
+std::string SearchUsage();
 
 }  // namespace cli

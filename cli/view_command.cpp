@@ -13,8 +13,10 @@
 #include "platform/system.h"
 #include "platform/text_file.h"
 #include "platform/visible_text.h"
+#include "search/book_search.h"
 #include "viewer/entry_names.h"
 #include "viewer/pages.h"
+#include "viewer/search_pages.h"
 
 namespace cli {
 
@@ -22,6 +24,7 @@ namespace {
 
 constexpr const char* kToolFolder = "vellora-leafbook";
 constexpr const char* kOwnPage = "page.htm";
+constexpr const char* kContentsPage = "contents.htm";
 
 // The unpacked file of an entry, by its name below the entries' common folder.
 std::string EntryFile(const CachedBook& cached, const std::string& name) {
@@ -34,6 +37,24 @@ std::string EntryFile(const CachedBook& cached, const std::string& name) {
 std::string OwnPage(const CachedBook& cached, const std::string& html) {
   std::string path = platform::WithTrailingSeparator(cached.folder) + kOwnPage;
   platform::ReplaceFileText(path, html);
+  return path;
+}
+
+// The contents page beside the publication's unpacked pages, linking to them; written when they
+// were unpacked afresh or the page is missing. Returns its path.
+std::string ContentsPage(const CachedBook& cached, const package::LeafbookHeader& header, package::IByteSource& source,
+                         const package::LeafbookLayout& layout, const viewer::EntryNames& names, Console& console) {
+  std::string path = platform::WithTrailingSeparator(cached.folder) + kContentsPage;
+  if (!cached.unpacked && platform::FileExists(path)) return path;
+  search::BookSearch engine(source, layout, names.All());
+  // The entries' folder lies inside the publication's folder: the links are relative to it.
+  const std::string pageRoot = cached.entries.substr(platform::WithTrailingSeparator(cached.folder).size()) + "/";
+  for (const search::SkippedEntry& skipped : engine.Skipped())
+    console.err << "leafbook: " << platform::VisibleText(skipped.name)
+                << " is damaged and is left out of the contents (" << platform::VisibleText(skipped.problem) << ")\n";
+  platform::ReplaceFileText(
+      path, viewer::ContentsHtml(platform::VisibleText(header.Text(package::HeaderText::ProductName)), engine.Pages(),
+                                 engine.Skipped(), {pageRoot, ""}));
   return path;
 }
 
@@ -88,8 +109,11 @@ int RunView(const std::vector<std::string>& args, Console& console) {
   for (const package::LeafbookEntry& entry : reader.Entries()) entryPaths.push_back(entry.Path);
   const viewer::EntryNames names(entryPaths);
   const bool introShown = IntroShown(stateRoot, key);
-  const std::string address =
-      AddressOf(viewer::StartPage(header, names, introShown), names, cached, source, reader.Layout());
+  const std::string contents = ContentsPage(cached, header, source, reader.Layout(), names, console);
+  const viewer::Page start = viewer::StartPage(header, names, introShown);
+  // A book without a home page opens at its contents.
+  const bool noHomePage = start.kind == viewer::Page::Kind::Missing && start.text.empty();
+  const std::string address = noHomePage ? contents : AddressOf(start, names, cached, source, reader.Layout());
   platform::OpenWithShell(nullptr, address);
   console.out << "Opened " << platform::VisibleText(address) << "\n";
   if (viewer::StartsWithIntro(header, introShown)) RememberIntroShown(stateRoot, key);

@@ -28,6 +28,11 @@ std::string FullPath(const std::string& path);
 // rather than to a file or a pipe.
 bool StandardErrorIsTerminal();
 
+// Whether text written to standard output can be made bold with the terminal's escape
+// sequences: a POSIX terminal other than TERM=dumb. Never on Windows, whose console shows
+// those sequences only when the program switches on its virtual terminal processing.
+bool StandardOutputShowsBold();
+
 // The system's default beep (Windows: MessageBeep(MB_OK)). POSIX has no system sound to play:
 // nothing happens.
 void PlayDefaultBeep();

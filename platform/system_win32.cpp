@@ -63,6 +63,8 @@ bool StandardErrorIsTerminal() {
   return GetConsoleMode(GetStdHandle(STD_ERROR_HANDLE), &mode) != 0;
 }
 
+bool StandardOutputShowsBold() { return false; }
+
 void PlayDefaultBeep() { MessageBeep(MB_OK); }
 
 void RunHelpCommand(WindowHandle owner, const std::string& helpFile, int command, std::uintptr_t data) {

@@ -21,6 +21,11 @@ bool Book::Expand(std::size_t index, compression::LzhDecoderTables& tables, pack
   return package::ExpandEntry(*source_, layout_, index, tables, file, problem);
 }
 
+search::BookSearch& Book::Search() {
+  if (!search_) search_ = std::make_unique<search::BookSearch>(*source_, layout_, names_.All());
+  return *search_;
+}
+
 std::string DamagedBookMessage(const package::LeafbookProblem& problem) {
   return "This Leafbook is damaged and cannot be opened: " + problem.Describe();
 }

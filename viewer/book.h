@@ -4,10 +4,12 @@
 // the trailer, the header and the entries' fixed fields, however large the payloads are.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "package/leafbook_layout.h"
+#include "search/book_search.h"
 #include "viewer/entry_names.h"
 
 namespace viewer {
@@ -32,11 +34,16 @@ class Book {
   bool Expand(std::size_t index, compression::LzhDecoderTables& tables, package::ExpandedFile& file,
               package::LeafbookProblem& problem) const;
 
+  // The book-wide search over this book's pages, made at its first use (after Open), which
+  // keeps the pages' text between searches.
+  search::BookSearch& Search();
+
  private:
   package::IByteSource* source_ = nullptr;
   package::LeafbookLayout layout_;
   compression::LzhDecoderTables tables_;
   EntryNames names_{{}};
+  std::unique_ptr<search::BookSearch> search_;
 };
 
 // The message of the box that a damaged Leafbook gets, naming what is wrong.

@@ -1,5 +1,6 @@
 #include "viewer/book_url.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "platform/ascii_case.h"
@@ -117,7 +118,9 @@ bool RestOfBookUrl(std::string_view url, std::string_view& rest) {
 
 }  // namespace
 
-std::string EntryUrl(std::string_view name) { return std::string(kBookRoot) + PercentEncode(name, true); }
+std::string EncodedEntryName(std::string_view name) { return PercentEncode(name, true); }
+
+std::string EntryUrl(std::string_view name) { return std::string(kBookRoot) + EncodedEntryName(name); }
 
 std::string MissingPageUrl(std::string_view text) {
   return std::string(kBookRoot) + std::string(kMissingPagePath) + "?" + PercentEncode(text, false);
@@ -125,6 +128,28 @@ std::string MissingPageUrl(std::string_view text) {
 
 std::string RefusedPageUrl(std::string_view name) {
   return std::string(kBookRoot) + std::string(kRefusedPagePath) + "?" + PercentEncode(name, false);
+}
+
+std::string SearchPageUrl(std::string_view query) {
+  return std::string(kBookRoot) + std::string(kSearchPagePath) + "?q=" + PercentEncode(query, false);
+}
+
+std::string ContentsPageUrl() { return std::string(kBookRoot) + std::string(kContentsPagePath); }
+
+std::string FormValue(std::string_view query, std::string_view name) {
+  std::size_t at = 0;
+  while (at <= query.size()) {
+    const std::size_t end = std::min(query.find('&', at), query.size());
+    const std::string_view field = query.substr(at, end - at);
+    if (field.size() > name.size() && field.substr(0, name.size()) == name && field[name.size()] == '=') {
+      std::string value(field.substr(name.size() + 1));
+      for (char& c : value)
+        if (c == '+') c = ' ';
+      return PercentDecode(value);
+    }
+    at = end + 1;
+  }
+  return {};
 }
 
 std::string PercentDecode(std::string_view text) {

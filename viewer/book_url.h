@@ -18,6 +18,14 @@ inline constexpr std::string_view kBookScheme = "leafbook";
 inline constexpr std::string_view kBookRoot = "leafbook://book/";
 inline constexpr std::string_view kMissingPagePath = ":missing";
 inline constexpr std::string_view kRefusedPagePath = ":refused";
+// The search results ("leafbook://book/:search?q=<query>", as the search box's form sends it)
+// and the contents ("leafbook://book/:contents").
+inline constexpr std::string_view kSearchPagePath = ":search";
+inline constexpr std::string_view kContentsPagePath = ":contents";
+
+// The name of an entry as it stands in an address: every byte other than letters, digits,
+// '-', '.', '_', '~' and '/' percent-encoded.
+std::string EncodedEntryName(std::string_view name);
 
 // The address of the entry named `name` ('/' between folders): every byte other than letters,
 // digits, '-', '.', '_', '~' and '/' percent-encoded (so Windows-1252 bytes travel as %XX).
@@ -26,6 +34,15 @@ std::string EntryUrl(std::string_view name);
 std::string MissingPageUrl(std::string_view text);
 // The address of the built-in page saying that the program entry `name` is not started.
 std::string RefusedPageUrl(std::string_view name);
+
+// The address of the search results for `query` (UTF-8; empty: the search box alone).
+std::string SearchPageUrl(std::string_view query);
+// The address of the contents page.
+std::string ContentsPageUrl();
+
+// The value of the field `name` in the form-encoded query `query` ("q=old+town&x=1"): '+'
+// read as a space, "%XX" escapes decoded; empty when the field is absent.
+std::string FormValue(std::string_view query, std::string_view name);
 
 // Bytes with "%XX" escapes decoded; a '%' without two hex digits stays as it is.
 std::string PercentDecode(std::string_view text);

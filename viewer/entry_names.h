@@ -21,6 +21,8 @@ class EntryNames {
   std::size_t Count() const { return names_.size(); }
   // The name of entry `index`; empty when its path was refused.
   const std::string& Name(std::size_t index) const { return names_[index]; }
+  // Every entry's name, in entry order.
+  const std::vector<std::string>& All() const { return names_; }
 
   // The first entry whose name is `name` as Windows compares file names (letter case folded
   // beyond A-Z, '\' taken for '/'), or kNoEntry. A name that is not found as it stands is

@@ -1,10 +1,12 @@
 #include "viewer/protocol_answer.h"
 
 #include "platform/ascii_case.h"
+#include "platform/visible_text.h"
 #include "viewer/book_url.h"
 #include "viewer/entry_kinds.h"
 #include "viewer/folder_index.h"
 #include "viewer/pages.h"
+#include "viewer/search_pages.h"
 
 namespace viewer {
 
@@ -72,6 +74,9 @@ constexpr MimeType kMimeTypes[] = {
     {"ttf", "font/ttf"},
 };
 
+// The results the search page lists; the page says how many more were found.
+constexpr std::size_t kResultsShown = 50;
+
 void Serve(ProtocolAnswer& answer, std::string html) {
   answer.page = std::move(html);
   answer.mimeType = "text/html";
@@ -127,6 +132,21 @@ ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expa
   if (parsed.path == kRefusedPagePath) {
     answer.kind = ProtocolAnswer::Kind::BuiltIn;
     Serve(answer, ProgramRefusedHtml(PercentDecode(parsed.query)));
+    return answer;
+  }
+  if (parsed.path == kSearchPagePath || parsed.path == kContentsPagePath) {
+    answer.kind = ProtocolAnswer::Kind::BuiltIn;
+    const SearchPageLinks links{std::string(kBookRoot), std::string(kBookRoot) + std::string(kSearchPagePath)};
+    search::BookSearch& engine = book.Search();
+    if (parsed.path == kContentsPagePath) {
+      Serve(answer, ContentsHtml(platform::VisibleText(book.Text(package::HeaderText::ProductName)), engine.Pages(),
+                                 engine.Skipped(), links));
+    } else {
+      const std::string query = FormValue(parsed.query, "q");
+      // Shown as UTF-8 whatever the bytes; searched as they came (not UTF-8: Windows-1252).
+      Serve(answer, SearchResultsHtml(platform::VisibleText(query), engine.Search(query, kResultsShown), engine.Pages(),
+                                      kResultsShown, links));
+    }
     return answer;
   }
   answer.entry = book.Names().Find(parsed.path);

@@ -50,6 +50,9 @@ inline constexpr const char* kSniffedMimeType = "text/plain";
 //                                 Damaged: the page saying so, naming the entry and the damage;
 //   the missing-page or refused-program address
 //                                 BuiltIn: the page naming the text in its query;
+//   the search or contents address
+//                                 BuiltIn: the results for the query's field "q", or the
+//                                 contents (the first expands every page: see Book::Search);
 //   any other name or address     NotFound: the page saying it is not part of this Leafbook.
 // An entry whose payload is larger than `expandAtOnce` bytes is only found: the answer is
 // `pending`, with its MIME type, for ExpandPendingAnswer to expand (on another thread, with

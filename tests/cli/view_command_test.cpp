@@ -139,6 +139,22 @@ TEST_F(ViewCommandTest, OpensWebAddressesAndSaysWhatIsNotInTheBook) {
   EXPECT_NE(page.find("C:\\Elsewhere\\&lt;gone&gt;.htm"), std::string::npos) << page;
 }
 
+// The contents page lies beside the unpacked pages, linking to them; a book without a home
+// page opens at it.
+TEST_F(ViewCommandTest, ABookWithoutAHomePageOpensItsContents) {
+  const ToolRun view = View({WriteBook({})});
+  ASSERT_EQ(view.code, kExitSuccess) << view.err;
+  const std::vector<std::string> opened = Opened(1);
+  ASSERT_EQ(opened.size(), 1u);
+  const fs::path contents = opened[0];
+  EXPECT_EQ(contents.filename(), "contents.htm");
+  const std::string page = ReadFileText(contents);
+  EXPECT_NE(page.find("<h1>Contents of Guide</h1>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<a href=\"book/intro.htm\">intro.htm</a>"), std::string::npos) << page;
+  EXPECT_NE(page.find("<h2>pages</h2>\n<ul>\n<li><a href=\"book/pages/a.htm\">a.htm</a>"), std::string::npos) << page;
+  EXPECT_TRUE(fs::exists(contents.parent_path() / "book" / "pages" / "a.htm"));
+}
+
 TEST_F(ViewCommandTest, ADamagedStartPageIsReportedAndShownAsDamaged) {
   Bytes bytes;
   WriteBook({{HeaderText::HomePage, "C:\\Book\\index.htm"}}, &bytes);

@@ -502,8 +502,9 @@ HWND BookWindow(const std::string& caption) {
 }
 
 void ViewerCommand(const std::string& caption, const std::string& command) {
-  const std::map<std::string, int> commands = {
-      {"home", IDM_HOME}, {"back", IDM_BACK}, {"forward", IDM_FORWARD}, {"refresh", IDM_REFRESH}};
+  const std::map<std::string, int> commands = {{"home", IDM_HOME},       {"back", IDM_BACK},
+                                               {"forward", IDM_FORWARD}, {"refresh", IDM_REFRESH},
+                                               {"search", IDM_SEARCH},   {"contents", IDM_CONTENTS}};
   const auto known = commands.find(command);
   if (known == commands.end()) throw StepFailed("no viewer command " + command);
   PostMessageA(BookWindow(caption), WM_COMMAND, MAKEWPARAM(known->second, 0), 0);

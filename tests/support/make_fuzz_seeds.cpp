@@ -204,6 +204,24 @@ void WriteViewerRequestSeeds(const fs::path& folder) {
   for (const char* request : requests) Write(folder, "request-" + std::to_string(i++), ToBytes(request));
 }
 
+// A query, a NUL, and a page: the sample site's pages and crafted ones.
+void WriteSearchSeeds(const fs::path& folder) {
+  using namespace std::string_literals;  // "..."s keeps the NUL between query and page
+  const std::string pages[] = {
+      "walk \"old town\"\0<html><head><title>Old Town</title></head><body><h1>Walk</h1>"
+      "<p>The old town walk.</p><script>x<y</script><!-- c --></body></html>"s,
+      "caf\xC3\xA9\0<meta charset=\"windows-1252\"><p>Caf\xE9 &eacute;&#233;&#x0E9; &amp;</p>"s,
+      "\xCE\xA3\0\xFF\xFE<\0p\0>\0\xA3\x03"s,
+      "e\0e\xCC\x81 \xC3\xA9 <title>E"s,
+  };
+  int i = 0;
+  for (const std::string& page : pages) Write(folder, "page-" + std::to_string(i++), ToBytes(page));
+  const fs::path site = fs::path(VELLORA_SOURCE_DIR) / "examples" / "site";
+  for (const char* name : {"index.htm", "pages/route.htm", "pages/sights.htm"})
+    Write(folder, "sample-" + fs::path(name).filename().string(),
+          ToBytes("harbour walk" + std::string(1, '\0') + ReadFileText(site / name)));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -217,5 +235,6 @@ int main(int argc, char** argv) {
   WritePathSeeds(out / "entry_paths_fuzzer");
   WriteLeafbookSeeds(out / "leafbook_layout_fuzzer");
   WriteViewerRequestSeeds(out / "viewer_request_fuzzer");
+  WriteSearchSeeds(out / "search_fuzzer");
   return 0;
 }

@@ -92,6 +92,20 @@ TEST(BookUrlTest, PercentDecodingLeavesBrokenEscapesAsTheyAre) {
   EXPECT_EQ(PercentDecode("%00"), std::string(1, '\0'));
 }
 
+TEST(BookUrlTest, FormValuesAreFoundAndDecoded) {
+  EXPECT_EQ(FormValue("q=old+town", "q"), "old town");
+  EXPECT_EQ(FormValue("x=1&q=%22a%26b%22&q=second", "q"), "\"a&b\"");
+  EXPECT_EQ(FormValue("qq=1&q=", "q"), "");
+  EXPECT_EQ(FormValue("x=1", "q"), "");
+  EXPECT_EQ(FormValue("", "q"), "");
+  EXPECT_EQ(SearchPageUrl("caf\xC3\xA9 & more"), "leafbook://book/:search?q=caf%C3%A9%20%26%20more");
+  BookUrl parsed;
+  ASSERT_TRUE(ParseBookUrl(SearchPageUrl("a+b c"), parsed));
+  EXPECT_EQ(parsed.path, ":search");
+  EXPECT_EQ(FormValue(parsed.query, "q"), "a+b c");
+  EXPECT_EQ(ContentsPageUrl(), "leafbook://book/:contents");
+}
+
 TEST(BookUrlTest, TheMissingPageAddressCarriesItsTextWhole) {
   const std::string text = "C:\\Book\\old page.htm?&#";
   BookUrl parsed;

@@ -234,6 +234,34 @@ TEST_F(ProtocolAnswerTest, AnUnreadableFileGetsThePageForTheEntry) {
   EXPECT_NE(Text(answer).find("index.htm"), std::string::npos);
 }
 
+// The built-in search and contents pages: an address that no entry can have, answered from
+// the book's own pages.
+TEST_F(ProtocolAnswerTest, ServesTheSearchResultsAndTheContents) {
+  Open(ComposeLeafbook(Spec()));
+  const ProtocolAnswer results = AnswerRequest(book_, SearchPageUrl("route"));
+  EXPECT_EQ(results.kind, ProtocolAnswer::Kind::BuiltIn);
+  EXPECT_EQ(results.mimeType, "text/html");
+  EXPECT_NE(Text(results).find("2 pages found."), std::string::npos) << Text(results);  // route.htm by its name
+  EXPECT_NE(Text(results).find("<a href=\"leafbook://book/index.htm\">index.htm</a>"), std::string::npos)
+      << Text(results);
+  EXPECT_NE(Text(results).find("action=\"leafbook://book/:search\""), std::string::npos);
+
+  // As the search box sends it: '+' for a space, UTF-8 percent-encoded.
+  const std::string sent = Text(AnswerRequest(book_, "leafbook://book/:search?q=R%C3%B6ute+%22nowhere%22"));
+  EXPECT_NE(sent.find("value=\"R\xC3\xB6ute &quot;nowhere&quot;\""), std::string::npos) << sent;
+  EXPECT_NE(sent.find("No page holds all of"), std::string::npos) << sent;
+
+  const ProtocolAnswer contents = AnswerRequest(book_, ContentsPageUrl());
+  EXPECT_EQ(contents.kind, ProtocolAnswer::Kind::BuiltIn);
+  EXPECT_NE(Text(contents).find("<li><a href=\"leafbook://book/index.htm\">index.htm</a></li>\n<li><a "
+                                "href=\"leafbook://book/empty.txt\">empty.txt</a></li>"),
+            std::string::npos)
+      << Text(contents);
+  EXPECT_NE(Text(contents).find("<h2>pages</h2>\n<ul>\n<li><a href=\"leafbook://book/pages/route.htm\">"),
+            std::string::npos)
+      << Text(contents);
+}
+
 TEST(MimeTypeTest, GoesByTheExtensionInAnyCase) {
   EXPECT_EQ(MimeTypeOf("a/b.HTM"), "text/html");
   EXPECT_EQ(MimeTypeOf("x.Jpeg"), "image/jpeg");

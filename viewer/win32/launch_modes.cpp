@@ -9,6 +9,7 @@
 #include "platform/visible_text.h"
 #include "viewer/command_line.h"
 #include "viewer/pages.h"
+#include "viewer/search_pages.h"
 #include "viewer/web_links.h"
 #include "viewer/win32/about_box.h"
 #include "viewer/win32/request_log.h"
@@ -25,6 +26,7 @@ using package::EntryOutcome;
 using package::HeaderText;
 
 constexpr const char* kOwnPage = "page.htm";
+constexpr const char* kContentsPage = "contents.htm";
 
 std::string Utf8OfAnsi(std::string_view text) { return Utf8Of(WideOfAnsi(text).c_str()); }
 
@@ -120,6 +122,21 @@ class UnpackedBook : public package::IExtractionObserver {
     OpenInDefaultBrowser(address.c_str());
   }
 
+  // Writes the contents page beside the unpacked pages, linking to them, and opens it. The
+  // search results need the viewer to answer each query: without the browser control there is
+  // only the contents.
+  void OpenContents() {
+    const std::string html = ContentsHtml(platform::VisibleText(book_.Text(HeaderText::ProductName)),
+                                          book_.Search().Pages(), book_.Search().Skipped(), {"book/", ""});
+    const std::string name = kContentsPage;
+    std::string message;
+    if (!own_.WriteFile({&name, 1}, reinterpret_cast<const std::uint8_t*>(html.data()), html.size(), true, message)) {
+      trouble_ = message;
+      return;
+    }
+    OpenInDefaultBrowser((folder_ + L"contents.htm").c_str());
+  }
+
   void OpenField(HeaderText field) const {
     const std::string address = WebAddressOfField(book_.Text(field));
     if (!address.empty()) OpenInDefaultBrowser(WideOfAnsi(address).c_str());
@@ -150,6 +167,9 @@ class UnpackedBook : public package::IExtractionObserver {
     switch (id) {
       case IDM_HOME:
         Open(HomePage(book_.Header(), book_.Names()));
+        return true;
+      case IDM_CONTENTS:
+        OpenContents();
         return true;
       case IDM_ABOUT:
         ShowAboutBox(instance_, dialog, book_.Header());

@@ -4,6 +4,7 @@
 
 #include <iterator>
 
+#include "viewer/book_url.h"
 #include "viewer/pages.h"
 #include "viewer/web_links.h"
 #include "viewer/win32/about_box.h"
@@ -28,14 +29,20 @@ struct ToolbarButton {
 };
 
 constexpr ToolbarButton kButtons[] = {
-    {IDM_BACK, L"Back", BTNS_BUTTON},        {IDM_FORWARD, L"Forward", BTNS_BUTTON},
-    {IDM_HOME, L"Home", BTNS_BUTTON},        {0, nullptr, BTNS_SEP},
-    {IDM_PRINT, L"Print", BTNS_BUTTON},      {IDM_FIND, L"Find", BTNS_BUTTON},
-    {IDM_ZOOM, L"Zoom", BTNS_WHOLEDROPDOWN}, {0, nullptr, BTNS_SEP},
+    {IDM_BACK, L"Back", BTNS_BUTTON},
+    {IDM_FORWARD, L"Forward", BTNS_BUTTON},
+    {IDM_HOME, L"Home", BTNS_BUTTON},
+    {IDM_CONTENTS, L"Contents", BTNS_BUTTON},
+    {0, nullptr, BTNS_SEP},
+    {IDM_PRINT, L"Print", BTNS_BUTTON},
+    {IDM_FIND, L"Find", BTNS_BUTTON},
+    {IDM_SEARCH, L"Search", BTNS_BUTTON},
+    {IDM_ZOOM, L"Zoom", BTNS_WHOLEDROPDOWN},
+    {0, nullptr, BTNS_SEP},
     {IDM_ORDER, L"Order", BTNS_BUTTON},
 };
 // The buttons from here on are there only when the book has an ordering page.
-constexpr std::size_t kFirstOrderButton = 7;
+constexpr std::size_t kFirstOrderButton = 9;
 
 // Menu text shows '&' as a mnemonic: a product name's own '&' is doubled.
 std::string MenuText(const std::string& text) {
@@ -298,6 +305,12 @@ void MainWindow::Command(int id) {
       break;
     case IDM_HOME:
       Navigate(PageUrl(HomePage(book_.Header(), book_.Names()), book_.Names()));
+      break;
+    case IDM_SEARCH:
+      Navigate(SearchPageUrl(""));  // the search box alone; the reader types there
+      break;
+    case IDM_CONTENTS:
+      Navigate(ContentsPageUrl());
       break;
     case IDM_REFRESH:
       browser_.Refresh();

@@ -142,6 +142,14 @@ echo "=== Home asks for HomePage; the About box"
 drive viewer-command "$caption" home
 expect_log ' navigate leafbook://book/index.htm$' "Home sent the control to the home page"
 expect_log "$(serves index.htm "$site\\index.htm")" "the protocol served the home page's bytes"
+
+echo "=== Search and Contents ask for the built-in pages, which the protocol serves"
+drive viewer-command "$caption" search
+expect_log ' navigate leafbook://book/:search\?q=$' "Search sent the control to the results page"
+expect_log ' serve leafbook://book/:search\?q= built-in [0-9]+ ' "the protocol served the results page"
+drive viewer-command "$caption" contents
+expect_log ' navigate leafbook://book/:contents$' "Contents sent the control to the contents page"
+expect_log ' serve leafbook://book/:contents built-in [0-9]+ ' "the protocol served the contents page"
 drive viewer-about "$caption" "$product" "Version $version" "$about" "$brand_info" Vellora
 drive viewer-close "$caption"
 expect_log ' close$' "the window closed"

@@ -1,0 +1,105 @@
+#include "search/snippet.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+#include "platform/utf8.h"
+#include "search/text_folding.h"
+
+namespace search {
+
+namespace {
+
+constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
+// How far a cut looks for a space to end at, in bytes.
+constexpr std::size_t kWordReach = 20;
+
+// The folded text with, for each of its bytes, where the character it came from begins in
+// the original text (and the original's size after the last).
+struct FoldedWithOrigins {
+  std::string folded;
+  std::vector<std::size_t> origin;
+};
+
+FoldedWithOrigins FoldWithOrigins(std::string_view text) {
+  FoldedWithOrigins result;
+  result.folded.reserve(text.size());
+  result.origin.reserve(text.size() + 1);
+  std::size_t at = 0;
+  while (at < text.size()) {
+    const std::size_t start = at;
+    const char32_t character = FoldCharacter(platform::NextUtf8Character(text, at));
+    if (character == 0) continue;
+    const std::size_t before = result.folded.size();
+    platform::AppendUtf8(result.folded, character);
+    result.origin.insert(result.origin.end(), result.folded.size() - before, start);
+  }
+  result.origin.push_back(text.size());
+  return result;
+}
+
+bool IsContinuation(char byte) { return (static_cast<std::uint8_t>(byte) & 0xC0) == 0x80; }
+
+}  // namespace
+
+Snippet MakeSnippet(std::string_view text, const Query& query) {
+  if (text.empty()) return {};
+  const FoldedWithOrigins folding = FoldWithOrigins(text);
+  const std::string_view folded = folding.folded;
+
+  std::size_t firstMatch = std::string_view::npos;
+  for (const std::string& term : query.terms) firstMatch = std::min(firstMatch, FindTerm(folded, term, 0));
+  const std::size_t matchStart = firstMatch == std::string_view::npos ? 0 : folding.origin[firstMatch];
+
+  std::size_t start = matchStart > kSnippetLead ? matchStart - kSnippetLead : 0;
+  while (start > 0 && IsContinuation(text[start])) ++start;
+  if (start > 0 && text[start - 1] != ' ') {
+    const std::size_t space = text.find(' ', start);
+    if (space != std::string_view::npos && space < matchStart && space - start < kWordReach) start = space + 1;
+  }
+  std::size_t end = std::min(text.size(), start + kSnippetLength);
+  while (end < text.size() && IsContinuation(text[end])) --end;
+  if (end < text.size()) {
+    const std::size_t space = text.rfind(' ', end);
+    if (space != std::string_view::npos && space > matchStart && end - space < kWordReach) end = space;
+  }
+
+  // The matches inside [start, end), in the original text, merged where they touch.
+  std::vector<std::pair<std::size_t, std::size_t>> marks;
+  const auto firstFolded = static_cast<std::size_t>(
+      std::lower_bound(folding.origin.begin(), folding.origin.end(), start) - folding.origin.begin());
+  for (const std::string& term : query.terms) {
+    for (std::size_t at = FindTerm(folded, term, firstFolded); at != std::string_view::npos;
+         at = FindTerm(folded, term, at + term.size())) {
+      const std::size_t markStart = folding.origin[at];
+      if (markStart >= end) break;
+      marks.emplace_back(markStart, std::min(end, folding.origin[at + term.size()]));
+    }
+  }
+  std::sort(marks.begin(), marks.end());
+
+  Snippet snippet;
+  const auto addPiece = [&](std::string_view piece, bool marked) {
+    if (piece.empty()) return;
+    if (!snippet.empty() && snippet.back().marked == marked)
+      snippet.back().text.append(piece);
+    else
+      snippet.push_back({std::string(piece), marked});
+  };
+  const auto add = [&](std::size_t from, std::size_t to, bool marked) {
+    if (from < to) addPiece(text.substr(from, to - from), marked);
+  };
+  if (start > 0) addPiece(kEllipsis, false);
+  std::size_t at = start;
+  for (const auto& [markStart, markEnd] : marks) {
+    add(at, std::max(at, markStart), false);
+    add(std::max(at, markStart), markEnd, true);
+    at = std::max(at, markEnd);
+  }
+  add(at, end, false);
+  if (end < text.size()) addPiece(kEllipsis, false);
+  return snippet;
+}
+
+}  // namespace search
