@@ -14,6 +14,18 @@
 
 namespace viewer {
 
+// Keeps the threads that use one book's search from using it at once: the search keeps the
+// pages' text and its decoder tables between requests. Each platform gives its own lock; a
+// book used by one thread needs none.
+class SearchLock {
+ public:
+  virtual void Lock() = 0;
+  virtual void Unlock() = 0;
+
+ protected:
+  ~SearchLock() = default;
+};
+
 class Book {
  public:
   // Reads and checks the layout of the Leafbook in `source`, which must outlive the book.
@@ -35,8 +47,10 @@ class Book {
               package::LeafbookProblem& problem) const;
 
   // The book-wide search over this book's pages, made at its first use (after Open), which
-  // keeps the pages' text between searches.
+  // keeps the pages' text between searches. A thread holds a SearchUse of the book meanwhile.
   search::BookSearch& Search();
+  // The lock that each SearchUse holds, when several threads search this book.
+  void ShareSearch(SearchLock& lock) { searchLock_ = &lock; }
 
  private:
   package::IByteSource* source_ = nullptr;
@@ -44,6 +58,25 @@ class Book {
   compression::LzhDecoderTables tables_;
   EntryNames names_{{}};
   std::unique_ptr<search::BookSearch> search_;
+  SearchLock* searchLock_ = nullptr;
+
+  friend class SearchUse;
+};
+
+// Holds the book's search lock, if it has one, from construction to destruction.
+class SearchUse {
+ public:
+  explicit SearchUse(Book& book) : lock_(book.searchLock_) {
+    if (lock_ != nullptr) lock_->Lock();
+  }
+  ~SearchUse() {
+    if (lock_ != nullptr) lock_->Unlock();
+  }
+  SearchUse(const SearchUse&) = delete;
+  SearchUse& operator=(const SearchUse&) = delete;
+
+ private:
+  SearchLock* lock_;
 };
 
 // The message of the box that a damaged Leafbook gets, naming what is wrong.

@@ -104,6 +104,22 @@ void ServeExpanded(bool expanded, const std::string& name, const package::Leafbo
   }
 }
 
+// The search results for the query's field "q", or the contents, as `asked` says.
+void ServeSearchPage(Book& book, const BookUrl& asked, ProtocolAnswer& answer) {
+  const SearchPageLinks links{std::string(kBookRoot), std::string(kBookRoot) + std::string(kSearchPagePath)};
+  const SearchUse use(book);
+  search::BookSearch& engine = book.Search();
+  if (asked.path == kContentsPagePath) {
+    Serve(answer, ContentsHtml(platform::VisibleText(book.Text(package::HeaderText::ProductName)), engine.Pages(),
+                               engine.Skipped(), links));
+  } else {
+    const std::string query = FormValue(asked.query, "q");
+    // Shown as UTF-8 whatever the bytes; searched as they came (not UTF-8: Windows-1252).
+    Serve(answer, SearchResultsHtml(platform::VisibleText(query), engine.Search(query, kResultsShown), engine.Pages(),
+                                    kResultsShown, links));
+  }
+}
+
 }  // namespace
 
 std::string_view MimeTypeOf(std::string_view name) {
@@ -135,18 +151,11 @@ ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expa
     return answer;
   }
   if (parsed.path == kSearchPagePath || parsed.path == kContentsPagePath) {
+    // Searching a large book takes seconds: left to ExpandPendingAnswer, on another thread.
     answer.kind = ProtocolAnswer::Kind::BuiltIn;
-    const SearchPageLinks links{std::string(kBookRoot), std::string(kBookRoot) + std::string(kSearchPagePath)};
-    search::BookSearch& engine = book.Search();
-    if (parsed.path == kContentsPagePath) {
-      Serve(answer, ContentsHtml(platform::VisibleText(book.Text(package::HeaderText::ProductName)), engine.Pages(),
-                                 engine.Skipped(), links));
-    } else {
-      const std::string query = FormValue(parsed.query, "q");
-      // Shown as UTF-8 whatever the bytes; searched as they came (not UTF-8: Windows-1252).
-      Serve(answer, SearchResultsHtml(platform::VisibleText(query), engine.Search(query, kResultsShown), engine.Pages(),
-                                      kResultsShown, links));
-    }
+    answer.mimeType = "text/html";
+    answer.asked = std::move(parsed);
+    answer.pending = true;
     return answer;
   }
   answer.entry = book.Names().Find(parsed.path);
@@ -182,7 +191,12 @@ ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expa
   return answer;
 }
 
-void ExpandPendingAnswer(const Book& book, compression::LzhDecoderTables& tables, ProtocolAnswer& answer) {
+void ExpandPendingAnswer(Book& book, compression::LzhDecoderTables& tables, ProtocolAnswer& answer) {
+  if (answer.kind == ProtocolAnswer::Kind::BuiltIn) {
+    answer.pending = false;
+    ServeSearchPage(book, answer.asked, answer);
+    return;
+  }
   package::LeafbookProblem problem;
   const bool expanded = book.Expand(answer.entry, tables, answer.file, problem);
   ServeExpanded(expanded, book.Names().Name(answer.entry), problem, answer);

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "viewer/book.h"
+#include "viewer/book_url.h"
 
 namespace viewer {
 
@@ -23,7 +24,8 @@ struct ProtocolAnswer {
   // against the bytes.
   bool mimeVerified = true;
   std::string location;  // Redirect: the address the request is sent on to
-  bool pending = false;  // Entry: not expanded yet, left to ExpandPendingAnswer
+  bool pending = false;  // Entry or BuiltIn: not expanded or made yet, left to ExpandPendingAnswer
+  BookUrl asked;         // a pending BuiltIn: the search or contents address it answers
 
   const std::uint8_t* Data() const {
     return kind == Kind::Entry ? file.bytes.get() : reinterpret_cast<const std::uint8_t*>(page.data());
@@ -51,17 +53,19 @@ inline constexpr const char* kSniffedMimeType = "text/plain";
 //   the missing-page or refused-program address
 //                                 BuiltIn: the page naming the text in its query;
 //   the search or contents address
-//                                 BuiltIn: the results for the query's field "q", or the
-//                                 contents (the first expands every page: see Book::Search);
+//                                 BuiltIn, pending: the results for the query's field "q", or
+//                                 the contents, made by ExpandPendingAnswer (the first expands
+//                                 every page: see Book::Search);
 //   any other name or address     NotFound: the page saying it is not part of this Leafbook.
 // An entry whose payload is larger than `expandAtOnce` bytes is only found: the answer is
 // `pending`, with its MIME type, for ExpandPendingAnswer to expand (on another thread, with
 // tables of its own, so that a large entry does not hold up the caller).
 ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expandAtOnce = INT64_MAX);
 
-// Expands the entry of a pending answer with `tables`: the answer becomes the entry's file, or
-// the Damaged page.
-void ExpandPendingAnswer(const Book& book, compression::LzhDecoderTables& tables, ProtocolAnswer& answer);
+// Completes a pending answer: expands its entry with `tables`, and the answer becomes the
+// entry's file, or the Damaged page; or makes its search or contents page with the book's
+// search, holding a SearchUse of the book meanwhile.
+void ExpandPendingAnswer(Book& book, compression::LzhDecoderTables& tables, ProtocolAnswer& answer);
 
 // The MIME type of a file by its name's extension (any letter case):
 // empty for an extension not in the viewer's table.

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <mutex>
+#include <thread>
+#include <vector>
+
 #include "package/leafbook_format.h"
 #include "tests/support/leafbook_bytes.h"
 #include "viewer/book_url.h"
@@ -37,6 +42,13 @@ class ProtocolAnswerTest : public testing::Test {
     return std::string(reinterpret_cast<const char*>(answer.Data()), answer.Size());
   }
   static Bytes BytesOf(const ProtocolAnswer& answer) { return Bytes(answer.Data(), answer.Data() + answer.Size()); }
+  // The answer to `url`, completed as the worker that the protocol starts completes it.
+  ProtocolAnswer Completed(std::string_view url) {
+    ProtocolAnswer answer = AnswerRequest(book_, url);
+    compression::LzhDecoderTables tables;
+    if (answer.pending) ExpandPendingAnswer(book_, tables, answer);
+    return answer;
+  }
 
   std::unique_ptr<MemoryBytes> source_;
   Book book_;
@@ -238,7 +250,11 @@ TEST_F(ProtocolAnswerTest, AnUnreadableFileGetsThePageForTheEntry) {
 // the book's own pages.
 TEST_F(ProtocolAnswerTest, ServesTheSearchResultsAndTheContents) {
   Open(ComposeLeafbook(Spec()));
-  const ProtocolAnswer results = AnswerRequest(book_, SearchPageUrl("route"));
+  const ProtocolAnswer asked = AnswerRequest(book_, SearchPageUrl("route"));
+  EXPECT_TRUE(asked.pending);  // searching is left to another thread
+  EXPECT_EQ(asked.Size(), 0U);
+  const ProtocolAnswer results = Completed(SearchPageUrl("route"));
+  EXPECT_FALSE(results.pending);
   EXPECT_EQ(results.kind, ProtocolAnswer::Kind::BuiltIn);
   EXPECT_EQ(results.mimeType, "text/html");
   EXPECT_NE(Text(results).find("2 pages found."), std::string::npos) << Text(results);  // route.htm by its name
@@ -247,11 +263,12 @@ TEST_F(ProtocolAnswerTest, ServesTheSearchResultsAndTheContents) {
   EXPECT_NE(Text(results).find("action=\"leafbook://book/:search\""), std::string::npos);
 
   // As the search box sends it: '+' for a space, UTF-8 percent-encoded.
-  const std::string sent = Text(AnswerRequest(book_, "leafbook://book/:search?q=R%C3%B6ute+%22nowhere%22"));
+  const std::string sent = Text(Completed("leafbook://book/:search?q=R%C3%B6ute+%22nowhere%22"));
   EXPECT_NE(sent.find("value=\"R\xC3\xB6ute &quot;nowhere&quot;\""), std::string::npos) << sent;
   EXPECT_NE(sent.find("No page holds all of"), std::string::npos) << sent;
 
-  const ProtocolAnswer contents = AnswerRequest(book_, ContentsPageUrl());
+  const ProtocolAnswer contents = Completed(ContentsPageUrl());
+  EXPECT_TRUE(AnswerRequest(book_, ContentsPageUrl()).pending);
   EXPECT_EQ(contents.kind, ProtocolAnswer::Kind::BuiltIn);
   EXPECT_NE(Text(contents).find("<li><a href=\"leafbook://book/index.htm\">index.htm</a></li>\n<li><a "
                                 "href=\"leafbook://book/empty.txt\">empty.txt</a></li>"),
@@ -260,6 +277,39 @@ TEST_F(ProtocolAnswerTest, ServesTheSearchResultsAndTheContents) {
   EXPECT_NE(Text(contents).find("<h2>pages</h2>\n<ul>\n<li><a href=\"leafbook://book/pages/route.htm\">"),
             std::string::npos)
       << Text(contents);
+}
+
+// Two workers search at once, and the window's thread serves an entry meanwhile; the book's
+// search lock keeps the first reading of the pages to one of them.
+TEST_F(ProtocolAnswerTest, SearchesFromSeveralThreadsAtOnceGetTheSamePages) {
+  class MutexLock final : public SearchLock {
+   public:
+    void Lock() override { mutex_.lock(); }
+    void Unlock() override { mutex_.unlock(); }
+
+   private:
+    std::mutex mutex_;
+  } lock;
+  Open(ComposeLeafbook(Spec()));
+  book_.ShareSearch(lock);
+  const std::string urls[] = {SearchPageUrl("route"), ContentsPageUrl(), SearchPageUrl("index"), ContentsPageUrl()};
+  std::string pages[std::size(urls)];
+  std::vector<std::thread> workers;
+  for (std::size_t i = 0; i < std::size(urls); ++i)
+    workers.emplace_back([&, i] {
+      ProtocolAnswer answer = AnswerRequest(book_, urls[i]);
+      compression::LzhDecoderTables tables;
+      ExpandPendingAnswer(book_, tables, answer);
+      pages[i] = Text(answer);
+    });
+  const Bytes route = BytesOf(AnswerRequest(book_, "leafbook://book/pages/route.htm"));
+  for (std::thread& worker : workers) worker.join();
+  EXPECT_EQ(route, Spec().files[1].second);
+  EXPECT_NE(pages[0].find("2 pages found."), std::string::npos) << pages[0];
+  EXPECT_NE(pages[2].find("<a href=\"leafbook://book/index.htm\">"), std::string::npos) << pages[2];
+  EXPECT_NE(pages[1].find("pages/route.htm"), std::string::npos) << pages[1];
+  EXPECT_EQ(pages[1], pages[3]);
+  EXPECT_EQ(pages[0], Text(Completed(SearchPageUrl("route"))));
 }
 
 TEST(MimeTypeTest, GoesByTheExtensionInAnyCase) {

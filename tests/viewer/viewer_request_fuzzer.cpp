@@ -33,6 +33,13 @@ viewer::Book& SampleBook() {
   return book;
 }
 
+// Answers `url` as the protocol does, the pending part (a large entry, a search) included.
+void Answer(const std::string& url) {
+  viewer::ProtocolAnswer answer = viewer::AnswerRequest(SampleBook(), url);
+  static compression::LzhDecoderTables tables;
+  if (answer.pending) viewer::ExpandPendingAnswer(SampleBook(), tables, answer);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -51,9 +58,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                                std::string_view("/\\?#").find(combined[host.size()]) != std::string_view::npos);
     viewer::BookUrl parsed;
     if (namesOurBook && !viewer::ParseBookUrl(combined, parsed)) std::abort();
-    viewer::AnswerRequest(SampleBook(), combined);
+    Answer(combined);
   }
-  viewer::AnswerRequest(SampleBook(), std::string(viewer::kBookRoot) + std::string(input));
+  Answer(std::string(viewer::kBookRoot) + std::string(input));
   SampleBook().Names().Find(input);
 
   viewer::BitmapLayout layout;

@@ -18,8 +18,20 @@ constexpr CLSID kBookProtocolClsid = {0x74a87e34, 0x72aa, 0x4904, {0xa7, 0x95, 0
 
 Book* servedBook = nullptr;
 
-// An entry whose payload is larger than this is expanded on a worker thread, so that the window
-// keeps handling its messages meanwhile (incompressible data expands at some 20 MB/s).
+// Searches run on workers, one per request: the book's search is used by one at a time.
+class SlimSearchLock final : public SearchLock {
+ public:
+  void Lock() override { AcquireSRWLockExclusive(&lock_); }
+  void Unlock() override { ReleaseSRWLockExclusive(&lock_); }
+
+ private:
+  SRWLOCK lock_ = SRWLOCK_INIT;
+};
+SlimSearchLock searchLock;
+
+// An entry whose payload is larger than this is expanded on a worker thread (as the search and
+// contents pages are made), so that the window keeps handling its messages meanwhile (incompressible data expands at
+// some 20 MB/s).
 constexpr std::int64_t kExpandAtOnce = 1 << 20;
 
 // The workers still expanding: the book stays open until the last has finished.
@@ -235,6 +247,7 @@ BookProtocolFactory factory;
 
 HRESULT RegisterBookProtocol(Book& book) {
   servedBook = &book;
+  book.ShareSearch(searchLock);
   if (workerFinished == nullptr) workerFinished = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (workerFinished == nullptr) return HRESULT_FROM_WIN32(GetLastError());
   IInternetSession* session = nullptr;
