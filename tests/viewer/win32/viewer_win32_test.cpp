@@ -13,8 +13,10 @@
 #include <string>
 
 #include "tests/support/leafbook_bytes.h"
+#include "viewer/book_url.h"
 #include "viewer/win32/book_protocol.h"
 #include "viewer/win32/browser_host.h"
+#include "viewer/win32/wide_text.h"
 
 namespace viewer::win32 {
 namespace {
@@ -228,6 +230,45 @@ TEST_F(BookProtocolTest, ALargeEntryIsServedIntactWhileTheThreadKeepsHandlingMes
   EXPECT_GT(fetch.messagesBeforeData, 1);
   std::printf("expanding %zu MB: %d messages handled before the data came, longest gap %lu ms\n", large.size() >> 20,
               fetch.messagesBeforeData, static_cast<unsigned long>(fetch.longestGapMs));
+  UnregisterBookProtocol();
+}
+
+// The search and contents pages are made on a worker: the first search of a book of many
+// pages expands them all, and the thread that asked handles its messages meanwhile.
+TEST_F(BookProtocolTest, TheSearchAndContentsPagesArriveWhileTheThreadKeepsHandlingMessages) {
+  BookSpec spec;
+  spec.files = {{"C:\\Book\\index.htm", ToBytes("<html></html>")}};
+  std::string text;
+  for (int word = 0; word < 500; ++word) text += "plain words of a long page " + std::to_string(word) + " ";
+  for (int page = 0; page < 400; ++page) {
+    const std::string name = "C:\\Book\\pages\\page" + std::to_string(page) + ".htm";
+    const std::string marker = page == 123 ? " lighthouse" : "";
+    spec.files.push_back({name, ToBytes("<html><title>Page " + std::to_string(page) + "</title>" + text + marker)});
+  }
+  UnregisterBookProtocol();
+  MemoryBytes source(ComposeLeafbook(spec));
+  Book book;
+  package::LeafbookProblem problem;
+  ASSERT_TRUE(book.Open(source, problem)) << problem.Describe();
+  ASSERT_EQ(RegisterBookProtocol(book), S_OK);
+
+  AsyncFetch search;
+  search.Run(WideOfUtf8(SearchPageUrl("lighthouse")));
+  EXPECT_TRUE(search.stopped);
+  EXPECT_EQ(search.result, S_OK);
+  const std::string results(search.bytes.begin(), search.bytes.end());
+  EXPECT_NE(results.find("1 page found."), std::string::npos) << results;
+  EXPECT_NE(results.find("leafbook://book/pages/page123.htm"), std::string::npos) << results;
+  EXPECT_GT(search.messagesBeforeData, 1);
+  std::printf("first search of %zu pages: %d messages handled before the results came, longest gap %lu ms\n",
+              spec.files.size(), search.messagesBeforeData, static_cast<unsigned long>(search.longestGapMs));
+
+  AsyncFetch contents;
+  contents.Run(WideOfUtf8(ContentsPageUrl()));
+  EXPECT_TRUE(contents.stopped);
+  EXPECT_EQ(contents.result, S_OK);
+  const std::string listed(contents.bytes.begin(), contents.bytes.end());
+  EXPECT_NE(listed.find("leafbook://book/pages/page399.htm"), std::string::npos) << listed.size() << " bytes";
   UnregisterBookProtocol();
 }
 
