@@ -34,6 +34,11 @@ bool OwnFile::Open(std::string& problem) {
   return true;
 }
 
+// The protocol's workers and the window's thread read at once. Each read names its offset in
+// the OVERLAPPED structure, so the shared file pointer is never relied on; the handle is opened
+// without FILE_FLAG_OVERLAPPED, whose reads the system serializes even when they name an
+// OVERLAPPED structure (CreateFileW), each starting at the offset it names and returning once
+// complete (ReadFile, on synchronous file handles).
 bool OwnFile::ReadAt(std::int64_t offset, void* buffer, std::int64_t count) {
   auto* bytes = static_cast<char*>(buffer);
   while (count > 0) {
