@@ -106,8 +106,11 @@ SearchOutcome BookSearch::Search(std::string_view query, std::size_t snippets) {
     if (all) outcome.results.push_back({index, score, {}});
   }
   if (firstRead) outcome.stats.pagesExpanded += pages_.size();
-  std::stable_sort(outcome.results.begin(), outcome.results.end(),
-                   [](const SearchResult& left, const SearchResult& right) { return left.score > right.score; });
+  // Best score first; equal scores keep book order. Pages are unique, so std::sort with the page as
+  // the tie-break gives the stable order without stable_sort's merge code in the viewer stub.
+  std::sort(outcome.results.begin(), outcome.results.end(), [](const SearchResult& left, const SearchResult& right) {
+    return left.score != right.score ? left.score > right.score : left.page < right.page;
+  });
 
   for (std::size_t rank = 0; rank < outcome.results.size() && rank < snippets; ++rank) {
     std::string text;
