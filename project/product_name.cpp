@@ -58,10 +58,20 @@ std::string ProductNameProblem(const std::string& name, const std::string& dataR
   }
   if (name.back() == '.') return Problem("it ends in a dot");
   if (name.back() == ' ') return Problem("it ends in a blank");
-  if (IsDeviceName(name)) return Problem("\"" + name.substr(0, name.find('.')) + "\" is a device name of Windows");
+  if (IsDeviceName(name)) {
+    // Built by appending: gcc 12's -Wrestrict misreads "literal" + std::string&& at -O3.
+    std::string problem = "\"";
+    problem.append(name, 0, name.find('.')).append("\" is a device name of Windows");
+    return Problem(problem);
+  }
   if (const std::size_t longest = LongestProductName(dataRoot); name.size() > longest) {
-    return Problem("it has " + std::to_string(name.size()) + " characters, and the data root " + dataRoot +
-                   " leaves room for " + std::to_string(longest));
+    std::string problem = "it has ";
+    problem.append(std::to_string(name.size()))
+        .append(" characters, and the data root ")
+        .append(dataRoot)
+        .append(" leaves room for ")
+        .append(std::to_string(longest));
+    return Problem(problem);
   }
   return {};
 }
