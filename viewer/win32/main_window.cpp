@@ -238,8 +238,9 @@ void MainWindow::OpenOutside(const wchar_t* address) { OpenInDefaultBrowser(addr
 void MainWindow::OpenDocument(std::size_t entry) {
   std::string problem;
   if (documents_.Open(window_, book_, entry, problem)) return;
-  const std::string text =
-      "\"" + Utf8Of(WideOfAnsi(book_.Names().Name(entry)).c_str()) + "\" cannot be opened: " + problem;
+  // Built by appending: gcc 12's -Wrestrict misreads "literal" + std::string&& at -O3.
+  std::string text = "\"";
+  text.append(Utf8Of(WideOfAnsi(book_.Names().Name(entry)).c_str())).append("\" cannot be opened: ").append(problem);
   LogEvent("document-failed", text);
   MessageBoxW(window_, WideOfUtf8(text).c_str(), L"Leafbook", MB_OK | MB_ICONERROR);
 }

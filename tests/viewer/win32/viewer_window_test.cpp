@@ -70,19 +70,21 @@ class CtrlHeld {
   BYTE saved_[256] = {};
 };
 
-// The windows of this process that are visible and have no owner: the book's window, and
-// any window an engine key would open.
+// Counts, in the int that `counter` points to, the windows of this process that are visible
+// and have no owner. A function of its own: EnumWindows calls back with the system's calling
+// convention, which a lambda does not have on 32-bit Windows.
+BOOL CALLBACK CountTopLevelWindow(HWND window, LPARAM counter) {
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  if (process == GetCurrentProcessId() && IsWindowVisible(window) && GetWindow(window, GW_OWNER) == nullptr)
+    ++*reinterpret_cast<int*>(counter);
+  return TRUE;
+}
+
+// The book's window, and any window an engine key would open.
 int TopLevelWindows() {
   int count = 0;
-  EnumWindows(
-      [](HWND window, LPARAM counter) -> BOOL {
-        DWORD process = 0;
-        GetWindowThreadProcessId(window, &process);
-        if (process == GetCurrentProcessId() && IsWindowVisible(window) && GetWindow(window, GW_OWNER) == nullptr)
-          ++*reinterpret_cast<int*>(counter);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&count));
+  EnumWindows(CountTopLevelWindow, reinterpret_cast<LPARAM>(&count));
   return count;
 }
 
