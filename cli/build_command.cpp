@@ -7,10 +7,8 @@
 #include "cli/build_leafbook.h"
 #include "cli/commands.h"
 #include "cli/usage.h"
-#include "platform/visible_text.h"
 #include "project/UGlobal.h"
 #include "project/build_inputs.h"
-#include "project/product_name.h"
 
 namespace cli {
 
@@ -28,10 +26,7 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
   const project::IDataRoot& dataRoot = fixedRoot ? *fixedRoot : project::SystemDataRoot();
 
   // The wizard lets no such name leave its Project page: its product folder could not be made.
-  if (const std::string problem = project::ProductNameProblem(name, dataRoot.Get()); !problem.empty()) {
-    console.err << "leafbook: " << platform::VisibleText(problem) << "\n";
-    return kExitFailure;
-  }
+  if (!ProductNameIsUsable(name, dataRoot.Get(), console)) return kExitFailure;
 
   // Typing the name loads that product: every other value is emptied first and filled only
   // from what its folder holds.

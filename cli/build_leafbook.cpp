@@ -13,6 +13,7 @@
 #include "package/signed_stub.h"
 #include "platform/visible_text.h"
 #include "project/build_inputs.h"
+#include "project/product_name.h"
 
 namespace cli {
 
@@ -37,6 +38,12 @@ std::string ConsoleText(const std::string& text) {
   for (std::size_t at = 0; at < text.size(); ++at)
     if (!(text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n')) lines.push_back(text[at]);
   return lines;
+}
+
+bool ProductNameIsUsable(const std::string& name, const std::string& dataRoot, Console& console) {
+  const std::string problem = project::ProductNameProblem(name, dataRoot);
+  if (!problem.empty()) console.err << "leafbook: " << platform::VisibleText(problem) << "\n";
+  return problem.empty();
 }
 
 int BuildLeafbook(const project::IProjectSettings& settings, const std::string& stubPath, unsigned jobs,

@@ -19,6 +19,10 @@ unsigned JobsOption(const Arguments& arguments);
 // A message of the wizard's, whose lines end in CR LF, as console lines ending in LF.
 std::string ConsoleText(const std::string& text);
 
+// Whether `name` can be a product folder under `dataRoot`, as the wizard's Project page checks
+// it; when not, writes the problem (project::ProductNameProblem) to the error stream.
+bool ProductNameIsUsable(const std::string& name, const std::string& dataRoot, Console& console);
+
 // Checks `settings` as Create does; when a value is missing, writes the wizard's message, a
 // line naming the values missing and one line for each of `ignored` (product files passed over
 // for their number of lines) to the error stream and returns kExitFailure. Otherwise builds the

@@ -19,7 +19,6 @@
 #include "platform/visible_text.h"
 #include "project/UGlobal.h"
 #include "project/build_inputs.h"
-#include "project/product_name.h"
 #include "project/site_files.h"
 
 namespace cli {
@@ -135,10 +134,7 @@ int RunPack(const std::vector<std::string>& args, Console& console) {
   const project::IDataRoot& dataRoot = fixedRoot ? *fixedRoot : project::SystemDataRoot();
   // The same name check as the wizard's Project page and `leafbook build`: the name may become
   // a product folder, and it names the default output file.
-  if (const std::string problem = project::ProductNameProblem(name, dataRoot.Get()); !problem.empty()) {
-    console.err << "leafbook: " << platform::VisibleText(problem) << "\n";
-    return kExitFailure;
-  }
+  if (!ProductNameIsUsable(name, dataRoot.Get(), console)) return kExitFailure;
   if (arguments.Flag("--save")) {
     settings.Set(ProjectField::OutputFile, platform::FullPath(settings.Get(ProjectField::OutputFile)));
     project::SaveProject(settings, name, dataRoot);
