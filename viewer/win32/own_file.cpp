@@ -27,7 +27,9 @@ bool OwnFile::Open(std::string& problem) {
   }
   LARGE_INTEGER size;
   if (file_ == INVALID_HANDLE_VALUE || !GetFileSizeEx(file_, &size)) {
-    problem = "its own file cannot be read (error " + std::to_string(GetLastError()) + ")";
+    char text[64];
+    wsprintfA(text, "its own file cannot be read (error %lu)", GetLastError());
+    problem = text;
     return false;
   }
   size_ = size.QuadPart;

@@ -7,12 +7,14 @@ namespace viewer::win32 {
 namespace {
 
 HANDLE logFile = INVALID_HANDLE_VALUE;
-ULONGLONG startTick = 0;
+// Milliseconds since the log was opened, in 32 bits: the difference of two tick counts is
+// right across the counter's wrap after 49.7 days.
+DWORD startTick = 0;
 
 }  // namespace
 
 void OpenRequestLog() {
-  startTick = GetTickCount64();
+  startTick = GetTickCount();
   wchar_t path[MAX_PATH];
   const DWORD length = GetEnvironmentVariableW(L"VELLORA_VIEWER_LOG", path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;
@@ -27,7 +29,9 @@ void CloseRequestLog() {
 
 void LogEvent(std::string_view event, std::string_view detail) {
   if (logFile == INVALID_HANDLE_VALUE) return;
-  std::string line = std::to_string(GetTickCount64() - startTick) + " ";
+  char time[16];
+  wsprintfA(time, "%lu ", GetTickCount() - startTick);
+  std::string line = time;
   line += event;
   if (!detail.empty()) {
     line += ' ';
@@ -44,10 +48,15 @@ void LogServed(std::string_view url, std::string_view kind, const std::uint8_t* 
   if (logFile == INVALID_HANDLE_VALUE) return;
   std::uint64_t hash = 0xCBF29CE484222325ull;
   for (std::size_t index = 0; index < size; ++index) hash = (hash ^ bytes[index]) * 0x100000001B3ull;
-  char hex[17];
-  for (int digit = 15; digit >= 0; --digit, hash >>= 4) hex[digit] = "0123456789abcdef"[hash & 0xF];
-  hex[16] = '\0';
-  LogEvent("serve", std::string(url) + " " + std::string(kind) + " " + std::to_string(size) + " " + hex);
+  // The size (an entry's length is a 32-bit number) and the hash as text.
+  char figures[48];
+  wsprintfA(figures, " %lu %08lx%08lx", static_cast<unsigned long>(size), static_cast<unsigned long>(hash >> 32),
+            static_cast<unsigned long>(hash));
+  std::string line(url);
+  line += ' ';
+  line += kind;
+  line += figures;
+  LogEvent("serve", line);
 }
 
 }  // namespace viewer::win32

@@ -61,7 +61,9 @@ bool SplashWindow::Show(HINSTANCE instance, package::ExpandedFile file, const Bi
   // Let the picture reach the screen now: making the browser control may keep the thread busy.
   MSG message;
   while (PeekMessageW(&message, window_, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
-  LogEvent("splash", std::to_string(layout_.width) + "x" + std::to_string(layout_.height));
+  char size[32];
+  wsprintfA(size, "%dx%d", static_cast<int>(layout_.width), static_cast<int>(layout_.height));
+  LogEvent("splash", size);
   return true;
 }
 
