@@ -1,7 +1,9 @@
 #include "viewer/search_pages.h"
 
 #include <cstddef>
+#include <cstdint>
 
+#include "platform/text_pieces.h"
 #include "platform/visible_text.h"
 #include "viewer/book_url.h"
 #include "viewer/windows_text.h"
@@ -64,8 +66,10 @@ std::string SearchResultsHtml(std::string_view query, const search::SearchOutcom
     html += "<p>No page holds " + std::string(outcome.query.terms.size() > 1 ? "all of " : "") + "&quot;" +
             HtmlEscape(query) + "&quot;.</p>\n";
   } else {
-    html += "<p>" + std::to_string(found) + (found == 1 ? " page" : " pages") + " found" +
-            (found > shown ? ", the first " + std::to_string(shown) + " shown" : "") + ".</p>\n<ol>\n";
+    html +=
+        platform::NumberedText(found == 1 ? "<p>% page found" : "<p>% pages found", {static_cast<std::int64_t>(found)});
+    if (found > shown) html += platform::NumberedText(", the first % shown", {static_cast<std::int64_t>(shown)});
+    html += ".</p>\n<ol>\n";
     for (std::size_t rank = 0; rank < found && rank < shown; ++rank) {
       const search::SearchResult& result = outcome.results[rank];
       const search::BookPage& page = pages[result.page];
