@@ -105,12 +105,13 @@ SearchOutcome BookSearch::Search(std::string_view query, std::size_t snippets) {
       }
       score += inTitle * kTitleWeight + inText;
     }
-    // Best score first, equal scores in book order: the pairs' plain order (the same std::sort
-    // the snippets use, so the viewer stub holds one). Pages are unique, so the order is stable.
+    // Best score first, equal scores in book order: the pairs' plain order, heap-sorted as the
+    // snippets' marks are (one sort in the viewer stub, smaller than std::sort's).
     if (all) ranked.emplace_back(SIZE_MAX - score, index);
   }
   if (firstRead) outcome.stats.pagesExpanded += pages_.size();
-  std::sort(ranked.begin(), ranked.end());
+  std::make_heap(ranked.begin(), ranked.end());
+  std::sort_heap(ranked.begin(), ranked.end());
   outcome.results.reserve(ranked.size());
   for (const auto& [inverseScore, index] : ranked) outcome.results.push_back({index, SIZE_MAX - inverseScore, {}});
 

@@ -77,7 +77,9 @@ Snippet MakeSnippet(std::string_view text, const Query& query) {
       marks.emplace_back(markStart, std::min(end, folding.origin[at + term.size()]));
     }
   }
-  std::sort(marks.begin(), marks.end());
+  // A heap sort, as the search's ranking: one sort in the viewer stub, smaller than std::sort's.
+  std::make_heap(marks.begin(), marks.end());
+  std::sort_heap(marks.begin(), marks.end());
 
   Snippet snippet;
   const auto addPiece = [&](std::string_view piece, bool marked) {
