@@ -51,9 +51,9 @@ bool HasScheme(std::string_view reference) {
 
 // Splits an address's rest after the root into path, query (with its '?') and fragment (with its '#').
 struct Parts {
-  std::string path;
-  std::string query;
-  std::string fragment;
+  std::string path;           // '\\' read as '/'
+  std::string_view query;     // in the address split
+  std::string_view fragment;  // likewise
 };
 
 Parts Split(std::string_view rest) {
@@ -177,7 +177,7 @@ bool ParseBookUrl(std::string_view url, BookUrl& parsed) {
   if (!RestOfBookUrl(url, rest)) return false;
   const Parts parts = Split(rest);
   parsed.path = PercentDecode(RemoveDotSegments(parts.path));
-  parsed.query = parts.query.empty() ? std::string() : parts.query.substr(1);
+  parsed.query = parts.query.substr(parts.query.empty() ? 0 : 1);
   return true;
 }
 
@@ -197,16 +197,19 @@ bool CombineBookUrl(std::string_view base, std::string_view relative, std::strin
       return true;
     }
     const Parts parts = Split(rest);
-    combined = root + RemoveDotSegments(parts.path) + parts.query + parts.fragment;
+    combined = root + RemoveDotSegments(parts.path);
+    combined.append(parts.query).append(parts.fragment);
     return true;
   }
   const Parts baseParts = Split(baseRest);
   Parts parts = Split(relative);
   if (relative.substr(0, 2) == "//" || relative.substr(0, 2) == "\\\\") {
-    return CombineBookUrl(base, std::string(kBookScheme) + ":" + parts.path + parts.query + parts.fragment, combined);
+    std::string absolute = std::string(kBookScheme) + ":" + parts.path;
+    absolute.append(parts.query).append(parts.fragment);
+    return CombineBookUrl(base, absolute, combined);
   }
   std::string path;
-  std::string query = parts.query;
+  std::string_view query = parts.query;
   if (parts.path.empty()) {
     path = baseParts.path;
     if (parts.query.empty()) query = baseParts.query;
@@ -216,7 +219,8 @@ bool CombineBookUrl(std::string_view base, std::string_view relative, std::strin
     const std::size_t lastSlash = baseParts.path.rfind('/');
     path = (lastSlash == std::string::npos ? std::string() : baseParts.path.substr(0, lastSlash + 1)) + parts.path;
   }
-  combined = root + RemoveDotSegments(path) + query + parts.fragment;
+  combined = root + RemoveDotSegments(path);
+  combined.append(query).append(parts.fragment);
   return true;
 }
 

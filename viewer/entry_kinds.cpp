@@ -1,7 +1,6 @@
 #include "viewer/entry_kinds.h"
 
 #include "platform/ascii_case.h"
-#include "viewer/protocol_answer.h"
 
 namespace viewer {
 
@@ -17,15 +16,12 @@ constexpr std::string_view kProgramExtensions =
 // The script extensions among them that a page's <script src> loads.
 constexpr std::string_view kPageScriptExtensions = "js jse vbs vbe";
 
-// The types the engine cannot show itself, handed to the reader's default program instead:
-// exact types, and prefixes that cover a family (office documents in their XML forms).
-constexpr std::string_view kDocumentTypes =
-    "application/pdf application/zip application/x-7z-compressed application/vnd.rar "
-    "application/rtf application/msword application/vnd.ms-excel application/vnd.ms-powerpoint "
-    "application/epub+zip audio/wav audio/midi audio/flac audio/ogg audio/x-ms-wma video/x-msvideo "
-    "video/x-ms-wmv video/quicktime video/mpeg video/x-matroska video/webm";
-constexpr std::string_view kDocumentTypeFamilies[] = {"application/vnd.openxmlformats-officedocument.",
-                                                      "application/vnd.oasis.opendocument."};
+// The extensions of the types the engine cannot show itself (protocol_answer.cpp has the
+// types), handed to the reader's default program instead: documents, archives, office documents
+// (also in their XML forms) and media.
+constexpr std::string_view kDocumentExtensions =
+    "pdf zip 7z rar epub rtf doc docx xls xlsx ppt pptx odt ods odp wav mid midi flac ogg wma avi wmv mov mpg mpeg "
+    "mkv webm";
 
 std::string_view ExtensionOf(std::string_view name) {
   const std::size_t dot = name.rfind('.');
@@ -40,10 +36,7 @@ EntryKind KindOfEntry(std::string_view name) {
   const std::string_view extension = ExtensionOf(name);
   if (extension.empty()) return EntryKind::Page;
   if (platform::ListHoldsIgnoringAsciiCase(kProgramExtensions, extension)) return EntryKind::Program;
-  const std::string_view type = MimeTypeOf(name);
-  if (platform::ListHoldsIgnoringAsciiCase(kDocumentTypes, type)) return EntryKind::Document;
-  for (const std::string_view family : kDocumentTypeFamilies)
-    if (type.substr(0, family.size()) == family) return EntryKind::Document;
+  if (platform::ListHoldsIgnoringAsciiCase(kDocumentExtensions, extension)) return EntryKind::Document;
   return EntryKind::Page;
 }
 
