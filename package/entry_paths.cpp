@@ -85,6 +85,15 @@ EntryTarget SanitizeEntryPath(const std::string& entryPath) {
   return target;
 }
 
+std::string JoinedName(const EntryTarget& target) {
+  std::string name;
+  for (const std::string& part : target.parts) {
+    if (!name.empty()) name.push_back('/');
+    name += part;
+  }
+  return name;
+}
+
 std::vector<EntryTarget> MapEntryPaths(const std::vector<std::string>& entryPaths) {
   std::vector<EntryTarget> targets;
   targets.reserve(entryPaths.size());

@@ -38,6 +38,14 @@ std::string PercentEncode(std::string_view text, bool keepSlashes) {
   return encoded;
 }
 
+// The address of the built-in page at `path`, then `field` and `value` percent-encoded.
+std::string BuiltInPageUrl(std::string_view path, std::string_view field, std::string_view value) {
+  std::string url(kBookRoot);
+  url.append(path).append(field);
+  url += PercentEncode(value, false);
+  return url;
+}
+
 // A scheme: a letter, then letters, digits, '+', '-' or '.', then ':' before any '/', '?' or '#'.
 bool HasScheme(std::string_view reference) {
   for (std::size_t index = 0; index < reference.size(); ++index) {
@@ -120,21 +128,19 @@ bool RestOfBookUrl(std::string_view url, std::string_view& rest) {
 
 std::string EncodedEntryName(std::string_view name) { return PercentEncode(name, true); }
 
-std::string EntryUrl(std::string_view name) { return std::string(kBookRoot) + EncodedEntryName(name); }
-
-std::string MissingPageUrl(std::string_view text) {
-  return std::string(kBookRoot) + std::string(kMissingPagePath) + "?" + PercentEncode(text, false);
+std::string EntryUrl(std::string_view name) {
+  std::string url(kBookRoot);
+  url += EncodedEntryName(name);
+  return url;
 }
 
-std::string RefusedPageUrl(std::string_view name) {
-  return std::string(kBookRoot) + std::string(kRefusedPagePath) + "?" + PercentEncode(name, false);
-}
+std::string MissingPageUrl(std::string_view text) { return BuiltInPageUrl(kMissingPagePath, "?", text); }
 
-std::string SearchPageUrl(std::string_view query) {
-  return std::string(kBookRoot) + std::string(kSearchPagePath) + "?q=" + PercentEncode(query, false);
-}
+std::string RefusedPageUrl(std::string_view name) { return BuiltInPageUrl(kRefusedPagePath, "?", name); }
 
-std::string ContentsPageUrl() { return std::string(kBookRoot) + std::string(kContentsPagePath); }
+std::string SearchPageUrl(std::string_view query) { return BuiltInPageUrl(kSearchPagePath, "?q=", query); }
+
+std::string ContentsPageUrl() { return BuiltInPageUrl(kContentsPagePath, "", ""); }
 
 std::string FormValue(std::string_view query, std::string_view name) {
   std::size_t at = 0;
