@@ -40,7 +40,8 @@ LzhDecodeResult LzhDecodeRun(LzhDecoderTables& tables, LzhInput& input, LzhOutpu
                              std::int64_t bitLimit);
 
 // How many bytes a ReadProc serving the stream one byte at a time is asked for by a run whose
-// symbols took `bitsUsed` bits: the bytes holding them plus the one after (none for no bits).
-inline std::int64_t LzhBytesFetched(std::int64_t bitsUsed) { return bitsUsed == 0 ? 0 : (bitsUsed + 7) / 8 + 1; }
+// symbols took `bitsUsed` bits (never negative): the bytes holding them plus the one after
+// (none for no bits). A shift, not a 64-bit division, which 32-bit code calls a routine for.
+inline std::int64_t LzhBytesFetched(std::int64_t bitsUsed) { return bitsUsed == 0 ? 0 : ((bitsUsed + 7) >> 3) + 1; }
 
 }  // namespace compression

@@ -1,7 +1,6 @@
 #include "package/entry_paths.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "platform/ascii_case.h"
@@ -44,15 +43,11 @@ std::string_view DropAnchor(std::string_view path) {
 bool IsDeviceName(std::string_view part) {
   std::string_view base = part.substr(0, part.find('.'));
   while (!base.empty() && base.back() == ' ') base.remove_suffix(1);
-  static constexpr std::array<std::string_view, 6> kFixed = {"CON", "PRN", "AUX", "NUL", "CONIN$", "CONOUT$"};
-  for (std::string_view device : kFixed)
-    if (platform::SameTextIgnoringAsciiCase(base, device)) return true;
+  if (platform::ListHoldsIgnoringAsciiCase("CON PRN AUX NUL CONIN$ CONOUT$", base)) return true;
   // COM and LPT take a digit 1 to 9, or a superscript 1, 2 or 3 (0xB9, 0xB2, 0xB3 in the
   // ANSI code page), which Windows reserves as well.
   const auto digit = base.size() == 4 ? static_cast<unsigned char>(base[3]) : 0;
-  return base.size() == 4 &&
-         (platform::SameTextIgnoringAsciiCase(base.substr(0, 3), "COM") ||
-          platform::SameTextIgnoringAsciiCase(base.substr(0, 3), "LPT")) &&
+  return base.size() == 4 && platform::ListHoldsIgnoringAsciiCase("COM LPT", base.substr(0, 3)) &&
          ((digit >= '1' && digit <= '9') || digit == 0xB9 || digit == 0xB2 || digit == 0xB3);
 }
 
@@ -88,6 +83,15 @@ EntryTarget SanitizeEntryPath(const std::string& entryPath) {
   }
   if (target.parts.empty()) return {{}, "its path names no file"};
   return target;
+}
+
+std::string JoinedName(const EntryTarget& target) {
+  std::string name;
+  for (const std::string& part : target.parts) {
+    if (!name.empty()) name.push_back('/');
+    name += part;
+  }
+  return name;
 }
 
 std::vector<EntryTarget> MapEntryPaths(const std::vector<std::string>& entryPaths) {

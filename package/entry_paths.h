@@ -29,4 +29,7 @@ std::vector<EntryTarget> MapEntryPaths(const std::vector<std::string>& entryPath
 // The parts of one entry path made safe, before the common folder is dropped.
 EntryTarget SanitizeEntryPath(const std::string& entryPath);
 
+// The target's parts joined by '/': "pages/a.htm"; empty when it is refused.
+std::string JoinedName(const EntryTarget& target);
+
 }  // namespace package

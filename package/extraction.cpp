@@ -10,15 +10,6 @@ namespace package {
 
 namespace {
 
-std::string JoinedName(const std::vector<std::string>& parts) {
-  std::string name;
-  for (const std::string& part : parts) {
-    if (!name.empty()) name.push_back('/');
-    name += part;
-  }
-  return name;
-}
-
 // Stops the entry with `status`, naming `path` and what is wrong with it. Returns false.
 bool Stop(EntryOutcome& outcome, EntryOutcome::Status status, IExtractionFolder& folder, RelativePath path,
           const char* what) {
@@ -54,7 +45,7 @@ bool PrepareFolders(IExtractionFolder& folder, const std::vector<std::string>& p
 void ExtractEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t index, const EntryTarget& target,
                   IExtractionFolder& folder, bool replace, compression::LzhDecoderTables& tables,
                   EntryOutcome& outcome) {
-  outcome.name = JoinedName(target.parts);
+  outcome.name = JoinedName(target);
   if (!target.refusal.empty()) {
     outcome.status = EntryOutcome::Status::Refused;
     outcome.message = target.refusal;

@@ -4,6 +4,7 @@
 #include <new>
 
 #include "package/pe_security.h"
+#include "platform/text_pieces.h"
 
 namespace package {
 
@@ -22,7 +23,7 @@ constexpr std::int32_t kReadBlock = 64 * 1024;
 constexpr std::int64_t kCertificateAlignment = 8;
 constexpr std::int64_t kCertificateHeaderSize = 8;  // WIN_CERTIFICATE: dwLength, wRevision, wCertificateType
 
-std::string Number(std::int64_t value) { return std::to_string(value); }
+using platform::NumberedText;
 
 // Walks the appended part once, stopping at the first thing wrong.
 class LayoutWalk {
@@ -33,20 +34,28 @@ class LayoutWalk {
   bool Run() { return FindEnd() && ReadTrailer() && CheckStubSignature() && ReadHeader() && ReadEntries(); }
 
  private:
-  bool Fail(Damage kind, std::string what) {
+  // Fails with what `pattern` says, its '%' filled with `numbers` (platform::NumberedText).
+  bool Fail(Damage kind, std::string_view pattern, std::initializer_list<std::int64_t> numbers = {}) {
+    return FailWith(kind, NumberedText(pattern, numbers));
+  }
+  bool FailWith(Damage kind, std::string what) {
     problem_ = {kind, "", std::move(what)};
     return false;
   }
-  bool FailEntry(std::size_t index, std::int64_t offset, std::string what) {
-    problem_ = {Damage::BadEntry, "entry " + Number(static_cast<std::int64_t>(index)) + " at offset " + Number(offset),
-                std::move(what)};
+  bool FailEntry(std::size_t index, std::int64_t offset, std::string_view pattern,
+                 std::initializer_list<std::int64_t> numbers = {}) {
+    problem_ = {Damage::BadEntry, NumberedText("entry % at offset %", {static_cast<std::int64_t>(index), offset}),
+                NumberedText(pattern, numbers)};
     return false;
   }
   bool Read(std::int64_t offset, void* buffer, std::int64_t count) {
     return source_.ReadAt(offset, buffer, count) || Fail(Damage::Unreadable, "it cannot be read");
   }
-  std::string DirectoryNames() const {
-    return "the security directory names " + Number(directory_.size) + " bytes at offset " + Number(directory_.offset);
+  // `pattern` after what the security directory names.
+  bool FailDirectory(std::string_view pattern, std::int64_t first, std::int64_t second) {
+    return FailWith(Damage::BadSignature, NumberedText("the security directory names % bytes at offset %",
+                                                       {directory_.size, directory_.offset}) +
+                                              NumberedText(pattern, {first, second}));
   }
 
   bool FindEnd();
@@ -69,7 +78,7 @@ bool LayoutWalk::FindEnd() {
   if (directory_.size == 0) return true;
   const std::int64_t tableEnd = directory_.offset + directory_.size;
   if (tableEnd > end_) {
-    return Fail(Damage::BadSignature, DirectoryNames() + ", past the end of the file (" + Number(end_) + " bytes)");
+    return FailDirectory(", past the end of the file (% bytes)", end_, 0);
   }
   // A table that does not end the file is not the Leafbook's own signature: checked once the
   // stub's size is known (CheckStubSignature).
@@ -95,16 +104,17 @@ bool LayoutWalk::CheckCertificateTable() {
   for (std::int64_t at = directory_.offset; at < tableEnd;) {
     const std::int64_t left = tableEnd - at;
     if (left < kCertificateHeaderSize) {
-      return Fail(Damage::BadSignature, "the certificate table is cut short: " + Number(left) + " bytes at offset " +
-                                            Number(at) + " are too few for a certificate");
+      return Fail(Damage::BadSignature,
+                  "the certificate table is cut short: % bytes at offset % are too few for a certificate", {left, at});
     }
     std::uint8_t header[kCertificateHeaderSize];
     if (!Read(at, header, kCertificateHeaderSize)) return false;
     const std::int64_t length = static_cast<std::uint32_t>(LoadInt32(header));
     if (length < kCertificateHeaderSize || length > left) {
-      return Fail(Damage::BadSignature, "the certificate table is cut short: its certificate at offset " + Number(at) +
-                                            " counts " + Number(length) + " bytes, but " + Number(left) +
-                                            " bytes of the table are left");
+      return Fail(Damage::BadSignature,
+                  "the certificate table is cut short: its certificate at offset % "
+                  "counts % bytes, but % bytes of the table are left",
+                  {at, length, left});
     }
     const std::int64_t aligned = (length + kCertificateAlignment - 1) / kCertificateAlignment * kCertificateAlignment;
     at += std::min(aligned, left);
@@ -114,18 +124,17 @@ bool LayoutWalk::CheckCertificateTable() {
 
 bool LayoutWalk::ReadTrailer() {
   const std::int64_t size = end_;
-  if (size < kTrailerSize)
-    return Fail(Damage::NotALeafbook, "it is shorter than a trailer (" + Number(size) + " bytes)");
+  if (size < kTrailerSize) return Fail(Damage::NotALeafbook, "it is shorter than a trailer (% bytes)", {size});
   std::uint8_t trailer[kTrailerSize];
   if (!Read(size - kTrailerSize, trailer, kTrailerSize)) return false;
   if (LoadInt32(trailer + 4) != kMagic) return Fail(Damage::NotALeafbook, "it does not end with the Leafbook magic");
   const std::int32_t appended = LoadInt32(trailer);
   if (appended < kHeaderFixedSize) {
-    return Fail(Damage::BadHeader, "the trailer's appended length " + Number(appended) + " is shorter than a header");
+    return Fail(Damage::BadHeader, "the trailer's appended length % is shorter than a header", {appended});
   }
   if (appended > size - kTrailerSize) {
-    return Fail(Damage::Truncated, "the trailer counts " + Number(appended) + " appended bytes, but only " +
-                                       Number(size - kTrailerSize) + " precede it");
+    return Fail(Damage::Truncated, "the trailer counts % appended bytes, but only % precede it",
+                {appended, size - kTrailerSize});
   }
   layout_.appendedLength = appended;
   layout_.stubSize = size - kTrailerSize - appended;
@@ -135,8 +144,7 @@ bool LayoutWalk::ReadTrailer() {
 bool LayoutWalk::CheckStubSignature() {
   if (directory_.size == 0 || layout_.certificateTableSize != 0) return true;
   if (directory_.offset + directory_.size > layout_.stubSize) {
-    return Fail(Damage::BadSignature, DirectoryNames() + ", which overlap the appended part (offsets " +
-                                          Number(layout_.stubSize) + " to " + Number(end_) + ")");
+    return FailDirectory(", which overlap the appended part (offsets % to %)", layout_.stubSize, end_);
   }
   return true;
 }
@@ -147,15 +155,15 @@ bool LayoutWalk::ReadHeader() {
   if (!Read(layout_.stubSize, fixed.data(), kHeaderFixedSize)) return false;
 
   header.FileCount = LoadInt32(fixed.data() + kFileCountOffset);
-  if (header.FileCount < 0) return Fail(Damage::BadHeader, "FileCount " + Number(header.FileCount) + " is negative");
+  if (header.FileCount < 0) return Fail(Damage::BadHeader, "FileCount % is negative", {header.FileCount});
 
   for (const HeaderTextField& field : kHeaderTextFields) {
     const auto begin = fixed.begin() + field.offset;
     const auto end = begin + field.width;
     const auto firstZero = std::find(begin, end, std::uint8_t{0});
-    if (firstZero == end) return Fail(Damage::BadHeader, std::string(field.name) + " has no terminating zero byte");
+    if (firstZero == end) return FailWith(Damage::BadHeader, std::string(field.name) + " has no terminating zero byte");
     if (std::any_of(firstZero, end, [](std::uint8_t byte) { return byte != 0; })) {
-      return Fail(Damage::BadHeader, std::string(field.name) + " holds bytes after its terminating zero");
+      return FailWith(Damage::BadHeader, std::string(field.name) + " holds bytes after its terminating zero");
     }
     header.Texts[static_cast<std::size_t>(field.text)].assign(begin, firstZero);
   }
@@ -163,24 +171,23 @@ bool LayoutWalk::ReadHeader() {
     return Fail(Damage::BadHeader, "ReservedField is not all zero bytes");
   }
   if (fixed[kHeaderFlagOffset] != kHeaderFlag) {
-    return Fail(Damage::BadHeader,
-                "HeaderFlag is " + Number(fixed[kHeaderFlagOffset]) + ", not " + Number(kHeaderFlag));
+    return Fail(Damage::BadHeader, "HeaderFlag is %, not %", {fixed[kHeaderFlagOffset], kHeaderFlag});
   }
 
   const std::int32_t aboutLength = LoadInt32(fixed.data() + kAboutLengthOffset);
   const std::int64_t room = layout_.appendedLength - kHeaderFixedSize;
   if (aboutLength < 0 || aboutLength > room) {
-    return Fail(Damage::BadHeader, "AboutLength " + Number(aboutLength) + " does not fit the " + Number(room) +
-                                       " bytes after the header's fixed fields");
+    return Fail(Damage::BadHeader, "AboutLength % does not fit the % bytes after the header's fixed fields",
+                {aboutLength, room});
   }
   header.AboutText.resize(static_cast<std::size_t>(aboutLength));
   if (!Read(layout_.stubSize + kHeaderFixedSize, header.AboutText.data(), aboutLength)) return false;
 
   // Every entry takes at least its fixed bytes, which bounds what FileCount can honestly be.
   const std::int64_t entryRoom = room - aboutLength;
-  if (header.FileCount > entryRoom / kEntryFixedSize) {
-    return Fail(Damage::BadHeader, "FileCount " + Number(header.FileCount) + " entries cannot fit in the " +
-                                       Number(entryRoom) + " bytes after the header");
+  if (std::int64_t{header.FileCount} * kEntryFixedSize > entryRoom) {
+    return Fail(Damage::BadHeader, "FileCount % entries cannot fit in the % bytes after the header",
+                {header.FileCount, entryRoom});
   }
   return true;
 }
@@ -199,28 +206,28 @@ bool LayoutWalk::ReadEntries() {
     entry.Offset = offset;
     entry.PayloadLength = LoadInt32(lengths);
     const std::int32_t pathLength = LoadInt32(lengths + 4);
-    if (pathLength < 0) return FailEntry(index, offset, "PathLength " + Number(pathLength) + " is negative");
+    if (pathLength < 0) return FailEntry(index, offset, "PathLength % is negative", {pathLength});
     // A payload holds at least one byte of bit stream and its 4-byte length.
     if (entry.PayloadLength <= kLengthFieldSize) {
-      return FailEntry(index, offset, "PayloadLength " + Number(entry.PayloadLength) + " is too short for a payload");
+      return FailEntry(index, offset, "PayloadLength % is too short for a payload", {entry.PayloadLength});
     }
     const std::int64_t entrySize = kEntryFixedSize + std::int64_t{pathLength} + entry.PayloadLength;
     if (entrySize > end - offset) {
-      return FailEntry(index, offset, "its " + Number(entrySize) + " bytes run past the end of the entries");
+      return FailEntry(index, offset, "its % bytes run past the end of the entries", {entrySize});
     }
     entry.Path.resize(static_cast<std::size_t>(pathLength));
     if (!Read(offset + kEntryPathOffset, entry.Path.data(), pathLength)) return false;
     std::uint8_t flag = 0;
     if (!Read(offset + kEntryPathOffset + pathLength, &flag, 1)) return false;
     if (flag != kEntryFlag) {
-      return FailEntry(index, offset, "EntryFlag is " + Number(flag) + ", not " + Number(kEntryFlag));
+      return FailEntry(index, offset, "EntryFlag is %, not %", {flag, kEntryFlag});
     }
     entry.PayloadOffset = offset + kEntryFixedSize + pathLength;
     offset += entrySize;
     entries.push_back(std::move(entry));
   }
   if (offset != end) {
-    return FailEntry(entries.size(), offset, Number(end - offset) + " bytes follow the last of the FileCount entries");
+    return FailEntry(entries.size(), offset, "% bytes follow the last of the FileCount entries", {end - offset});
   }
   return true;
 }
@@ -270,11 +277,13 @@ bool ReadLeafbookLayout(IByteSource& source, LeafbookLayout& layout, LeafbookPro
 bool ExpandEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t index,
                  compression::LzhDecoderTables& tables, ExpandedFile& file, LeafbookProblem& problem) {
   const LeafbookEntry& entry = layout.entries[index];
-  const auto fail = [&](Damage kind, std::string what) {
+  // Fails with what `pattern` says, its '%' filled with `numbers`, and no file.
+  const auto fail = [&](Damage kind, std::string_view pattern, std::initializer_list<std::int64_t> numbers = {}) {
+    file = ExpandedFile();
     problem = {kind,
-               "payload in entry " + Number(static_cast<std::int64_t>(index)) + " (" + entry.Path + ") at offset " +
-                   Number(entry.PayloadOffset),
-               std::move(what)};
+               NumberedText("payload in entry % (", {static_cast<std::int64_t>(index)}) + entry.Path +
+                   NumberedText(") at offset %", {entry.PayloadOffset}),
+               NumberedText(pattern, numbers)};
     return false;
   };
   file = ExpandedFile();
@@ -285,14 +294,14 @@ bool ExpandEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t 
     return fail(Damage::Unreadable, "it cannot be read");
   }
   const std::int32_t length = LoadInt32(field);
-  if (length < 0) return fail(Damage::PayloadDamaged, "UncompressedLength " + Number(length) + " is negative");
+  if (length < 0) return fail(Damage::PayloadDamaged, "UncompressedLength % is negative", {length});
   if (length > kMostBytesPerStreamByte * (streamSize + 1)) {
-    return fail(Damage::PayloadDamaged, "UncompressedLength " + Number(length) + " is more than " + Number(streamSize) +
-                                            " bytes of bit stream can expand to");
+    return fail(Damage::PayloadDamaged, "UncompressedLength % is more than % bytes of bit stream can expand to",
+                {length, streamSize});
   }
   if (length == 0) {
     if (streamSize > kLongestEmptyStream) {
-      return fail(Damage::PayloadDamaged, Number(streamSize) + " bytes of bit stream stand for an empty file");
+      return fail(Damage::PayloadDamaged, "% bytes of bit stream stand for an empty file", {streamSize});
     }
     file.bytes.reset(new (std::nothrow) std::uint8_t[1]);
     return file.bytes != nullptr || fail(Damage::NoMemory, "there is no memory for it");
@@ -305,8 +314,7 @@ bool ExpandEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t 
   const std::int64_t blockSize = std::min<std::int64_t>(kReadBlock, streamSize);
   const std::unique_ptr<std::uint8_t[]> block(new (std::nothrow) std::uint8_t[static_cast<std::size_t>(blockSize)]);
   if (!file.bytes || !block) {
-    file = ExpandedFile();
-    return fail(Damage::NoMemory, "there is no memory for its " + Number(length) + " bytes");
+    return fail(Damage::NoMemory, "there is no memory for its % bytes", {length});
   }
 
   StreamReader stream(source, entry.PayloadOffset, streamSize, block.get(), blockSize);
@@ -321,22 +329,14 @@ bool ExpandEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t 
 
   const std::int64_t fetched =
       std::min(compression::LzhBytesFetched(result.bitsUsed), std::int64_t{entry.PayloadLength});
-  std::string damage;
-  if (stream.Failed()) {
-    file = ExpandedFile();
-    return fail(Damage::Unreadable, "it cannot be read");
-  }
-  if (result.bitsUsed > bitLimit) {
-    damage = "the bit stream runs past its end";
-  } else if (fetched < streamSize) {
-    // The encoder's stream for a non-empty file uses bits of every byte.
-    damage = Number(streamSize - fetched) + " bytes of the bit stream are never used";
-  } else if (result.produced != length) {
-    damage = "it expands to " + Number(result.produced) + " bytes, not its UncompressedLength " + Number(length);
-  }
-  if (!damage.empty()) {
-    file = ExpandedFile();
-    return fail(Damage::PayloadDamaged, damage);
+  if (stream.Failed()) return fail(Damage::Unreadable, "it cannot be read");
+  if (result.bitsUsed > bitLimit) return fail(Damage::PayloadDamaged, "the bit stream runs past its end");
+  // The encoder's stream for a non-empty file uses bits of every byte.
+  if (fetched < streamSize)
+    return fail(Damage::PayloadDamaged, "% bytes of the bit stream are never used", {streamSize - fetched});
+  if (result.produced != length) {
+    return fail(Damage::PayloadDamaged, "it expands to % bytes, not its UncompressedLength %",
+                {result.produced, length});
   }
   file.size = length;
   return true;

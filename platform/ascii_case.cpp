@@ -19,4 +19,13 @@ bool SameTextIgnoringAsciiCase(std::string_view left, std::string_view right) {
                     [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
 }
 
+bool ListHoldsIgnoringAsciiCase(std::string_view words, std::string_view word) {
+  for (std::size_t at = 0; at <= words.size();) {
+    const std::size_t space = std::min(words.find(' ', at), words.size());
+    if (SameTextIgnoringAsciiCase(words.substr(at, space - at), word)) return true;
+    at = space + 1;
+  }
+  return false;
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "search/book_search.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <utility>
 
 #include "search/page_text.h"
@@ -76,6 +77,7 @@ SearchOutcome BookSearch::Search(std::string_view query, std::size_t snippets) {
   outcome.stats.keptBytes = keptBytes_;
   if (outcome.query.terms.empty()) return outcome;
 
+  std::vector<std::pair<std::size_t, std::size_t>> ranked;  // SIZE_MAX - score, page
   for (std::size_t index = 0; index < pages_.size(); ++index) {
     const PageState& state = states_[index];
     if (state.kept) ++outcome.stats.keptPages;
@@ -103,14 +105,15 @@ SearchOutcome BookSearch::Search(std::string_view query, std::size_t snippets) {
       }
       score += inTitle * kTitleWeight + inText;
     }
-    if (all) outcome.results.push_back({index, score, {}});
+    // Best score first, equal scores in book order: the pairs' plain order, heap-sorted as the
+    // snippets' marks are (one sort in the viewer stub, smaller than std::sort's).
+    if (all) ranked.emplace_back(SIZE_MAX - score, index);
   }
   if (firstRead) outcome.stats.pagesExpanded += pages_.size();
-  // Best score first; equal scores keep book order. Pages are unique, so std::sort with the page as
-  // the tie-break gives the stable order without stable_sort's merge code in the viewer stub.
-  std::sort(outcome.results.begin(), outcome.results.end(), [](const SearchResult& left, const SearchResult& right) {
-    return left.score != right.score ? left.score > right.score : left.page < right.page;
-  });
+  std::make_heap(ranked.begin(), ranked.end());
+  std::sort_heap(ranked.begin(), ranked.end());
+  outcome.results.reserve(ranked.size());
+  for (const auto& [inverseScore, index] : ranked) outcome.results.push_back({index, SIZE_MAX - inverseScore, {}});
 
   for (std::size_t rank = 0; rank < outcome.results.size() && rank < snippets; ++rank) {
     std::string text;

@@ -1,7 +1,5 @@
 #include "search/page_text.h"
 
-#include <array>
-
 #include "platform/ascii_case.h"
 #include "platform/utf8.h"
 
@@ -22,25 +20,20 @@ constexpr std::string_view kLatin1Names =
     " auml aring aelig ccedil egrave eacute ecirc euml igrave iacute icirc iuml eth ntilde ograve oacute"
     " ocirc otilde ouml divide oslash ugrave uacute ucirc uuml yacute thorn yuml ";
 
-struct NamedReference {
-  std::string_view name;
-  char32_t character;
-};
-// The markup's own characters and the typographic ones that pages use most.
-constexpr std::array<NamedReference, 31> kOtherNames = {{
-    {"amp", '&'},       {"lt", '<'},        {"gt", '>'},        {"quot", '"'},      {"apos", '\''},
-    {"ndash", 0x2013},  {"mdash", 0x2014},  {"lsquo", 0x2018},  {"rsquo", 0x2019},  {"sbquo", 0x201A},
-    {"ldquo", 0x201C},  {"rdquo", 0x201D},  {"bdquo", 0x201E},  {"hellip", 0x2026}, {"bull", 0x2022},
-    {"trade", 0x2122},  {"euro", 0x20AC},   {"dagger", 0x2020}, {"Dagger", 0x2021}, {"permil", 0x2030},
-    {"lsaquo", 0x2039}, {"rsaquo", 0x203A}, {"OElig", 0x152},   {"oelig", 0x153},   {"Scaron", 0x160},
-    {"scaron", 0x161},  {"Yuml", 0x178},    {"ensp", 0x2002},   {"emsp", 0x2003},   {"thinsp", 0x2009},
-    {"zwj", 0x200D},
-}};
+// The markup's own characters and the typographic ones that pages use most: the names, and
+// the characters in the same order.
+constexpr std::string_view kOtherNames =
+    " amp lt gt quot apos ndash mdash lsquo rsquo sbquo ldquo rdquo bdquo hellip bull trade euro dagger Dagger permil "
+    "lsaquo rsaquo OElig oelig Scaron scaron Yuml ensp emsp thinsp zwj ";
+constexpr char16_t kOtherCharacters[] = {'&',    '<',    '>',    '"',    '\'',   0x2013, 0x2014, 0x2018,
+                                         0x2019, 0x201A, 0x201C, 0x201D, 0x201E, 0x2026, 0x2022, 0x2122,
+                                         0x20AC, 0x2020, 0x2021, 0x2030, 0x2039, 0x203A, 0x152,  0x153,
+                                         0x160,  0x161,  0x178,  0x2002, 0x2003, 0x2009, 0x200D};
 
 // Tags that sit inside a line of text: no word ends at them.
 constexpr std::string_view kInlineTags =
-    " a abbr b bdi bdo big cite code data del dfn em font i img ins kbd label mark nobr q s samp small span"
-    " strike strong sub sup time tt u var wbr ";
+    "a abbr b bdi bdo big cite code data del dfn em font i img ins kbd label mark nobr q s samp small span"
+    " strike strong sub sup time tt u var wbr";
 
 bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsAsciiDigit(char c) { return c >= '0' && c <= '9'; }
@@ -101,14 +94,15 @@ std::string Utf16ToUtf8(std::string_view bytes, bool bigEndian) {
 
 enum class Declared { None, Utf8, Windows1252 };
 
+// `label` holds no space (MetaCharset stops it at the first character a label cannot hold).
 Declared DeclaredCharset(std::string_view label) {
-  const std::string lower = platform::AsciiLowerCase(label);
-  if (lower == "utf-8" || lower == "utf8" || lower == "unicode-1-1-utf-8") return Declared::Utf8;
   // A page saved as UTF-16 that says so in its markup was read as ASCII to find the tag: the
   // web reads such a declaration as UTF-8.
-  if (lower.rfind("utf-16", 0) == 0) return Declared::Utf8;
-  if (lower == "windows-1252" || lower == "iso-8859-1" || lower == "iso8859-1" || lower == "latin1" || lower == "l1" ||
-      lower == "cp1252" || lower == "us-ascii" || lower == "ascii" || lower == "iso-8859-15" || lower == "x-cp1252")
+  if (platform::ListHoldsIgnoringAsciiCase("utf-8 utf8 unicode-1-1-utf-8", label) ||
+      platform::SameTextIgnoringAsciiCase(label.substr(0, 6), "utf-16"))
+    return Declared::Utf8;
+  if (platform::ListHoldsIgnoringAsciiCase(
+          "windows-1252 iso-8859-1 iso8859-1 latin1 l1 cp1252 us-ascii ascii iso-8859-15 x-cp1252", label))
     return Declared::Windows1252;
   return Declared::None;
 }
@@ -172,6 +166,18 @@ class TextSink {
   bool spacePending_ = false;
 };
 
+// The place of `name` among the names of `names` (each with a space before and after it), in
+// their exact letter case; npos when it is none of them.
+std::size_t NameIndex(std::string_view names, std::string_view name) {
+  std::size_t index = 0;
+  for (std::size_t at = 1; at < names.size(); ++index) {
+    const std::size_t end = names.find(' ', at);
+    if (names.substr(at, end - at) == name) return index;
+    at = end + 1;
+  }
+  return std::string_view::npos;
+}
+
 // The character that the reference at `at` (just past its '&') stands for, moving `at` past
 // it; 0 when it is no reference we know, `at` unchanged.
 char32_t CharacterReference(std::string_view text, std::size_t& at) {
@@ -200,20 +206,17 @@ char32_t CharacterReference(std::string_view text, std::size_t& at) {
   while (end < text.size() && end - at < 8 && (IsAsciiLetter(text[end]) || IsAsciiDigit(text[end]))) ++end;
   if (end == at || end >= text.size() || text[end] != ';') return 0;
   const std::string_view name = text.substr(at, end - at);
-  for (const NamedReference& reference : kOtherNames) {
-    if (reference.name == name) {
-      at = end + 1;
-      return reference.character;
-    }
+  std::size_t index = NameIndex(kOtherNames, name);
+  char32_t character = 0;
+  if (index != std::string_view::npos) {
+    character = kOtherCharacters[index];
+  } else {
+    index = NameIndex(kLatin1Names, name);
+    if (index == std::string_view::npos) return 0;
+    character = static_cast<char32_t>(0xA0 + index);
   }
-  std::string spaced = " ";
-  spaced.append(name).push_back(' ');
-  const std::size_t found = kLatin1Names.find(spaced);
-  if (found == std::string_view::npos) return 0;
-  std::size_t index = 0;
-  for (std::size_t i = 0; i < found; ++i) index += kLatin1Names[i] == ' ' ? 1 : 0;
   at = end + 1;
-  return static_cast<char32_t>(0xA0 + index);
+  return character;
 }
 
 void TextSink::Text(std::string_view utf8, std::size_t at, std::size_t end, bool decodeReferences) {
@@ -268,12 +271,7 @@ std::size_t RawTextEnd(std::string_view html, std::size_t at, std::string_view n
 
 bool IsHeading(std::string_view name) { return name.size() == 2 && name[0] == 'h' && name[1] >= '1' && name[1] <= '6'; }
 
-bool IsInlineTag(std::string_view name) {
-  if (name.empty() || name.size() > 8) return false;
-  std::string spaced = " ";
-  spaced.append(name).push_back(' ');
-  return kInlineTags.find(spaced) != std::string_view::npos;
-}
+bool IsInlineTag(std::string_view name) { return platform::ListHoldsIgnoringAsciiCase(kInlineTags, name); }
 
 std::string Trimmed(std::string_view text) {
   std::size_t begin = 0;
@@ -362,8 +360,7 @@ PageKind PageKindOf(std::string_view name) {
   const std::size_t dot = name.rfind('.');
   if (dot == std::string_view::npos || name.find('/', dot) != std::string_view::npos) return PageKind::Other;
   const std::string_view extension = name.substr(dot + 1);
-  if (platform::SameTextIgnoringAsciiCase(extension, "htm") || platform::SameTextIgnoringAsciiCase(extension, "html"))
-    return PageKind::Html;
+  if (platform::ListHoldsIgnoringAsciiCase("htm html", extension)) return PageKind::Html;
   if (platform::SameTextIgnoringAsciiCase(extension, "txt")) return PageKind::PlainText;
   return PageKind::Other;
 }

@@ -31,9 +31,8 @@ FoldedWithOrigins FoldWithOrigins(std::string_view text) {
     const std::size_t start = at;
     const char32_t character = FoldCharacter(platform::NextUtf8Character(text, at));
     if (character == 0) continue;
-    const std::size_t before = result.folded.size();
     platform::AppendUtf8(result.folded, character);
-    result.origin.insert(result.origin.end(), result.folded.size() - before, start);
+    while (result.origin.size() < result.folded.size()) result.origin.push_back(start);
   }
   result.origin.push_back(text.size());
   return result;
@@ -77,7 +76,9 @@ Snippet MakeSnippet(std::string_view text, const Query& query) {
       marks.emplace_back(markStart, std::min(end, folding.origin[at + term.size()]));
     }
   }
-  std::sort(marks.begin(), marks.end());
+  // A heap sort, as the search's ranking: one sort in the viewer stub, smaller than std::sort's.
+  std::make_heap(marks.begin(), marks.end());
+  std::sort_heap(marks.begin(), marks.end());
 
   Snippet snippet;
   const auto addPiece = [&](std::string_view piece, bool marked) {

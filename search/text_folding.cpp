@@ -25,44 +25,27 @@ constexpr std::string_view kLatinAdditionalBases =
     "wwwwwwwwwwxxxxyyzzzzzzhtwy......aaaaaaaaaaaaaaaaaaaaaaaaeeeeeeee"
     "eeeeeeeeiiiioooooooooooooooooooooooouuuuuuuuuuuuuuyyyyyyyy......";
 
+// Characters that fold to one other character outside the rules below, as (character, fold):
+// the micro sign to Greek mu; Ĳ, Ŋ, Œ and the capital sharp s; Greek letters with tonos, final
+// sigma and the symbol forms; Cyrillic palochka; the Kelvin and Angstrom signs.
+constexpr char16_t kSingleFolds[][2] = {
+    {0xB5, 0x3BC},  {0x132, 0x133}, {0x14A, 0x14B}, {0x152, 0x153}, {0x1E9E, 0xDF}, {0x386, 0x3AC}, {0x38C, 0x3CC},
+    {0x3C2, 0x3C3}, {0x3CF, 0x3D7}, {0x3D0, 0x3B2}, {0x3D1, 0x3B8}, {0x3D5, 0x3C6}, {0x3D6, 0x3C0}, {0x3F0, 0x3BA},
+    {0x3F1, 0x3C1}, {0x3F5, 0x3B5}, {0x4C0, 0x4CF}, {0x212A, 'k'},  {0x212B, 'a'},
+};
+
 char32_t FoldLatin(char32_t c) {
   if (c >= 0xC0 && c < 0xC0 + kLatinBases.size() && kLatinBases[c - 0xC0] != '.') return kLatinBases[c - 0xC0];
   if (c >= 0x1E00 && c < 0x1E00 + kLatinAdditionalBases.size() && kLatinAdditionalBases[c - 0x1E00] != '.')
     return kLatinAdditionalBases[c - 0x1E00];
   if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;  // Æ, Ð, Þ
-  if (c == 0x132 || c == 0x14A || c == 0x152) return c + 1;  // Ĳ, Ŋ, Œ
-  if (c == 0x1E9E) return 0xDF;                              // capital sharp s
   return c;
 }
 
 char32_t FoldGreek(char32_t c) {
-  if (c == 0x386) return 0x3AC;
   if (c >= 0x388 && c <= 0x38A) return c + 37;
-  if (c == 0x38C) return 0x3CC;
   if (c == 0x38E || c == 0x38F) return c + 63;
   if (c >= 0x391 && c <= 0x3AB && c != 0x3A2) return c + 32;
-  switch (c) {
-    case 0x3C2:
-      return 0x3C3;  // final sigma
-    case 0x3CF:
-      return 0x3D7;
-    case 0x3D0:
-      return 0x3B2;
-    case 0x3D1:
-      return 0x3B8;
-    case 0x3D5:
-      return 0x3C6;
-    case 0x3D6:
-      return 0x3C0;
-    case 0x3F0:
-      return 0x3BA;
-    case 0x3F1:
-      return 0x3C1;
-    case 0x3F5:
-      return 0x3B5;
-    default:
-      break;
-  }
   if (c >= 0x3D8 && c <= 0x3EF && c % 2 == 0) return c + 1;
   return c;
 }
@@ -70,7 +53,6 @@ char32_t FoldGreek(char32_t c) {
 char32_t FoldCyrillic(char32_t c) {
   if (c >= 0x400 && c <= 0x40F) return c + 0x50;
   if (c >= 0x410 && c <= 0x42F) return c + 0x20;
-  if (c == 0x4C0) return 0x4CF;
   if (c >= 0x4C1 && c <= 0x4CE) return c % 2 == 1 ? c + 1 : c;
   const bool pairedEvenFirst = (c >= 0x460 && c <= 0x481) || (c >= 0x48A && c <= 0x4BF) || (c >= 0x4D0 && c <= 0x52F);
   if (pairedEvenFirst && c % 2 == 0) return c + 1;
@@ -86,12 +68,11 @@ bool IsDropped(char32_t c) {
 char32_t FoldCharacter(char32_t character) {
   if (character < 0x80) return character >= 'A' && character <= 'Z' ? character + ('a' - 'A') : character;
   if (IsDropped(character)) return 0;
-  if (character == 0xB5) return 0x3BC;  // micro sign: Greek mu
+  for (const auto& [from, to] : kSingleFolds)
+    if (character == from) return to;
   if (character < 0x250 || (character >= 0x1E00 && character <= 0x1EFF)) return FoldLatin(character);
   if (character >= 0x370 && character <= 0x3FF) return FoldGreek(character);
   if (character >= 0x400 && character <= 0x52F) return FoldCyrillic(character);
-  if (character == 0x212A) return 'k';  // Kelvin sign
-  if (character == 0x212B) return 'a';  // Angstrom sign
   return character;
 }
 

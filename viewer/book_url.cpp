@@ -38,6 +38,14 @@ std::string PercentEncode(std::string_view text, bool keepSlashes) {
   return encoded;
 }
 
+// The address of the built-in page at `path`, then `field` and `value` percent-encoded.
+std::string BuiltInPageUrl(std::string_view path, std::string_view field, std::string_view value) {
+  std::string url(kBookRoot);
+  url.append(path).append(field);
+  url += PercentEncode(value, false);
+  return url;
+}
+
 // A scheme: a letter, then letters, digits, '+', '-' or '.', then ':' before any '/', '?' or '#'.
 bool HasScheme(std::string_view reference) {
   for (std::size_t index = 0; index < reference.size(); ++index) {
@@ -51,9 +59,9 @@ bool HasScheme(std::string_view reference) {
 
 // Splits an address's rest after the root into path, query (with its '?') and fragment (with its '#').
 struct Parts {
-  std::string path;
-  std::string query;
-  std::string fragment;
+  std::string path;           // '\\' read as '/'
+  std::string_view query;     // in the address split
+  std::string_view fragment;  // likewise
 };
 
 Parts Split(std::string_view rest) {
@@ -120,21 +128,19 @@ bool RestOfBookUrl(std::string_view url, std::string_view& rest) {
 
 std::string EncodedEntryName(std::string_view name) { return PercentEncode(name, true); }
 
-std::string EntryUrl(std::string_view name) { return std::string(kBookRoot) + EncodedEntryName(name); }
-
-std::string MissingPageUrl(std::string_view text) {
-  return std::string(kBookRoot) + std::string(kMissingPagePath) + "?" + PercentEncode(text, false);
+std::string EntryUrl(std::string_view name) {
+  std::string url(kBookRoot);
+  url += EncodedEntryName(name);
+  return url;
 }
 
-std::string RefusedPageUrl(std::string_view name) {
-  return std::string(kBookRoot) + std::string(kRefusedPagePath) + "?" + PercentEncode(name, false);
-}
+std::string MissingPageUrl(std::string_view text) { return BuiltInPageUrl(kMissingPagePath, "?", text); }
 
-std::string SearchPageUrl(std::string_view query) {
-  return std::string(kBookRoot) + std::string(kSearchPagePath) + "?q=" + PercentEncode(query, false);
-}
+std::string RefusedPageUrl(std::string_view name) { return BuiltInPageUrl(kRefusedPagePath, "?", name); }
 
-std::string ContentsPageUrl() { return std::string(kBookRoot) + std::string(kContentsPagePath); }
+std::string SearchPageUrl(std::string_view query) { return BuiltInPageUrl(kSearchPagePath, "?q=", query); }
+
+std::string ContentsPageUrl() { return BuiltInPageUrl(kContentsPagePath, "", ""); }
 
 std::string FormValue(std::string_view query, std::string_view name) {
   std::size_t at = 0;
@@ -177,7 +183,7 @@ bool ParseBookUrl(std::string_view url, BookUrl& parsed) {
   if (!RestOfBookUrl(url, rest)) return false;
   const Parts parts = Split(rest);
   parsed.path = PercentDecode(RemoveDotSegments(parts.path));
-  parsed.query = parts.query.empty() ? std::string() : parts.query.substr(1);
+  parsed.query = parts.query.substr(parts.query.empty() ? 0 : 1);
   return true;
 }
 
@@ -197,16 +203,19 @@ bool CombineBookUrl(std::string_view base, std::string_view relative, std::strin
       return true;
     }
     const Parts parts = Split(rest);
-    combined = root + RemoveDotSegments(parts.path) + parts.query + parts.fragment;
+    combined = root + RemoveDotSegments(parts.path);
+    combined.append(parts.query).append(parts.fragment);
     return true;
   }
   const Parts baseParts = Split(baseRest);
   Parts parts = Split(relative);
   if (relative.substr(0, 2) == "//" || relative.substr(0, 2) == "\\\\") {
-    return CombineBookUrl(base, std::string(kBookScheme) + ":" + parts.path + parts.query + parts.fragment, combined);
+    std::string absolute = std::string(kBookScheme) + ":" + parts.path;
+    absolute.append(parts.query).append(parts.fragment);
+    return CombineBookUrl(base, absolute, combined);
   }
   std::string path;
-  std::string query = parts.query;
+  std::string_view query = parts.query;
   if (parts.path.empty()) {
     path = baseParts.path;
     if (parts.query.empty()) query = baseParts.query;
@@ -216,7 +225,8 @@ bool CombineBookUrl(std::string_view base, std::string_view relative, std::strin
     const std::size_t lastSlash = baseParts.path.rfind('/');
     path = (lastSlash == std::string::npos ? std::string() : baseParts.path.substr(0, lastSlash + 1)) + parts.path;
   }
-  combined = root + RemoveDotSegments(path) + query + parts.fragment;
+  combined = root + RemoveDotSegments(path);
+  combined.append(query).append(parts.fragment);
   return true;
 }
 

@@ -8,14 +8,7 @@ namespace viewer {
 EntryNames::EntryNames(const std::vector<std::string>& entryPaths) : paths_(entryPaths) {
   const std::vector<package::EntryTarget> targets = package::MapEntryPaths(entryPaths);
   names_.reserve(targets.size());
-  for (const package::EntryTarget& target : targets) {
-    std::string name;
-    for (const std::string& part : target.parts) {
-      if (!name.empty()) name.push_back('/');
-      name += part;
-    }
-    names_.push_back(std::move(name));
-  }
+  for (const package::EntryTarget& target : targets) names_.push_back(package::JoinedName(target));
 }
 
 std::size_t EntryNames::FindExactly(std::string_view name) const {

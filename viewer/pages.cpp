@@ -1,5 +1,7 @@
 #include "viewer/pages.h"
 
+#include <initializer_list>
+
 #include "platform/ascii_case.h"
 #include "viewer/book_url.h"
 #include "viewer/web_links.h"
@@ -11,11 +13,26 @@ namespace {
 
 using package::HeaderText;
 
-std::string NoticePage(std::string_view title, std::string_view paragraph) {
-  return "<!DOCTYPE html>\r\n<html><head><meta charset=\"windows-1252\"><title>" + std::string(title) +
-         "</title>\r\n<style>body{font-family:Segoe UI,Tahoma,sans-serif;margin:2em;color:#222}"
-         "h1{font-size:1.4em;font-weight:normal}</style></head>\r\n<body><h1>" +
-         std::string(title) + "</h1>\r\n<p>" + std::string(paragraph) + "</p></body></html>\r\n";
+// A notice page titled `title` whose paragraph is `pieces`, every second of them (a name or
+// detail from the book) HTML-escaped; appended piece by piece, which keeps the viewer stub small.
+std::string NoticePage(std::string_view title, std::initializer_list<std::string_view> pieces) {
+  std::string html = "<!DOCTYPE html>\r\n<html><head><meta charset=\"windows-1252\"><title>";
+  html += title;
+  html +=
+      "</title>\r\n<style>body{font-family:Segoe UI,Tahoma,sans-serif;margin:2em;color:#222}"
+      "h1{font-size:1.4em;font-weight:normal}</style></head>\r\n<body><h1>";
+  html += title;
+  html += "</h1>\r\n<p>";
+  bool escaped = false;
+  for (const std::string_view piece : pieces) {
+    if (escaped)
+      AppendHtmlEscaped(html, piece);
+    else
+      html += piece;
+    escaped = !escaped;
+  }
+  html += "</p></body></html>\r\n";
+  return html;
 }
 
 }  // namespace
@@ -67,19 +84,18 @@ std::size_t SplashEntry(const package::LeafbookHeader& header, const EntryNames&
 }
 
 std::string MissingPageHtml(std::string_view name) {
-  return NoticePage("Page not found", "The page &quot;" + HtmlEscape(name) + "&quot; is not part of this Leafbook.");
+  return NoticePage("Page not found", {"The page &quot;", name, "&quot; is not part of this Leafbook."});
 }
 
 std::string DamagedEntryHtml(std::string_view name, std::string_view detail) {
-  return NoticePage("Page damaged", "The page &quot;" + HtmlEscape(name) +
-                                        "&quot; cannot be shown: its data in this Leafbook is damaged (" +
-                                        HtmlEscape(detail) + ").");
+  return NoticePage("Page damaged", {"The page &quot;", name,
+                                     "&quot; cannot be shown: its data in this Leafbook is damaged (", detail, ")."});
 }
 
 std::string ProgramRefusedHtml(std::string_view name) {
-  return NoticePage("Program not started", "&quot;" + HtmlEscape(name) +
-                                               "&quot; is a program or script. This Leafbook does not start programs, "
-                                               "so that nothing it holds can run on your computer.");
+  return NoticePage("Program not started", {"&quot;", name,
+                                            "&quot; is a program or script. This Leafbook does not start programs, "
+                                            "so that nothing it holds can run on your computer."});
 }
 
 }  // namespace viewer

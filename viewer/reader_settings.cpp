@@ -1,6 +1,9 @@
 #include "viewer/reader_settings.h"
 
-#include <charconv>
+#include <climits>
+#include <cstdint>
+
+#include "platform/text_pieces.h"
 
 namespace viewer {
 
@@ -9,6 +12,23 @@ namespace {
 constexpr std::size_t kLongestKeyName = 255;
 constexpr int kSmallestSide = 100;
 constexpr int kLargestSide = 100000;
+
+// A decimal int with an optional leading '-' at `next`, moving `next` past it; false when no
+// digit comes first or the number does not fit an int.
+bool ParseInt(const char*& next, const char* end, int& value) {
+  const bool negative = next != end && *next == '-';
+  const char* digit = next + (negative ? 1 : 0);
+  std::int64_t magnitude = 0;
+  const char* const first = digit;
+  for (; digit != end && *digit >= '0' && *digit <= '9'; ++digit) {
+    magnitude = magnitude * 10 + (*digit - '0');
+    if (magnitude > std::int64_t{INT_MAX} + 1) return false;
+  }
+  if (digit == first || (!negative && magnitude > INT_MAX)) return false;
+  value = static_cast<int>(negative ? -magnitude : magnitude);
+  next = digit;
+  return true;
+}
 
 }  // namespace
 
@@ -30,8 +50,8 @@ std::string SettingsKeyPath(const package::LeafbookHeader& header) {
 }
 
 std::string FormatWindowPlace(const WindowPlace& place) {
-  return std::to_string(place.left) + "," + std::to_string(place.top) + "," + std::to_string(place.right) + "," +
-         std::to_string(place.bottom) + (place.maximized ? ",maximized" : ",normal");
+  return platform::NumberedText(place.maximized ? "%,%,%,%,maximized" : "%,%,%,%,normal",
+                                {place.left, place.top, place.right, place.bottom});
 }
 
 bool ParseWindowPlace(std::string_view text, WindowPlace& place) {
@@ -39,9 +59,8 @@ bool ParseWindowPlace(std::string_view text, WindowPlace& place) {
   const char* next = text.data();
   const char* const end = text.data() + text.size();
   for (int* field : fields) {
-    const auto [stop, error] = std::from_chars(next, end, *field);
-    if (error != std::errc() || stop == end || *stop != ',') return false;
-    next = stop + 1;
+    if (!ParseInt(next, end, *field) || next == end || *next != ',') return false;
+    ++next;
   }
   const std::string_view state(next, static_cast<std::size_t>(end - next));
   if (state != "normal" && state != "maximized") return false;

@@ -29,5 +29,7 @@ std::string WithCrLf(std::string_view text);
 // The text with &, <, >, " and ' written as character references, so that it shows as itself
 // inside HTML text or a quoted attribute.
 std::string HtmlEscape(std::string_view text);
+// Appends HtmlEscape(text) to `html`.
+void AppendHtmlEscaped(std::string& html, std::string_view text);
 
 }  // namespace viewer

@@ -28,4 +28,14 @@ TEST(AsciiCase, SameTextComparesFoldedBytesOfEqualLength) {
   }
 }
 
+TEST(AsciiCase, AListHoldsItsWordsInAnyCase) {
+  const struct {
+    const char* word;
+    bool held;
+  } cases[] = {
+      {"htm", true}, {"HTML", true}, {"js", true}, {"ht", false}, {"html ", false}, {"", false}, {"htm html", false},
+  };
+  for (const auto& c : cases) EXPECT_EQ(platform::ListHoldsIgnoringAsciiCase("htm html js", c.word), c.held) << c.word;
+}
+
 }  // namespace
