@@ -42,6 +42,10 @@ void operator delete[](void* memory, const std::nothrow_t&) noexcept { Free(memo
 
 namespace std {
 
+// The tag of `new (std::nothrow)`, defined here so that the library's object that defines it
+// (with the new-handler functions, which the stub never calls) stays out.
+const nothrow_t nothrow{};
+
 void __throw_bad_exception() { Fail("bad exception"); }
 void __throw_bad_alloc() { Fail("This Leafbook has run out of memory."); }
 void __throw_bad_array_new_length() { Fail("This Leafbook has run out of memory."); }
