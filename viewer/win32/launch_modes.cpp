@@ -6,6 +6,7 @@
 #include "package/extraction.h"
 #include "package/temporary_folder_win32.h"
 #include "package/unpack_folder.h"
+#include "platform/text_pieces.h"
 #include "platform/visible_text.h"
 #include "viewer/command_line.h"
 #include "viewer/pages.h"
@@ -30,12 +31,6 @@ constexpr const char* kContentsPage = "contents.htm";
 
 std::string Utf8OfAnsi(std::string_view text) { return Utf8Of(WideOfAnsi(text).c_str()); }
 
-void AppendNumber(std::string& text, std::size_t value) {
-  char digits[16];
-  wsprintfA(digits, "%lu", static_cast<unsigned long>(value));
-  text += digits;
-}
-
 void ShowError(const std::string& text) {
   MessageBoxW(nullptr, WideOfUtf8(text).c_str(), L"Leafbook", MB_OK | MB_ICONERROR);
 }
@@ -54,7 +49,7 @@ class ExtractLines : public package::IExtractionObserver {
       return;
     }
     line = "entry ";
-    AppendNumber(line, index);
+    platform::AppendDecimal(line, static_cast<std::int64_t>(index));
     line += " (";
     line += platform::VisibleText(Utf8OfAnsi(book_.Entries()[index].Path));
     line += "): ";
@@ -229,9 +224,9 @@ int ExtractBook(Book& book, package::IByteSource& source, const std::wstring& fo
     output.Error(text);
   } else {
     text = "Extracted ";
-    AppendNumber(text, counts.written);
+    platform::AppendDecimal(text, static_cast<std::int64_t>(counts.written));
     text += " of ";
-    AppendNumber(text, book.Entries().size());
+    platform::AppendDecimal(text, static_cast<std::int64_t>(book.Entries().size()));
     text += " entries to ";
     text += target.Describe({});
     text += '\n';
