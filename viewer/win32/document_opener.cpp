@@ -40,7 +40,10 @@ bool DocumentOpener::Open(HWND owner, Book& book, std::size_t entry, std::string
   if (!target.CreateFolder({path, 1}, problem) ||
       !target.WriteFile(path, file.bytes.get(), static_cast<std::size_t>(file.size), false, problem))
     return false;
-  const std::wstring written = path_ + WideOfAnsi(path[0]) + L"\\" + WideOfAnsi(path[1]);
+  std::wstring written = path_;
+  written += WideOfAnsi(path[0]);
+  written += L'\\';
+  written += WideOfAnsi(path[1]);
   LogEvent("document-open", Utf8Of(written.c_str()));
   // The default verb of the file's type: the entry's kind is a document type by the viewer's
   // allow-list, never a program (viewer/entry_kinds.h).
