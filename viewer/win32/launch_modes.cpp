@@ -103,7 +103,9 @@ class UnpackedBook : public package::IExtractionObserver {
     if (page.kind == Page::Kind::Web) {
       address = WideOfAnsi(page.text);
     } else if (page.kind == Page::Kind::Entry) {
-      address = folder_ + L"book\\" + WideOfAnsi(book_.Names().Name(page.entry));
+      address = folder_;
+      address += L"book\\";
+      address += WideOfAnsi(book_.Names().Name(page.entry));
       for (wchar_t& c : address)
         if (c == L'/') c = L'\\';
     } else {
@@ -112,7 +114,8 @@ class UnpackedBook : public package::IExtractionObserver {
       std::string message;
       if (!own_.WriteFile({&name, 1}, reinterpret_cast<const std::uint8_t*>(html.data()), html.size(), true, message))
         trouble_ = message;
-      address = folder_ + L"page.htm";
+      address = folder_;
+      address += L"page.htm";
     }
     OpenInDefaultBrowser(address.c_str());
   }
