@@ -9,6 +9,8 @@ namespace package {
 
 namespace {
 
+constexpr std::string_view kSeparators = "\\/";
+
 bool IsSeparator(char c) { return c == '\\' || c == '/'; }
 
 // The path without what anchors it on a machine: "\\?\" or "\\.\", "UNC\server\share" or
@@ -29,8 +31,7 @@ std::string_view DropAnchor(std::string_view path) {
   if (unc) {
     // Server and share name the machine, not the publication's folders.
     for (int part = 0; part < 2; ++part) {
-      const auto end = std::find_if(path.begin(), path.end(), IsSeparator);
-      path.remove_prefix(static_cast<std::size_t>(end - path.begin()));
+      path.remove_prefix(std::min(path.find_first_of(kSeparators), path.size()));
       while (!path.empty() && IsSeparator(path.front())) path.remove_prefix(1);
     }
   }
@@ -69,8 +70,7 @@ EntryTarget SanitizeEntryPath(const std::string& entryPath) {
   EntryTarget target;
   std::string_view rest = DropAnchor(entryPath);
   while (!rest.empty()) {
-    const auto end = std::find_if(rest.begin(), rest.end(), IsSeparator);
-    const std::string_view part = rest.substr(0, static_cast<std::size_t>(end - rest.begin()));
+    const std::string_view part = rest.substr(0, rest.find_first_of(kSeparators));
     rest.remove_prefix(part.size());
     if (!rest.empty()) rest.remove_prefix(1);
     if (part.empty() || part == ".") continue;

@@ -69,9 +69,8 @@ void BookSearch::ReadPages() {
 SearchOutcome BookSearch::Search(std::string_view query, std::size_t snippets) {
   const bool firstRead = !read_;
   ReadPages();
-  SearchOutcome outcome;
-  outcome.query = ParseQuery(query);
-  outcome.skipped = skipped_;
+  // Copy-constructed, which takes less code in the viewer stub than assigning.
+  SearchOutcome outcome{ParseQuery(query), {}, skipped_, {}};
   outcome.stats.pages = pages_.size();
   outcome.stats.textBytes = textBytes_;
   outcome.stats.keptBytes = keptBytes_;

@@ -326,7 +326,7 @@ PageText ExtractHtml(std::string_view html) {
       ++nameEnd;
     }
     at = TagEnd(html, at);
-    if (!closing && (name == "script" || name == "style" || name == "title" || name == "textarea")) {
+    if (!closing && platform::ListHoldsIgnoringAsciiCase("script style title textarea", name)) {
       const std::size_t rawEnd = RawTextEnd(html, at, name);
       if (name == "title" && !titleSeen) {
         titleSeen = true;

@@ -111,6 +111,12 @@ std::string RemoveDotSegments(std::string_view path) {
   return result;
 }
 
+// `url` set to the book's address of `path` (dot segments taken out), `query` and `fragment`.
+void SetBookUrl(std::string& url, std::string_view path, std::string_view query, std::string_view fragment) {
+  url = kBookRoot;
+  url.append(RemoveDotSegments(path)).append(query).append(fragment);
+}
+
 // The rest of an address of our scheme and book after "leafbook://book/", or false.
 bool RestOfBookUrl(std::string_view url, std::string_view& rest) {
   if (url.size() < kBookRoot.size() - 1 ||
@@ -190,28 +196,27 @@ bool ParseBookUrl(std::string_view url, BookUrl& parsed) {
 bool CombineBookUrl(std::string_view base, std::string_view relative, std::string& combined) {
   std::string_view baseRest;
   if (!RestOfBookUrl(base, baseRest)) return false;
-  const std::string root(kBookRoot);
   if (HasScheme(relative)) {
     if (!HasBookScheme(relative)) return false;
     relative.remove_prefix(kBookScheme.size() + 1);
     // "leafbook:x" without "//book" is a reference relative to the base, as browsers read it.
     if (relative.substr(0, 2) != "//") return CombineBookUrl(base, relative, combined);
     std::string_view rest;
-    const std::string absolute = std::string(kBookScheme) + ":" + std::string(relative);
+    std::string absolute(kBookScheme);
+    absolute.append(":").append(relative);
     if (!RestOfBookUrl(absolute, rest)) {
       combined = absolute;  // another book's host: no entry will answer it
       return true;
     }
     const Parts parts = Split(rest);
-    combined = root + RemoveDotSegments(parts.path);
-    combined.append(parts.query).append(parts.fragment);
+    SetBookUrl(combined, parts.path, parts.query, parts.fragment);
     return true;
   }
   const Parts baseParts = Split(baseRest);
   Parts parts = Split(relative);
   if (relative.substr(0, 2) == "//" || relative.substr(0, 2) == "\\\\") {
-    std::string absolute = std::string(kBookScheme) + ":" + parts.path;
-    absolute.append(parts.query).append(parts.fragment);
+    std::string absolute(kBookScheme);
+    absolute.append(":").append(parts.path).append(parts.query).append(parts.fragment);
     return CombineBookUrl(base, absolute, combined);
   }
   std::string path;
@@ -220,13 +225,12 @@ bool CombineBookUrl(std::string_view base, std::string_view relative, std::strin
     path = baseParts.path;
     if (parts.query.empty()) query = baseParts.query;
   } else if (parts.path.front() == '/') {
-    path = parts.path.substr(1);
+    path.assign(parts.path, 1);
   } else {
-    const std::size_t lastSlash = baseParts.path.rfind('/');
-    path = (lastSlash == std::string::npos ? std::string() : baseParts.path.substr(0, lastSlash + 1)) + parts.path;
+    // The base's folder (nothing when it has no '/': npos + 1 is 0), then the reference.
+    path.assign(baseParts.path, 0, baseParts.path.rfind('/') + 1).append(parts.path);
   }
-  combined = root + RemoveDotSegments(path);
-  combined.append(query).append(parts.fragment);
+  SetBookUrl(combined, path, query, parts.fragment);
   return true;
 }
 

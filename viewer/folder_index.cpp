@@ -10,7 +10,7 @@ constexpr std::string_view kIndexPages[] = {"index.htm", "index.html", "default.
 
 std::size_t IndexPageOf(const EntryNames& names, const std::string& folder) {
   for (const std::string_view page : kIndexPages) {
-    const std::size_t entry = names.Find(folder + std::string(page));
+    const std::size_t entry = names.Find(std::string(folder).append(page));
     if (entry != kNoEntry) return entry;
   }
   return kNoEntry;

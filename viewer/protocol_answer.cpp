@@ -156,7 +156,8 @@ ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expa
     const FolderIndex folder = FindFolderIndex(book.Names(), parsed.path);
     if (folder.needsSlash) {
       answer.kind = ProtocolAnswer::Kind::Redirect;
-      answer.location = EntryUrl(parsed.path + "/") + (parsed.query.empty() ? "" : "?" + parsed.query);
+      answer.location = EntryUrl(parsed.path + "/");
+      if (!parsed.query.empty()) answer.location.append("?").append(parsed.query);
       return answer;
     }
     answer.entry = folder.entry;

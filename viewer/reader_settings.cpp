@@ -45,8 +45,10 @@ std::string SafeKeyName(std::string_view name) {
 
 std::string SettingsKeyPath(const package::LeafbookHeader& header) {
   using package::HeaderText;
-  return "Software\\" + SafeKeyName(header.Text(HeaderText::BrandName)) + "\\Leafbooks\\" +
-         SafeKeyName(header.Text(HeaderText::ProductName)) + "\\" + SafeKeyName(header.Text(HeaderText::Version));
+  std::string path = "Software\\";
+  path.append(SafeKeyName(header.Text(HeaderText::BrandName))).append("\\Leafbooks\\");
+  path.append(SafeKeyName(header.Text(HeaderText::ProductName))).append("\\");
+  return path.append(SafeKeyName(header.Text(HeaderText::Version)));
 }
 
 std::string FormatWindowPlace(const WindowPlace& place) {
