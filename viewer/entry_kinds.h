@@ -18,6 +18,10 @@ enum class EntryKind {
 // no document type can make a program start.
 EntryKind KindOfEntry(std::string_view name);
 
+// The MIME type of a file by its name's extension (any letter case): empty for an extension not
+// in the viewer's table.
+std::string_view MimeTypeOf(std::string_view name);
+
 // True for the program entries a page may still load as its scripts ("x.js", "x.vbs"): the
 // protocol serves those, and refuses the others even when no navigation asks for them.
 bool IsPageScript(std::string_view name);

@@ -12,56 +12,6 @@ namespace viewer {
 
 namespace {
 
-// Each line: a MIME type, then the extensions that have it.
-constexpr std::string_view kMimeTypes =
-    "text/html htm html shtml\n"
-    "application/xhtml+xml xhtml\n"
-    "text/css css\n"
-    "application/javascript js\n"
-    "text/vbscript vbs\n"
-    "text/plain txt\n"
-    "text/xml xml\n"
-    "application/json json\n"
-    "image/bmp bmp\n"
-    "image/gif gif\n"
-    "image/jpeg jpg jpeg jpe\n"
-    "image/png png\n"
-    "image/x-icon ico\n"
-    "image/svg+xml svg\n"
-    "image/tiff tif tiff\n"
-    "image/webp webp\n"
-    "audio/wav wav\n"
-    "audio/mpeg mp3\n"
-    "audio/midi mid midi\n"
-    "video/mp4 mp4\n"
-    "video/x-msvideo avi\n"
-    "audio/x-ms-wma wma\n"
-    "audio/flac flac\n"
-    "audio/ogg ogg\n"
-    "video/x-ms-wmv wmv\n"
-    "video/quicktime mov\n"
-    "video/mpeg mpg mpeg\n"
-    "video/x-matroska mkv\n"
-    "video/webm webm\n"
-    "application/pdf pdf\n"
-    "application/zip zip\n"
-    "application/x-7z-compressed 7z\n"
-    "application/vnd.rar rar\n"
-    "application/epub+zip epub\n"
-    "application/rtf rtf\n"
-    "application/msword doc\n"
-    "application/vnd.openxmlformats-officedocument.wordprocessingml.document docx\n"
-    "application/vnd.ms-excel xls\n"
-    "application/vnd.openxmlformats-officedocument.spreadsheetml.sheet xlsx\n"
-    "application/vnd.ms-powerpoint ppt\n"
-    "application/vnd.openxmlformats-officedocument.presentationml.presentation pptx\n"
-    "application/vnd.oasis.opendocument.text odt\n"
-    "application/vnd.oasis.opendocument.spreadsheet ods\n"
-    "application/vnd.oasis.opendocument.presentation odp\n"
-    "application/x-shockwave-flash swf\n"
-    "font/woff woff\n"
-    "font/ttf ttf\n";
-
 // The results the search page lists; the page says how many more were found.
 constexpr std::size_t kResultsShown = 50;
 
@@ -109,22 +59,6 @@ void ServeSearchPage(Book& book, const BookUrl& asked, ProtocolAnswer& answer) {
 }
 
 }  // namespace
-
-std::string_view MimeTypeOf(std::string_view name) {
-  const std::size_t dot = name.rfind('.');
-  const std::size_t slash = name.rfind('/');
-  if (dot != std::string_view::npos && (slash == std::string_view::npos || dot > slash)) {
-    const std::string_view extension = name.substr(dot + 1);
-    for (std::size_t at = 0; at < kMimeTypes.size();) {
-      const std::size_t end = kMimeTypes.find('\n', at);
-      const std::string_view line = kMimeTypes.substr(at, end - at);
-      const std::size_t space = line.find(' ');
-      if (platform::ListHoldsIgnoringAsciiCase(line.substr(space + 1), extension)) return line.substr(0, space);
-      at = end + 1;
-    }
-  }
-  return {};
-}
 
 ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expandAtOnce) {
   ProtocolAnswer answer;

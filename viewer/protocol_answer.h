@@ -67,8 +67,4 @@ ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expa
 // search, holding a SearchUse of the book meanwhile.
 void ExpandPendingAnswer(Book& book, compression::LzhDecoderTables& tables, ProtocolAnswer& answer);
 
-// The MIME type of a file by its name's extension (any letter case):
-// empty for an extension not in the viewer's table.
-std::string_view MimeTypeOf(std::string_view name);
-
 }  // namespace viewer

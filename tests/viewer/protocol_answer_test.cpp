@@ -10,6 +10,7 @@
 #include "package/leafbook_format.h"
 #include "tests/support/leafbook_bytes.h"
 #include "viewer/book_url.h"
+#include "viewer/entry_kinds.h"
 
 namespace viewer {
 namespace {

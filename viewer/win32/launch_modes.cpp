@@ -29,8 +29,6 @@ using package::HeaderText;
 constexpr const char* kOwnPage = "page.htm";
 constexpr const char* kContentsPage = "contents.htm";
 
-std::string Utf8OfAnsi(std::string_view text) { return Utf8Of(WideOfAnsi(text).c_str()); }
-
 void ShowError(const std::string& text) {
   MessageBoxW(nullptr, WideOfUtf8(text).c_str(), L"Leafbook", MB_OK | MB_ICONERROR);
 }

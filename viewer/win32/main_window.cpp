@@ -240,7 +240,7 @@ void MainWindow::OpenDocument(std::size_t entry) {
   if (documents_.Open(window_, book_, entry, problem)) return;
   // Built by appending: gcc 12's -Wrestrict misreads "literal" + std::string&& at -O3.
   std::string text = "\"";
-  text.append(Utf8Of(WideOfAnsi(book_.Names().Name(entry)).c_str())).append("\" cannot be opened: ").append(problem);
+  text.append(Utf8OfAnsi(book_.Names().Name(entry))).append("\" cannot be opened: ").append(problem);
   LogEvent("document-failed", text);
   MessageBoxW(window_, WideOfUtf8(text).c_str(), L"Leafbook", MB_OK | MB_ICONERROR);
 }

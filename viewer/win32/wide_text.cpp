@@ -25,5 +25,6 @@ std::string Utf8Of(const wchar_t* text) {
 
 std::wstring WideOfUtf8(std::string_view text) { return Widen(CP_UTF8, text); }
 std::wstring WideOfAnsi(std::string_view text) { return Widen(CP_ACP, text); }
+std::string Utf8OfAnsi(std::string_view text) { return Utf8Of(WideOfAnsi(text).c_str()); }
 
 }  // namespace viewer::win32
