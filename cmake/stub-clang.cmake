@@ -3,6 +3,8 @@
 # smaller than the mingw-w64 gcc can (whose link-time optimisation fails on this code). It is
 # built against the mingw-w64 gcc's own C++ library headers and libraries, the same runtime as
 # the rest of the build. MINGW_TRIPLE names the target (i686-w64-mingw32, x86_64-w64-mingw32).
+# The compiler's version is named: the stub's size depends on it, and clang 19 makes it about
+# 600 bytes smaller than Debian 12's default clang 14.
 set(CMAKE_SYSTEM_NAME Windows)
 if(NOT MINGW_TRIPLE)
   message(FATAL_ERROR "stub-clang.cmake needs MINGW_TRIPLE (i686-w64-mingw32 or x86_64-w64-mingw32)")
@@ -11,9 +13,9 @@ endif()
 list(APPEND CMAKE_TRY_COMPILE_PLATFORM_VARIABLES MINGW_TRIPLE)
 string(REGEX REPLACE "-.*" "" CMAKE_SYSTEM_PROCESSOR ${MINGW_TRIPLE})
 
-set(CMAKE_C_COMPILER clang)
+set(CMAKE_C_COMPILER clang-19)
 set(CMAKE_C_COMPILER_TARGET ${MINGW_TRIPLE})
-set(CMAKE_CXX_COMPILER clang++)
+set(CMAKE_CXX_COMPILER clang++-19)
 set(CMAKE_CXX_COMPILER_TARGET ${MINGW_TRIPLE})
 include(${CMAKE_CURRENT_LIST_DIR}/mingw-target.cmake)
 

@@ -16,11 +16,12 @@ namespace viewer {
 
 // Keeps the threads that use one book's search from using it at once: the search keeps the
 // pages' text and its decoder tables between requests. Each platform gives its own lock; a
-// book used by one thread needs none.
+// book used by one thread needs none. Taking and releasing are const: the lock state may be kept
+// outside the object (a constant object then lives in read-only memory).
 class SearchLock {
  public:
-  virtual void Lock() = 0;
-  virtual void Unlock() = 0;
+  virtual void Lock() const = 0;
+  virtual void Unlock() const = 0;
 
  protected:
   ~SearchLock() = default;
@@ -50,7 +51,7 @@ class Book {
   // keeps the pages' text between searches. A thread holds a SearchUse of the book meanwhile.
   search::BookSearch& Search();
   // The lock that each SearchUse holds, when several threads search this book.
-  void ShareSearch(SearchLock& lock) { searchLock_ = &lock; }
+  void ShareSearch(const SearchLock& lock) { searchLock_ = &lock; }
 
  private:
   package::IByteSource* source_ = nullptr;
@@ -58,7 +59,7 @@ class Book {
   compression::LzhDecoderTables tables_;
   EntryNames names_{{}};
   std::unique_ptr<search::BookSearch> search_;
-  SearchLock* searchLock_ = nullptr;
+  const SearchLock* searchLock_ = nullptr;
 
   friend class SearchUse;
 };
@@ -76,7 +77,7 @@ class SearchUse {
   SearchUse& operator=(const SearchUse&) = delete;
 
  private:
-  SearchLock* lock_;
+  const SearchLock* lock_;
 };
 
 // The message of the box that a damaged Leafbook gets, naming what is wrong.

@@ -285,11 +285,11 @@ TEST_F(ProtocolAnswerTest, ServesTheSearchResultsAndTheContents) {
 TEST_F(ProtocolAnswerTest, SearchesFromSeveralThreadsAtOnceGetTheSamePages) {
   class MutexLock final : public SearchLock {
    public:
-    void Lock() override { mutex_.lock(); }
-    void Unlock() override { mutex_.unlock(); }
+    void Lock() const override { mutex_.lock(); }
+    void Unlock() const override { mutex_.unlock(); }
 
    private:
-    std::mutex mutex_;
+    mutable std::mutex mutex_;
   } lock;
   Open(ComposeLeafbook(Spec()));
   book_.ShareSearch(lock);

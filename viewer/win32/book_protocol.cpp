@@ -18,16 +18,16 @@ constexpr CLSID kBookProtocolClsid = {0x74a87e34, 0x72aa, 0x4904, {0xa7, 0x95, 0
 
 Book* servedBook = nullptr;
 
-// Searches run on workers, one per request: the book's search is used by one at a time.
+// Searches run on workers, one per request: the book's search is used by one at a time. The
+// lock object holds no state, so that it is a constant: the stub keeps no initialised writable
+// data, which would cost a section of its own in the file.
+SRWLOCK searchSlimLock = SRWLOCK_INIT;
 class SlimSearchLock final : public SearchLock {
  public:
-  void Lock() override { AcquireSRWLockExclusive(&lock_); }
-  void Unlock() override { ReleaseSRWLockExclusive(&lock_); }
-
- private:
-  SRWLOCK lock_ = SRWLOCK_INIT;
+  void Lock() const override { AcquireSRWLockExclusive(&searchSlimLock); }
+  void Unlock() const override { ReleaseSRWLockExclusive(&searchSlimLock); }
 };
-SlimSearchLock searchLock;
+const SlimSearchLock searchLock;
 
 // An entry whose payload is larger than this is expanded on a worker thread (as the search and
 // contents pages are made), so that the window keeps handling its messages meanwhile (incompressible data expands at
@@ -189,7 +189,8 @@ class BookProtocol final : public IInternetProtocol {
 };
 
 // Makes the requests, and answers the system's questions about our addresses. One object for
-// the process, registered until the viewer ends.
+// the process, registered until the viewer ends. It holds no state (its reference count is
+// fixed), so that it is a constant object, in read-only data like the lock above.
 class BookProtocolFactory final : public IClassFactory, public IInternetProtocolInfo {
  public:
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
@@ -241,7 +242,10 @@ class BookProtocolFactory final : public IClassFactory, public IInternetProtocol
   }
 };
 
-BookProtocolFactory factory;
+const BookProtocolFactory factory;
+
+// The factory as the system takes it: it calls only methods that change nothing.
+BookProtocolFactory* Factory() { return const_cast<BookProtocolFactory*>(&factory); }
 
 }  // namespace
 
@@ -254,7 +258,7 @@ HRESULT RegisterBookProtocol(Book& book) {
   HRESULT result = CoInternetGetSession(0, &session, 0);
   if (FAILED(result)) return result;
   const std::wstring scheme = WideOfUtf8(kBookScheme);
-  result = session->RegisterNameSpace(&factory, kBookProtocolClsid, scheme.c_str(), 0, nullptr, 0);
+  result = session->RegisterNameSpace(Factory(), kBookProtocolClsid, scheme.c_str(), 0, nullptr, 0);
   session->Release();
   return result;
 }
@@ -263,14 +267,12 @@ void UnregisterBookProtocol() {
   IInternetSession* session = nullptr;
   if (SUCCEEDED(CoInternetGetSession(0, &session, 0))) {
     const std::wstring scheme = WideOfUtf8(kBookScheme);
-    session->UnregisterNameSpace(&factory, scheme.c_str());
+    session->UnregisterNameSpace(Factory(), scheme.c_str());
     session->Release();
   }
   // The book must stay open while a worker still reads from it.
   while (InterlockedCompareExchange(&runningWorkers, 0, 0) != 0) WaitForSingleObject(workerFinished, INFINITE);
   servedBook = nullptr;
 }
-
-IInternetProtocolInfo* BookProtocolInfo() { return &factory; }
 
 }  // namespace viewer::win32

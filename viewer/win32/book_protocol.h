@@ -17,8 +17,4 @@ namespace viewer::win32 {
 HRESULT RegisterBookProtocol(Book& book);
 void UnregisterBookProtocol();
 
-// The object that answers the system's questions about our addresses (combining, parsing),
-// as the system obtains it; for tests.
-IInternetProtocolInfo* BookProtocolInfo();
-
 }  // namespace viewer::win32

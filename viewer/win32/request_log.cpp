@@ -6,7 +6,7 @@ namespace viewer::win32 {
 
 namespace {
 
-HANDLE logFile = INVALID_HANDLE_VALUE;
+HANDLE logFile = nullptr;  // none unless the log is asked for (zero: no initialised data)
 // Milliseconds since the log was opened, in 32 bits: the difference of two tick counts is
 // right across the counter's wrap after 49.7 days.
 DWORD startTick = 0;
@@ -18,17 +18,18 @@ void OpenRequestLog() {
   wchar_t path[MAX_PATH];
   const DWORD length = GetEnvironmentVariableW(L"VELLORA_VIEWER_LOG", path, MAX_PATH);
   if (length == 0 || length >= MAX_PATH) return;
-  logFile = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
-                        FILE_ATTRIBUTE_NORMAL, nullptr);
+  const HANDLE file = CreateFileW(path, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS,
+                                  FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) logFile = file;
 }
 
 void CloseRequestLog() {
-  if (logFile != INVALID_HANDLE_VALUE) CloseHandle(logFile);
-  logFile = INVALID_HANDLE_VALUE;
+  if (logFile != nullptr) CloseHandle(logFile);
+  logFile = nullptr;
 }
 
 void LogEvent(std::string_view event, std::string_view detail) {
-  if (logFile == INVALID_HANDLE_VALUE) return;
+  if (logFile == nullptr) return;
   char time[16];
   wsprintfA(time, "%lu ", GetTickCount() - startTick);
   std::string line = time;
@@ -45,7 +46,7 @@ void LogEvent(std::string_view event, std::string_view detail) {
 void LogEvent(std::string_view event) { LogEvent(event, {}); }
 
 void LogServed(std::string_view url, std::string_view kind, const std::uint8_t* bytes, std::size_t size) {
-  if (logFile == INVALID_HANDLE_VALUE) return;
+  if (logFile == nullptr) return;
   std::uint64_t hash = 0xCBF29CE484222325ull;
   for (std::size_t index = 0; index < size; ++index) hash = (hash ^ bytes[index]) * 0x100000001B3ull;
   // The size (an entry's length is a 32-bit number) and the hash as text.
