@@ -12,6 +12,7 @@
 
 #include "package/unpack_folder.h"
 #include "viewer/book.h"
+#include "viewer/win32/wide_extraction_folder.h"
 
 namespace viewer::win32 {
 
@@ -27,9 +28,12 @@ class DocumentOpener {
   bool Open(HWND owner, Book& book, std::size_t entry, std::string& problem);
 
  private:
+  // Makes the unpack folder; false, with the problem, when it cannot.
+  bool MakeFolder(std::string& problem);
+
   std::unique_ptr<package::ITemporaryFolder> parent_;
   std::unique_ptr<package::UnpackFolder> folder_;
-  std::wstring path_;  // the unpack folder, with its separator at the end
+  std::unique_ptr<WideExtractionFolder> target_;  // the unpack folder, written through
   unsigned opened_ = 0;
 };
 

@@ -97,22 +97,18 @@ class UnpackedBook : public package::IExtractionObserver {
   // Opens `page` in the default browser: an unpacked file, a web address, or the viewer's own
   // page saying that it is not part of the book.
   void Open(const Page& page) {
-    std::wstring address;
     if (page.kind == Page::Kind::Web) {
-      address = WideOfAnsi(page.text);
-    } else if (page.kind == Page::Kind::Entry) {
-      address = folder_;
+      OpenInDefaultBrowser(WideOfAnsi(page.text).c_str());
+      return;
+    }
+    std::wstring address = folder_;
+    if (page.kind == Page::Kind::Entry) {
       address += L"book\\";
       address += WideOfAnsi(book_.Names().Name(page.entry));
       for (wchar_t& c : address)
         if (c == L'/') c = L'\\';
     } else {
-      const std::string html = MissingPageHtml(page.text);
-      const std::string name = kOwnPage;
-      std::string message;
-      if (!own_.WriteFile({&name, 1}, reinterpret_cast<const std::uint8_t*>(html.data()), html.size(), true, message))
-        trouble_ = message;
-      address = folder_;
+      WriteOwnPage(kOwnPage, MissingPageHtml(page.text));
       address += L"page.htm";
     }
     OpenInDefaultBrowser(address.c_str());
@@ -122,15 +118,9 @@ class UnpackedBook : public package::IExtractionObserver {
   // search results need the viewer to answer each query: without the browser control there is
   // only the contents.
   void OpenContents() {
-    const std::string html = ContentsHtml(platform::VisibleText(book_.Text(HeaderText::ProductName)),
-                                          book_.Search().Pages(), book_.Search().Skipped(), {"book/", ""});
-    const std::string name = kContentsPage;
-    std::string message;
-    if (!own_.WriteFile({&name, 1}, reinterpret_cast<const std::uint8_t*>(html.data()), html.size(), true, message)) {
-      trouble_ = message;
-      return;
-    }
-    OpenInDefaultBrowser((folder_ + L"contents.htm").c_str());
+    if (WriteOwnPage(kContentsPage, ContentsHtml(platform::VisibleText(book_.Text(HeaderText::ProductName)),
+                                                 book_.Search().Pages(), book_.Search().Skipped(), {"book/", ""})))
+      OpenInDefaultBrowser((folder_ + L"contents.htm").c_str());
   }
 
   void OpenField(HeaderText field) const {
@@ -185,6 +175,17 @@ class UnpackedBook : public package::IExtractionObserver {
   }
 
  private:
+  // Writes one of the viewer's own pages beside the book's; false, with the trouble kept for the
+  // window, when it cannot.
+  bool WriteOwnPage(const char* name, const std::string& html) {
+    const std::string path = name;
+    std::string message;
+    if (own_.WriteFile({&path, 1}, reinterpret_cast<const std::uint8_t*>(html.data()), html.size(), true, message))
+      return true;
+    trouble_ = message;
+    return false;
+  }
+
   HINSTANCE instance_;
   Book& book_;
   std::wstring folder_;
@@ -272,7 +273,10 @@ int ShowWithoutBrowserControl(HINSTANCE instance, Book& book, package::IByteSour
   package::UnpackFolder folder(*parent);
   std::string problem = "there is no temporary folder to unpack them into.";
   if (!temporary.empty() && folder.Create(problem)) {
-    UnpackedBook shown(instance, book, temporary + WideOfUtf8(folder.Name()) + L"\\", why);
+    std::wstring unpacked = temporary;
+    unpacked += WideOfUtf8(folder.Name());
+    unpacked += L'\\';
+    UnpackedBook shown(instance, book, unpacked, why);
     package::ExtractionCounts counts;
     if (package::ExtractEntries(source, book.Layout(), shown.Pages(), false, shown, counts, problem)) {
       LogEvent("unpacked", folder.Name());

@@ -3,15 +3,12 @@
 namespace viewer::win32 {
 
 std::wstring OwnPath() {
-  std::wstring path(MAX_PATH, L'\0');
-  while (true) {
-    const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+  // A long path is cut to the room given: try again with more.
+  for (DWORD room = MAX_PATH;; room *= 2) {
+    std::wstring path(room, L'\0');
+    const DWORD length = GetModuleFileNameW(nullptr, path.data(), room);
     if (length == 0) return {};
-    if (length < path.size()) {
-      path.resize(length);
-      return path;
-    }
-    path.resize(path.size() * 2);  // a long path: try again with more room
+    if (length < room) return std::wstring(path.c_str(), length);
   }
 }
 

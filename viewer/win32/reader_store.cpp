@@ -98,16 +98,15 @@ void ReaderStore::SaveZoom(int percent) const {
 
 void RequestStandardsMode() {
   const std::wstring path = OwnPath();
-  const std::wstring fileName = path.substr(path.find_last_of(L"\\/") + 1);
+  const wchar_t* fileName = path.c_str() + (std::wstring_view(path).find_last_of(L"\\/") + 1);
   HKEY key = nullptr;
-  if (fileName.empty() ||
+  if (*fileName == L'\0' ||
       RegCreateKeyExW(HKEY_CURRENT_USER,
                       L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION", 0,
                       nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
     return;
-  if (RegQueryValueExW(key, fileName.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_FILE_NOT_FOUND) {
-    RegSetValueExW(key, fileName.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kStandardsMode),
-                   sizeof kStandardsMode);
+  if (RegQueryValueExW(key, fileName, nullptr, nullptr, nullptr, nullptr) == ERROR_FILE_NOT_FOUND) {
+    RegSetValueExW(key, fileName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kStandardsMode), sizeof kStandardsMode);
   }
   RegCloseKey(key);
 }

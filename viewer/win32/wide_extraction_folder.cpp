@@ -17,27 +17,37 @@ bool IsFolder(const std::wstring& path) {
 bool MakeFolders(const std::wstring& path) {
   if (CreateDirectoryW(path.c_str(), nullptr) || IsFolder(path)) return true;
   if (GetLastError() != ERROR_PATH_NOT_FOUND) return false;
-  const std::size_t parent = path.rfind(L'\\');
-  return parent > 4 && MakeFolders(path.substr(0, parent)) &&
+  const std::size_t parent = std::wstring_view(path).rfind(L'\\');
+  return parent > 4 && parent != std::wstring_view::npos && MakeFolders(std::wstring(path.c_str(), parent)) &&
          (CreateDirectoryW(path.c_str(), nullptr) || IsFolder(path));
+}
+
+// `path` made full (a relative path is taken from the current folder; as given when the
+// system cannot), without separators at its end unless it is a drive's root ("C:\").
+std::wstring FullPath(const std::wstring& path) {
+  const DWORD size = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+  std::wstring full(size, L'\0');
+  const DWORD length = size == 0 ? 0 : GetFullPathNameW(path.c_str(), size, full.data(), nullptr);
+  full = length == 0 || length >= size ? path : std::wstring(full.c_str(), length);
+  while (full.size() > 3 && full.back() == L'\\') full.pop_back();
+  return full;
+}
+
+// The full path `full` in the long paths' form: "\\?\C:\..." and "\\?\UNC\server\share\...";
+// a path in that form or a device's ("\\.\") is kept. No separator at its end.
+std::wstring LongForm(const std::wstring& full) {
+  const bool unc = full.size() >= 2 && full[0] == L'\\' && full[1] == L'\\';
+  const bool prefixed = unc && full.size() >= 4 && (full[2] == L'?' || full[2] == L'.') && full[3] == L'\\';
+  std::wstring native(prefixed ? L"" : unc ? L"\\\\?\\UNC" : L"\\\\?\\");
+  native += std::wstring_view(full).substr(unc && !prefixed ? 1 : 0);
+  if (native.back() == L'\\') native.pop_back();
+  return native;
 }
 
 }  // namespace
 
-WideExtractionFolder::WideExtractionFolder(const std::wstring& root) {
-  const DWORD size = GetFullPathNameW(root.c_str(), 0, nullptr, nullptr);
-  shown_.resize(size);
-  shown_.resize(size == 0 ? 0 : GetFullPathNameW(root.c_str(), size, shown_.data(), nullptr));
-  if (shown_.empty()) shown_ = root;
-  while (shown_.size() > 3 && shown_.back() == L'\\') shown_.pop_back();
-  // Long paths in the "\\?\" form: "\\?\C:\..." and "\\?\UNC\server\share\...".
-  native_ = shown_;
-  if (shown_.rfind(L"\\\\", 0) != 0)
-    native_.insert(0, L"\\\\?\\");
-  else if (shown_.rfind(L"\\\\?\\", 0) != 0 && shown_.rfind(L"\\\\.\\", 0) != 0)
-    native_.replace(0, 1, L"\\\\?\\UNC");
-  if (native_.back() == L'\\') native_.pop_back();
-}
+WideExtractionFolder::WideExtractionFolder(const std::wstring& root)
+    : shown_(FullPath(root)), native_(LongForm(shown_)) {}
 
 std::wstring WideExtractionFolder::Native(package::RelativePath path) const {
   std::wstring native = native_;
