@@ -39,7 +39,7 @@ std::wstring LongForm(const std::wstring& full) {
   const bool unc = full.size() >= 2 && full[0] == L'\\' && full[1] == L'\\';
   const bool prefixed = unc && full.size() >= 4 && (full[2] == L'?' || full[2] == L'.') && full[3] == L'\\';
   std::wstring native(prefixed ? L"" : unc ? L"\\\\?\\UNC" : L"\\\\?\\");
-  native += std::wstring_view(full).substr(unc && !prefixed ? 1 : 0);
+  native += full.c_str() + (unc && !prefixed ? 1 : 0);
   if (native.back() == L'\\') native.pop_back();
   return native;
 }
