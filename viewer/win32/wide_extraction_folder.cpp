@@ -90,14 +90,18 @@ bool WideExtractionFolder::CreateFolder(package::RelativePath path, std::string&
 
 bool WideExtractionFolder::WriteFile(package::RelativePath path, const std::uint8_t* bytes, std::size_t size,
                                      bool replace, std::string& message) {
-  const std::wstring final = Native(path);
-  // A new file under a fresh name in the same folder: never one that exists, never a link.
-  std::wstring temporary;
+  const std::wstring folder = Native(path.first(path.size() - 1));
+  std::wstring final = folder;
+  final += L'\\';
+  final += WideOfAnsi(path.back());
+  // A new file under a fresh name in the same folder: never one that exists, never a link. The
+  // name's eight digits are written in place (the rest of it has the same length every time).
+  std::wstring temporary = folder;
+  temporary += L"\\~lb00000000.tmp";
+  wchar_t* const digits = temporary.data() + folder.size() + 4;
   HANDLE file = INVALID_HANDLE_VALUE;
   for (DWORD attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
-    wchar_t name[24];
-    wsprintfW(name, L"\\~lb%08lx.tmp", GetTickCount() + attempt);
-    temporary = Native(path.first(path.size() - 1)) + name;
+    wsprintfW(digits, L"%08lx.tmp", GetTickCount() + attempt);
     file = CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE && GetLastError() != ERROR_FILE_EXISTS) break;
   }
