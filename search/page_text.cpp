@@ -319,12 +319,13 @@ PageText ExtractHtml(std::string_view html) {
       ++at;
       continue;
     }
-    std::size_t nameEnd = nameStart;
-    std::string name;
-    while (nameEnd < html.size() && (IsAsciiLetter(html[nameEnd]) || IsAsciiDigit(html[nameEnd])) && name.size() < 16) {
-      name.push_back(platform::AsciiLower(html[nameEnd]));
-      ++nameEnd;
-    }
+    // The tag's name in lower case, cut after 16 characters (longer than any name we look for).
+    char lowerName[16];
+    std::size_t nameLength = 0;
+    for (std::size_t i = nameStart;
+         i < html.size() && (IsAsciiLetter(html[i]) || IsAsciiDigit(html[i])) && nameLength < sizeof lowerName; ++i)
+      lowerName[nameLength++] = platform::AsciiLower(html[i]);
+    const std::string_view name(lowerName, nameLength);
     at = TagEnd(html, at);
     if (!closing && platform::ListHoldsIgnoringAsciiCase("script style title textarea", name)) {
       const std::size_t rawEnd = RawTextEnd(html, at, name);
