@@ -273,12 +273,12 @@ bool IsHeading(std::string_view name) { return name.size() == 2 && name[0] == 'h
 
 bool IsInlineTag(std::string_view name) { return platform::ListHoldsIgnoringAsciiCase(kInlineTags, name); }
 
-std::string Trimmed(std::string_view text) {
+std::string_view Trimmed(std::string_view text) {
   std::size_t begin = 0;
   std::size_t end = text.size();
   while (begin < end && text[begin] == ' ') ++begin;
   while (end > begin && text[end - 1] == ' ') --end;
-  return std::string(text.substr(begin, end - begin));
+  return text.substr(begin, end - begin);
 }
 
 PageText ExtractHtml(std::string_view html) {
