@@ -36,7 +36,8 @@ void AddName(std::string& html, std::string_view name) { AppendHtmlEscaped(html,
 
 void AddPageLink(std::string& html, const search::BookPage& page, const SearchPageLinks& links) {
   html += "<a href=\"";
-  AppendHtmlEscaped(html, links.pageRoot + EncodedEntryName(page.name));
+  AppendHtmlEscaped(html, links.pageRoot);
+  AppendHtmlEscaped(html, EncodedEntryName(page.name));
   html += "\">";
   AppendHtmlEscaped(html, page.title);
   html += "</a>";
