@@ -89,9 +89,14 @@ std::string SearchResultsHtml(std::string_view query, const search::SearchOutcom
     AppendHtmlEscaped(html, query);
     html += "&quot;.</p>\n";
   } else {
-    html +=
-        platform::NumberedText(found == 1 ? "<p>% page found" : "<p>% pages found", {static_cast<std::int64_t>(found)});
-    if (found > shown) html += platform::NumberedText(", the first % shown", {static_cast<std::int64_t>(shown)});
+    html += "<p>";
+    platform::AppendDecimal(html, static_cast<std::int64_t>(found));
+    html += found == 1 ? " page found" : " pages found";
+    if (found > shown) {
+      html += ", the first ";
+      platform::AppendDecimal(html, static_cast<std::int64_t>(shown));
+      html += " shown";
+    }
     html += ".</p>\n<ol>\n";
     for (std::size_t rank = 0; rank < found && rank < shown; ++rank) {
       const search::SearchResult& result = outcome.results[rank];
