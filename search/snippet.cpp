@@ -25,7 +25,6 @@ struct FoldedWithOrigins {
 FoldedWithOrigins FoldWithOrigins(std::string_view text) {
   FoldedWithOrigins result;
   result.folded.reserve(text.size());
-  result.origin.reserve(text.size() + 1);
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t start = at;
