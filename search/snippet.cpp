@@ -82,10 +82,8 @@ Snippet MakeSnippet(std::string_view text, const Query& query) {
   Snippet snippet;
   const auto addPiece = [&](std::string_view piece, bool marked) {
     if (piece.empty()) return;
-    if (!snippet.empty() && snippet.back().marked == marked)
-      snippet.back().text.append(piece);
-    else
-      snippet.push_back({std::string(piece), marked});
+    if (snippet.empty() || snippet.back().marked != marked) snippet.push_back({{}, marked});
+    snippet.back().text.append(piece);
   };
   const auto add = [&](std::size_t from, std::size_t to, bool marked) {
     if (from < to) addPiece(text.substr(from, to - from), marked);
