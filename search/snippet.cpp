@@ -16,10 +16,14 @@ constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 constexpr std::size_t kWordReach = 20;
 
 // The folded text with, for each of its bytes, where the character it came from begins in
-// the original text (and the original's size after the last).
+// the original text.
 struct FoldedWithOrigins {
   std::string folded;
   std::vector<std::size_t> origin;
+  std::size_t textSize = 0;
+
+  // Where folded byte `at` came from; the original's end for the folded text's end.
+  std::size_t OriginOf(std::size_t at) const { return at < origin.size() ? origin[at] : textSize; }
 };
 
 FoldedWithOrigins FoldWithOrigins(std::string_view text) {
@@ -33,7 +37,7 @@ FoldedWithOrigins FoldWithOrigins(std::string_view text) {
     platform::AppendUtf8(result.folded, character);
     while (result.origin.size() < result.folded.size()) result.origin.push_back(start);
   }
-  result.origin.push_back(text.size());
+  result.textSize = text.size();
   return result;
 }
 
@@ -72,7 +76,7 @@ Snippet MakeSnippet(std::string_view text, const Query& query) {
          at = FindTerm(folded, term, at + term.size())) {
       const std::size_t markStart = folding.origin[at];
       if (markStart >= end) break;
-      marks.emplace_back(markStart, std::min(end, folding.origin[at + term.size()]));
+      marks.emplace_back(markStart, std::min(end, folding.OriginOf(at + term.size())));
     }
   }
   // A heap sort, as the search's ranking: one sort in the viewer stub, smaller than std::sort's.
