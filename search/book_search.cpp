@@ -52,7 +52,8 @@ void BookSearch::ReadPages() {
       skipped_.push_back({names_[entry], problem});
       continue;
     }
-    PageState state;
+    // Both made in place, which takes less code in the viewer stub than moving them in.
+    PageState& state = states_.emplace_back();
     state.foldedTitle = FoldText(title);
     std::string folded = FoldText(text);
     textBytes_ += folded.size();
@@ -61,8 +62,7 @@ void BookSearch::ReadPages() {
       state.foldedText = std::move(folded);
       state.kept = true;
     }
-    pages_.push_back({entry, names_[entry], std::move(title)});
-    states_.push_back(std::move(state));
+    pages_.emplace_back(entry, names_[entry], std::move(title));
   }
 }
 
