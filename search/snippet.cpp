@@ -84,23 +84,22 @@ Snippet MakeSnippet(std::string_view text, const Query& query) {
   std::sort_heap(marks.begin(), marks.end());
 
   Snippet snippet;
-  const auto addPiece = [&](std::string_view piece, bool marked) {
+  const auto add = [&](std::string_view piece, bool marked) {
     if (piece.empty()) return;
     if (snippet.empty() || snippet.back().marked != marked) snippet.push_back({{}, marked});
     snippet.back().text.append(piece);
   };
-  const auto add = [&](std::size_t from, std::size_t to, bool marked) {
-    if (from < to) addPiece(text.substr(from, to - from), marked);
-  };
-  if (start > 0) addPiece(kEllipsis, false);
+  if (start > 0) add(kEllipsis, false);
   std::size_t at = start;
   for (const auto& [markStart, markEnd] : marks) {
-    add(at, std::max(at, markStart), false);
-    add(std::max(at, markStart), markEnd, true);
-    at = std::max(at, markEnd);
+    if (markEnd <= at) continue;  // inside the marks before it
+    const std::size_t from = std::max(at, markStart);
+    add(text.substr(at, from - at), false);
+    add(text.substr(from, markEnd - from), true);
+    at = markEnd;
   }
-  add(at, end, false);
-  if (end < text.size()) addPiece(kEllipsis, false);
+  add(text.substr(at, end - at), false);
+  if (end < text.size()) add(kEllipsis, false);
   return snippet;
 }
 
