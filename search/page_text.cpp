@@ -295,17 +295,10 @@ PageText ExtractHtml(std::string_view html) {
     if (open == std::string_view::npos) break;
     at = open;
     if (html.compare(at, 4, "<!--") == 0) {
-      // A comment ends at "-->"; "<!-->" and "<!--->" are empty ones.
-      std::size_t end = std::string_view::npos;
-      if (html.compare(at + 4, 1, ">") == 0)
-        end = at + 5;
-      else if (html.compare(at + 4, 2, "->") == 0)
-        end = at + 6;
-      else {
-        const std::size_t close = html.find("-->", at + 4);
-        end = close == std::string_view::npos ? html.size() : close + 3;
-      }
-      at = end;
+      // A comment ends at the first "-->" after its "<!", which makes "<!-->" and "<!--->"
+      // empty ones.
+      const std::size_t close = html.find("-->", at + 2);
+      at = close == std::string_view::npos ? html.size() : close + 3;
       continue;
     }
     const bool closing = at + 1 < html.size() && html[at + 1] == '/';
