@@ -273,12 +273,15 @@ bool IsHeading(std::string_view name) { return name.size() == 2 && name[0] == 'h
 
 bool IsInlineTag(std::string_view name) { return platform::ListHoldsIgnoringAsciiCase(kInlineTags, name); }
 
-std::string_view Trimmed(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && text[begin] == ' ') ++begin;
-  while (end > begin && text[end - 1] == ' ') --end;
-  return text.substr(begin, end - begin);
+// Makes the text from `headingStart` on, without spaces at either end, the page's title, unless
+// it has one already.
+void TakeHeadingAsTitle(PageText& page, std::size_t headingStart) {
+  if (!page.title.empty()) return;
+  std::size_t begin = headingStart;
+  std::size_t end = page.text.size();
+  while (begin < end && page.text[begin] == ' ') ++begin;
+  while (end > begin && page.text[end - 1] == ' ') --end;
+  page.title.assign(page.text, begin, end - begin);
 }
 
 PageText ExtractHtml(std::string_view html) {
@@ -339,12 +342,11 @@ PageText ExtractHtml(std::string_view html) {
         headingStart = page.text.size();
       } else if (closing && headingStart != std::string::npos) {
         headingSeen = true;
-        if (page.title.empty()) page.title = Trimmed(std::string_view(page.text).substr(headingStart));
+        TakeHeadingAsTitle(page, headingStart);
       }
     }
   }
-  if (!headingSeen && headingStart != std::string::npos && page.title.empty())
-    page.title = Trimmed(std::string_view(page.text).substr(headingStart));  // a heading never closed
+  if (!headingSeen && headingStart != std::string::npos) TakeHeadingAsTitle(page, headingStart);  // never closed
   return page;
 }
 
