@@ -363,8 +363,8 @@ PageKind PageKindOf(std::string_view name) {
 
 std::string PageUtf8(std::string_view bytes, PageKind kind) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return RepairedUtf8(bytes.substr(3));
-  if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16ToUtf8(bytes.substr(2), false);
-  if (bytes.substr(0, 2) == "\xFE\xFF") return Utf16ToUtf8(bytes.substr(2), true);
+  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+    return Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');  // little- or big-endian
   const Declared declared = kind == PageKind::Html ? MetaCharset(bytes) : Declared::None;
   if (declared == Declared::Utf8) return RepairedUtf8(bytes);
   if (declared == Declared::Windows1252 || !platform::IsValidUtf8(bytes)) return Windows1252ToUtf8(bytes);
