@@ -31,6 +31,7 @@ Query ParseQuery(std::string_view text) {
   for (std::size_t at = 0; at <= folded.size(); ++at) {
     const bool end = at == folded.size();
     if (end || folded[at] == '"' || (!phrase && IsQuerySpace(folded[at]))) {
+      // The term ends here; kept unless it is empty or met before.
       bool known = term.empty();
       for (const std::string& seen : query.terms) known = known || seen == term;
       if (!known) query.terms.push_back(term);
