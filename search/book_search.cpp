@@ -62,7 +62,10 @@ void BookSearch::ReadPages() {
       state.foldedText = std::move(folded);
       state.kept = true;
     }
-    pages_.emplace_back(entry, names_[entry], std::move(title));
+    BookPage& page = pages_.emplace_back();
+    page.entry = entry;
+    page.name = names_[entry];
+    page.title = std::move(title);
   }
 }
 
