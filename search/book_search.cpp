@@ -52,7 +52,8 @@ void BookSearch::ReadPages() {
       skipped_.push_back({names_[entry], problem});
       continue;
     }
-    PageState state;
+    // Both made in place, which takes less code in the viewer stub than moving them in.
+    PageState& state = states_.emplace_back();
     state.foldedTitle = FoldText(title);
     std::string folded = FoldText(text);
     textBytes_ += folded.size();
@@ -61,8 +62,10 @@ void BookSearch::ReadPages() {
       state.foldedText = std::move(folded);
       state.kept = true;
     }
-    pages_.push_back({entry, names_[entry], std::move(title)});
-    states_.push_back(std::move(state));
+    BookPage& page = pages_.emplace_back();
+    page.entry = entry;
+    page.name = names_[entry];
+    page.title = std::move(title);
   }
 }
 
@@ -111,15 +114,19 @@ SearchOutcome BookSearch::Search(std::string_view query, std::size_t snippets) {
   if (firstRead) outcome.stats.pagesExpanded += pages_.size();
   std::make_heap(ranked.begin(), ranked.end());
   std::sort_heap(ranked.begin(), ranked.end());
-  outcome.results.reserve(ranked.size());
-  for (const auto& [inverseScore, index] : ranked) outcome.results.push_back({index, SIZE_MAX - inverseScore, {}});
-
-  for (std::size_t rank = 0; rank < outcome.results.size() && rank < snippets; ++rank) {
+  // Made at their full number at once, which takes less code in the viewer stub than adding
+  // them one by one; the first `snippets` get their snippet.
+  outcome.results = std::vector<SearchResult>(ranked.size());
+  for (std::size_t rank = 0; rank < ranked.size(); ++rank) {
+    const auto& [inverseScore, index] = ranked[rank];
+    SearchResult& result = outcome.results[rank];
+    result.page = index;
+    result.score = SIZE_MAX - inverseScore;
     std::string text;
     std::string title;
     std::string problem;
-    SearchResult& result = outcome.results[rank];
-    if (ReadText(pages_[result.page].entry, text, title, problem)) result.snippet = MakeSnippet(text, outcome.query);
+    if (rank < snippets && ReadText(pages_[result.page].entry, text, title, problem))
+      result.snippet = MakeSnippet(text, outcome.query);
   }
   return outcome;
 }

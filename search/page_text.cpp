@@ -273,12 +273,15 @@ bool IsHeading(std::string_view name) { return name.size() == 2 && name[0] == 'h
 
 bool IsInlineTag(std::string_view name) { return platform::ListHoldsIgnoringAsciiCase(kInlineTags, name); }
 
-std::string Trimmed(std::string_view text) {
-  std::size_t begin = 0;
-  std::size_t end = text.size();
-  while (begin < end && text[begin] == ' ') ++begin;
-  while (end > begin && text[end - 1] == ' ') --end;
-  return std::string(text.substr(begin, end - begin));
+// Makes the text from `headingStart` on, without spaces at either end, the page's title, unless
+// it has one already.
+void TakeHeadingAsTitle(PageText& page, std::size_t headingStart) {
+  if (!page.title.empty()) return;
+  std::size_t begin = headingStart;
+  std::size_t end = page.text.size();
+  while (begin < end && page.text[begin] == ' ') ++begin;
+  while (end > begin && page.text[end - 1] == ' ') --end;
+  page.title.assign(page.text, begin, end - begin);
 }
 
 PageText ExtractHtml(std::string_view html) {
@@ -295,17 +298,10 @@ PageText ExtractHtml(std::string_view html) {
     if (open == std::string_view::npos) break;
     at = open;
     if (html.compare(at, 4, "<!--") == 0) {
-      // A comment ends at "-->"; "<!-->" and "<!--->" are empty ones.
-      std::size_t end = std::string_view::npos;
-      if (html.compare(at + 4, 1, ">") == 0)
-        end = at + 5;
-      else if (html.compare(at + 4, 2, "->") == 0)
-        end = at + 6;
-      else {
-        const std::size_t close = html.find("-->", at + 4);
-        end = close == std::string_view::npos ? html.size() : close + 3;
-      }
-      at = end;
+      // A comment ends at the first "-->" after its "<!", which makes "<!-->" and "<!--->"
+      // empty ones.
+      const std::size_t close = html.find("-->", at + 2);
+      at = close == std::string_view::npos ? html.size() : close + 3;
       continue;
     }
     const bool closing = at + 1 < html.size() && html[at + 1] == '/';
@@ -319,12 +315,13 @@ PageText ExtractHtml(std::string_view html) {
       ++at;
       continue;
     }
-    std::size_t nameEnd = nameStart;
-    std::string name;
-    while (nameEnd < html.size() && (IsAsciiLetter(html[nameEnd]) || IsAsciiDigit(html[nameEnd])) && name.size() < 16) {
-      name.push_back(platform::AsciiLower(html[nameEnd]));
-      ++nameEnd;
-    }
+    // The tag's name in lower case, cut after 16 characters (longer than any name we look for).
+    char lowerName[16];
+    std::size_t nameLength = 0;
+    for (std::size_t i = nameStart;
+         i < html.size() && (IsAsciiLetter(html[i]) || IsAsciiDigit(html[i])) && nameLength < sizeof lowerName; ++i)
+      lowerName[nameLength++] = platform::AsciiLower(html[i]);
+    const std::string_view name(lowerName, nameLength);
     at = TagEnd(html, at);
     if (!closing && platform::ListHoldsIgnoringAsciiCase("script style title textarea", name)) {
       const std::size_t rawEnd = RawTextEnd(html, at, name);
@@ -345,12 +342,11 @@ PageText ExtractHtml(std::string_view html) {
         headingStart = page.text.size();
       } else if (closing && headingStart != std::string::npos) {
         headingSeen = true;
-        if (page.title.empty()) page.title = Trimmed(std::string_view(page.text).substr(headingStart));
+        TakeHeadingAsTitle(page, headingStart);
       }
     }
   }
-  if (!headingSeen && headingStart != std::string::npos && page.title.empty())
-    page.title = Trimmed(std::string_view(page.text).substr(headingStart));  // a heading never closed
+  if (!headingSeen && headingStart != std::string::npos) TakeHeadingAsTitle(page, headingStart);  // never closed
   return page;
 }
 
@@ -367,8 +363,8 @@ PageKind PageKindOf(std::string_view name) {
 
 std::string PageUtf8(std::string_view bytes, PageKind kind) {
   if (bytes.substr(0, 3) == "\xEF\xBB\xBF") return RepairedUtf8(bytes.substr(3));
-  if (bytes.substr(0, 2) == "\xFF\xFE") return Utf16ToUtf8(bytes.substr(2), false);
-  if (bytes.substr(0, 2) == "\xFE\xFF") return Utf16ToUtf8(bytes.substr(2), true);
+  if (bytes.substr(0, 2) == "\xFF\xFE" || bytes.substr(0, 2) == "\xFE\xFF")
+    return Utf16ToUtf8(bytes.substr(2), bytes[0] == '\xFE');  // little- or big-endian
   const Declared declared = kind == PageKind::Html ? MetaCharset(bytes) : Declared::None;
   if (declared == Declared::Utf8) return RepairedUtf8(bytes);
   if (declared == Declared::Windows1252 || !platform::IsValidUtf8(bytes)) return Windows1252ToUtf8(bytes);

@@ -1,6 +1,5 @@
 #include "search/query.h"
 
-#include <algorithm>
 #include <cstdint>
 
 #include "platform/utf8.h"
@@ -13,23 +12,6 @@ namespace {
 
 bool IsQuerySpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' || c == '\v'; }
 
-// The folded term, its white space collapsed to single spaces, none at either end.
-std::string FoldedTerm(std::string_view text) {
-  const std::string folded = FoldText(text);
-  std::string term;
-  bool space = false;
-  for (const char c : folded) {
-    if (IsQuerySpace(c)) {
-      space = !term.empty();
-      continue;
-    }
-    if (space) term.push_back(' ');
-    space = false;
-    term.push_back(c);
-  }
-  return term;
-}
-
 // The character that ends just before `at` in the UTF-8 text `text`.
 char32_t CharacterBefore(std::string_view text, std::size_t at) {
   std::size_t start = at - 1;
@@ -40,27 +22,28 @@ char32_t CharacterBefore(std::string_view text, std::size_t at) {
 }  // namespace
 
 Query ParseQuery(std::string_view text) {
-  const std::string utf8 = PageUtf8(text, PageKind::PlainText);
+  // Folding keeps white space and quotes as they are, so the whole query is folded at once.
+  const std::string folded = FoldText(PageUtf8(text, PageKind::PlainText));
   Query query;
-  const auto add = [&](std::string_view raw) {
-    std::string term = FoldedTerm(raw);
-    if (!term.empty() && std::find(query.terms.begin(), query.terms.end(), term) == query.terms.end())
-      query.terms.push_back(std::move(term));
-  };
-  std::size_t at = 0;
-  while (at < utf8.size()) {
-    if (IsQuerySpace(utf8[at])) {
-      ++at;
-    } else if (utf8[at] == '"') {
-      const std::size_t close = utf8.find('"', at + 1);
-      const std::size_t end = close == std::string::npos ? utf8.size() : close;
-      add(std::string_view(utf8).substr(at + 1, end - at - 1));
-      at = end + 1;
+  std::string term;
+  bool phrase = false;  // inside double quotes
+  bool space = false;   // white space inside a phrase after some of its characters
+  for (std::size_t at = 0; at <= folded.size(); ++at) {
+    const bool end = at == folded.size();
+    if (end || folded[at] == '"' || (!phrase && IsQuerySpace(folded[at]))) {
+      // The term ends here; kept unless it is empty or met before.
+      bool known = term.empty();
+      for (const std::string& seen : query.terms) known = known || seen == term;
+      if (!known) query.terms.push_back(term);
+      term.clear();
+      space = false;
+      if (!end && folded[at] == '"') phrase = !phrase;
+    } else if (IsQuerySpace(folded[at])) {
+      space = !term.empty();
     } else {
-      std::size_t end = at;
-      while (end < utf8.size() && !IsQuerySpace(utf8[end]) && utf8[end] != '"') ++end;
-      add(std::string_view(utf8).substr(at, end - at));
-      at = end;
+      if (space) term.push_back(' ');
+      space = false;
+      term.push_back(folded[at]);
     }
   }
   return query;

@@ -16,16 +16,19 @@ constexpr std::string_view kEllipsis = "\xE2\x80\xA6";
 constexpr std::size_t kWordReach = 20;
 
 // The folded text with, for each of its bytes, where the character it came from begins in
-// the original text (and the original's size after the last).
+// the original text.
 struct FoldedWithOrigins {
   std::string folded;
   std::vector<std::size_t> origin;
+  std::size_t textSize = 0;
+
+  // Where folded byte `at` came from; the original's end for the folded text's end.
+  std::size_t OriginOf(std::size_t at) const { return at < origin.size() ? origin[at] : textSize; }
 };
 
 FoldedWithOrigins FoldWithOrigins(std::string_view text) {
   FoldedWithOrigins result;
   result.folded.reserve(text.size());
-  result.origin.reserve(text.size() + 1);
   std::size_t at = 0;
   while (at < text.size()) {
     const std::size_t start = at;
@@ -34,7 +37,7 @@ FoldedWithOrigins FoldWithOrigins(std::string_view text) {
     platform::AppendUtf8(result.folded, character);
     while (result.origin.size() < result.folded.size()) result.origin.push_back(start);
   }
-  result.origin.push_back(text.size());
+  result.textSize = text.size();
   return result;
 }
 
@@ -73,7 +76,7 @@ Snippet MakeSnippet(std::string_view text, const Query& query) {
          at = FindTerm(folded, term, at + term.size())) {
       const std::size_t markStart = folding.origin[at];
       if (markStart >= end) break;
-      marks.emplace_back(markStart, std::min(end, folding.origin[at + term.size()]));
+      marks.emplace_back(markStart, std::min(end, folding.OriginOf(at + term.size())));
     }
   }
   // A heap sort, as the search's ranking: one sort in the viewer stub, smaller than std::sort's.
@@ -81,25 +84,22 @@ Snippet MakeSnippet(std::string_view text, const Query& query) {
   std::sort_heap(marks.begin(), marks.end());
 
   Snippet snippet;
-  const auto addPiece = [&](std::string_view piece, bool marked) {
+  const auto add = [&](std::string_view piece, bool marked) {
     if (piece.empty()) return;
-    if (!snippet.empty() && snippet.back().marked == marked)
-      snippet.back().text.append(piece);
-    else
-      snippet.push_back({std::string(piece), marked});
+    if (snippet.empty() || snippet.back().marked != marked) snippet.push_back({{}, marked});
+    snippet.back().text.append(piece);
   };
-  const auto add = [&](std::size_t from, std::size_t to, bool marked) {
-    if (from < to) addPiece(text.substr(from, to - from), marked);
-  };
-  if (start > 0) addPiece(kEllipsis, false);
+  if (start > 0) add(kEllipsis, false);
   std::size_t at = start;
   for (const auto& [markStart, markEnd] : marks) {
-    add(at, std::max(at, markStart), false);
-    add(std::max(at, markStart), markEnd, true);
-    at = std::max(at, markEnd);
+    if (markEnd <= at) continue;  // inside the marks before it
+    const std::size_t from = std::max(at, markStart);
+    add(text.substr(at, from - at), false);
+    add(text.substr(from, markEnd - from), true);
+    at = markEnd;
   }
-  add(at, end, false);
-  if (end < text.size()) addPiece(kEllipsis, false);
+  add(text.substr(at, end - at), false);
+  if (end < text.size()) add(kEllipsis, false);
   return snippet;
 }
 

@@ -44,7 +44,9 @@ void ServeExpanded(bool expanded, const std::string& name, const package::Leafbo
 
 // The search results for the query's field "q", or the contents, as `asked` says.
 void ServeSearchPage(Book& book, const BookUrl& asked, ProtocolAnswer& answer) {
-  const SearchPageLinks links{std::string(kBookRoot), std::string(kBookRoot) + std::string(kSearchPagePath)};
+  std::string formAction(kBookRoot);
+  formAction += kSearchPagePath;
+  const SearchPageLinks links{kBookRoot, formAction};
   const SearchUse use(book);
   search::BookSearch& engine = book.Search();
   if (asked.path == kContentsPagePath) {

@@ -21,10 +21,13 @@ constexpr std::string_view kStyle =
 
 // The pages are appended to one string piece by piece, which keeps the viewer stub small.
 
-void AddPageStart(std::string& html, std::string_view title) {
+// The page's head. Its title is `lead` (words of ours, which need no escaping) followed by
+// `title`.
+void AddPageStart(std::string& html, std::string_view lead, std::string_view title) {
   html +=
       "<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\">"
       "<meta http-equiv=\"X-UA-Compatible\" content=\"IE=edge\"><title>";
+  html += lead;
   AppendHtmlEscaped(html, title);
   html += "</title><style>";
   html += kStyle;
@@ -36,7 +39,8 @@ void AddName(std::string& html, std::string_view name) { AppendHtmlEscaped(html,
 
 void AddPageLink(std::string& html, const search::BookPage& page, const SearchPageLinks& links) {
   html += "<a href=\"";
-  AppendHtmlEscaped(html, links.pageRoot + EncodedEntryName(page.name));
+  AppendHtmlEscaped(html, links.pageRoot);
+  AppendHtmlEscaped(html, EncodedEntryName(page.name));
   html += "\">";
   AppendHtmlEscaped(html, page.title);
   html += "</a>";
@@ -78,7 +82,7 @@ std::string SearchResultsHtml(std::string_view query, const search::SearchOutcom
                               const std::vector<search::BookPage>& pages, std::size_t shown,
                               const SearchPageLinks& links) {
   std::string html;
-  AddPageStart(html, "Search: " + std::string(query));
+  AddPageStart(html, "Search: ", query);
   AddSearchBox(html, query, links);
   const std::size_t found = outcome.results.size();
   if (outcome.query.terms.empty()) {
@@ -88,9 +92,14 @@ std::string SearchResultsHtml(std::string_view query, const search::SearchOutcom
     AppendHtmlEscaped(html, query);
     html += "&quot;.</p>\n";
   } else {
-    html +=
-        platform::NumberedText(found == 1 ? "<p>% page found" : "<p>% pages found", {static_cast<std::int64_t>(found)});
-    if (found > shown) html += platform::NumberedText(", the first % shown", {static_cast<std::int64_t>(shown)});
+    html += "<p>";
+    platform::AppendDecimal(html, static_cast<std::int64_t>(found));
+    html += found == 1 ? " page found" : " pages found";
+    if (found > shown) {
+      html += ", the first ";
+      platform::AppendDecimal(html, static_cast<std::int64_t>(shown));
+      html += " shown";
+    }
     html += ".</p>\n<ol>\n";
     for (std::size_t rank = 0; rank < found && rank < shown; ++rank) {
       const search::SearchResult& result = outcome.results[rank];
@@ -118,7 +127,7 @@ std::string ContentsHtml(std::string_view bookTitle, const std::vector<search::B
   std::string title = "Contents";
   if (!bookTitle.empty()) title.append(" of ").append(bookTitle);
   std::string html;
-  AddPageStart(html, title);
+  AddPageStart(html, "", title);
   AddSearchBox(html, "", links);
   html += "<h1>";
   AppendHtmlEscaped(html, title);

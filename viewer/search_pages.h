@@ -12,10 +12,11 @@
 
 namespace viewer {
 
-// Where the built-in pages' links lead and what their search box asks.
+// Where the built-in pages' links lead and what their search box asks (texts that the caller
+// keeps while the page is made).
 struct SearchPageLinks {
-  std::string pageRoot;    // put before an entry's encoded name to link to its page
-  std::string formAction;  // the address the search box sends "q=<query>" to; empty: no box
+  std::string_view pageRoot;    // put before an entry's encoded name to link to its page
+  std::string_view formAction;  // the address the search box sends "q=<query>" to; empty: no box
 };
 
 // The results of `outcome` (for the reader's query `query`, UTF-8) among `pages`: how many
