@@ -326,9 +326,11 @@ PageText ExtractHtml(std::string_view html) {
     if (!closing && platform::ListHoldsIgnoringAsciiCase("script style title textarea", name)) {
       const std::size_t rawEnd = RawTextEnd(html, at, name);
       if (name == "title" && !titleSeen) {
+        // The title wins over a heading taken as the title before it; an empty one does not.
         titleSeen = true;
-        TextSink title(page.title);
-        title.Text(html, at, rawEnd, true);
+        std::string title;
+        TextSink(title).Text(html, at, rawEnd, true);
+        if (!title.empty()) page.title = std::move(title);
       } else if (name == "textarea") {
         body.Space();
         body.Text(html, at, rawEnd, true);
