@@ -151,16 +151,16 @@ bool LayoutWalk::CheckStubSignature() {
 
 bool LayoutWalk::ReadHeader() {
   LeafbookHeader& header = layout_.header;
-  std::vector<std::uint8_t> fixed(kHeaderFixedSize);
-  if (!Read(layout_.stubSize, fixed.data(), kHeaderFixedSize)) return false;
+  std::uint8_t fixed[kHeaderFixedSize];
+  if (!Read(layout_.stubSize, fixed, kHeaderFixedSize)) return false;
 
-  header.FileCount = LoadInt32(fixed.data() + kFileCountOffset);
+  header.FileCount = LoadInt32(fixed + kFileCountOffset);
   if (header.FileCount < 0) return Fail(Damage::BadHeader, "FileCount % is negative", {header.FileCount});
 
   for (const HeaderTextField& field : kHeaderTextFields) {
-    const auto begin = fixed.begin() + field.offset;
-    const auto end = begin + field.width;
-    const auto firstZero = std::find(begin, end, std::uint8_t{0});
+    const std::uint8_t* const begin = fixed + field.offset;
+    const std::uint8_t* const end = begin + field.width;
+    const std::uint8_t* const firstZero = std::find(begin, end, std::uint8_t{0});
     if (firstZero == end) return FailWith(Damage::BadHeader, std::string(field.name) + " has no terminating zero byte");
     if (std::any_of(firstZero, end, [](std::uint8_t byte) { return byte != 0; })) {
       return FailWith(Damage::BadHeader, std::string(field.name) + " holds bytes after its terminating zero");
@@ -174,7 +174,7 @@ bool LayoutWalk::ReadHeader() {
     return Fail(Damage::BadHeader, "HeaderFlag is %, not %", {fixed[kHeaderFlagOffset], kHeaderFlag});
   }
 
-  const std::int32_t aboutLength = LoadInt32(fixed.data() + kAboutLengthOffset);
+  const std::int32_t aboutLength = LoadInt32(fixed + kAboutLengthOffset);
   const std::int64_t room = layout_.appendedLength - kHeaderFixedSize;
   if (aboutLength < 0 || aboutLength > room) {
     return Fail(Damage::BadHeader, "AboutLength % does not fit the % bytes after the header's fixed fields",
