@@ -280,10 +280,12 @@ bool ExpandEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t 
   // Fails with what `pattern` says, its '%' filled with `numbers`, and no file.
   const auto fail = [&](Damage kind, std::string_view pattern, std::initializer_list<std::int64_t> numbers = {}) {
     file = ExpandedFile();
-    problem = {kind,
-               NumberedText("payload in entry % (", {static_cast<std::int64_t>(index)}) + entry.Path +
-                   NumberedText(") at offset %", {entry.PayloadOffset}),
-               NumberedText(pattern, numbers)};
+    problem.kind = kind;
+    problem.where = "payload in entry ";
+    platform::AppendDecimal(problem.where, static_cast<std::int64_t>(index));
+    problem.where.append(" (").append(entry.Path).append(") at offset ");
+    platform::AppendDecimal(problem.where, entry.PayloadOffset);
+    problem.what = NumberedText(pattern, numbers);
     return false;
   };
   file = ExpandedFile();
