@@ -75,13 +75,16 @@ EntryTarget SanitizeEntryPath(const std::string& entryPath) {
     if (!rest.empty()) rest.remove_prefix(1);
     if (part.empty() || part == ".") continue;
     if (part == "..") {
-      if (target.parts.empty()) return {{}, "its path climbs out of the extraction folder"};
+      if (target.parts.empty()) {
+        target.refusal = "its path climbs out of the extraction folder";
+        return target;
+      }
       target.parts.pop_back();
       continue;
     }
     target.parts.push_back(SafePart(part));
   }
-  if (target.parts.empty()) return {{}, "its path names no file"};
+  if (target.parts.empty()) target.refusal = "its path names no file";
   return target;
 }
 
