@@ -98,9 +98,8 @@ std::string JoinedName(const EntryTarget& target) {
 }
 
 std::vector<EntryTarget> MapEntryPaths(const std::vector<std::string>& entryPaths) {
-  std::vector<EntryTarget> targets;
-  targets.reserve(entryPaths.size());
-  for (const std::string& path : entryPaths) targets.push_back(SanitizeEntryPath(path));
+  std::vector<EntryTarget> targets(entryPaths.size());
+  for (std::size_t index = 0; index < targets.size(); ++index) targets[index] = SanitizeEntryPath(entryPaths[index]);
 
   // The folders that every extractable entry starts with.
   const EntryTarget* first = nullptr;
