@@ -1,5 +1,7 @@
 #include "viewer/book.h"
 
+#include <utility>
+
 namespace viewer {
 
 bool Book::Open(package::IByteSource& source, package::LeafbookProblem& problem) {
@@ -8,7 +10,7 @@ bool Book::Open(package::IByteSource& source, package::LeafbookProblem& problem)
   std::vector<std::string> paths;
   paths.reserve(layout_.entries.size());
   for (const package::LeafbookEntry& entry : layout_.entries) paths.push_back(entry.Path);
-  names_ = EntryNames(paths);
+  names_ = EntryNames(std::move(paths));
   return true;
 }
 
