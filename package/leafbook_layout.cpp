@@ -274,6 +274,13 @@ bool ReadLeafbookLayout(IByteSource& source, LeafbookLayout& layout, LeafbookPro
   return LayoutWalk(source, layout, problem).Run();
 }
 
+std::vector<std::string> EntryPaths(const LeafbookLayout& layout) {
+  std::vector<std::string> paths;
+  paths.reserve(layout.entries.size());
+  for (const LeafbookEntry& entry : layout.entries) paths.push_back(entry.Path);
+  return paths;
+}
+
 bool ExpandEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t index,
                  compression::LzhDecoderTables& tables, ExpandedFile& file, LeafbookProblem& problem) {
   const LeafbookEntry& entry = layout.entries[index];
