@@ -1,7 +1,6 @@
 #include "viewer/book_url.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/ascii_case.h"
 
@@ -82,9 +81,10 @@ Parts Split(std::string_view rest) {
   return parts;
 }
 
-// The path (without a leading '/') with '.' and '..' segments taken out, never above the root.
-std::string RemoveDotSegments(std::string_view path) {
-  std::vector<std::string_view> segments;
+// Appends the path (without a leading '/') to `text` with '.' and '..' segments taken out,
+// never above what `text` held before.
+void AppendWithoutDotSegments(std::string& text, std::string_view path) {
+  const std::size_t root = text.size();
   bool endsInFolder = false;
   while (true) {
     const std::size_t slash = path.find('/');
@@ -92,29 +92,27 @@ std::string RemoveDotSegments(std::string_view path) {
     const bool last = slash == std::string_view::npos;
     endsInFolder = false;
     if (segment == "..") {
-      if (!segments.empty()) segments.pop_back();
+      // Back to the end of the segment before the last one appended (no segment holds a '/').
+      const std::size_t cut = text.rfind('/');
+      text.resize(cut == std::string::npos || cut < root ? root : cut);
       endsInFolder = true;
     } else if (segment == ".") {
       endsInFolder = true;
     } else if (!segment.empty() || last) {
-      segments.push_back(segment);
+      if (text.size() > root) text.push_back('/');
+      text.append(segment);
     }
     if (last) break;
     path.remove_prefix(slash + 1);
   }
-  std::string result;
-  for (std::size_t index = 0; index < segments.size(); ++index) {
-    if (index > 0) result.push_back('/');
-    result.append(segments[index]);
-  }
-  if (endsInFolder && !result.empty()) result.push_back('/');
-  return result;
+  if (endsInFolder && text.size() > root) text.push_back('/');
 }
 
 // `url` set to the book's address of `path` (dot segments taken out), `query` and `fragment`.
 void SetBookUrl(std::string& url, std::string_view path, std::string_view query, std::string_view fragment) {
   url = kBookRoot;
-  url.append(RemoveDotSegments(path)).append(query).append(fragment);
+  AppendWithoutDotSegments(url, path);
+  url.append(query).append(fragment);
 }
 
 // The rest of an address of our scheme and book after "leafbook://book/", or false.
@@ -188,7 +186,9 @@ bool ParseBookUrl(std::string_view url, BookUrl& parsed) {
   std::string_view rest;
   if (!RestOfBookUrl(url, rest)) return false;
   const Parts parts = Split(rest);
-  parsed.path = PercentDecode(RemoveDotSegments(parts.path));
+  std::string path;
+  AppendWithoutDotSegments(path, parts.path);
+  parsed.path = PercentDecode(path);
   parsed.query = parts.query.substr(parts.query.empty() ? 0 : 1);
   return true;
 }
