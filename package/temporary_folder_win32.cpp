@@ -12,6 +12,7 @@
 // After windows.h: the system's random numbers (RtlGenRandom).
 #include <ntsecapi.h>
 
+#include <string_view>
 #include <utility>
 
 #include "package/temporary_folder.h"
@@ -21,7 +22,10 @@ namespace package {
 
 namespace {
 
-std::wstring Widened(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+// Appends the ASCII `text` widened.
+void AppendWidened(std::wstring& wide, std::string_view text) {
+  for (const char c : text) wide.push_back(static_cast<wchar_t>(c));
+}
 
 // A handle, closed on every path.
 class Handle {
@@ -104,10 +108,13 @@ class Win32TemporaryFolder : public ITemporaryFolder {
   }
 
   bool ListNames(std::string_view prefix, std::vector<std::string>& names) override {
-    return ForEachIn(path_, Widened(std::string(prefix)) + L"*", [&](const wchar_t* name, DWORD) {
+    std::wstring pattern;
+    AppendWidened(pattern, prefix);
+    pattern.push_back(L'*');
+    return ForEachIn(path_, pattern, [&](const wchar_t* name, DWORD) {
       std::string narrow;
       for (; *name != L'\0'; ++name) narrow += *name < 0x80 ? static_cast<char>(*name) : '?';
-      names.push_back(narrow);
+      names.push_back(std::move(narrow));
     });
   }
 
@@ -166,7 +173,9 @@ class Win32TemporaryFolder : public ITemporaryFolder {
 
   bool RemoveFolder(const std::string& name, std::unique_ptr<IMarkerHold> hold) override {
     const std::wstring folder = Child(name);
-    if (!IsRealFolder(folder) || !RemoveContents(folder + L"\\", Widened(kUnpackMarkerName).c_str())) return false;
+    std::wstring markerName;
+    AppendWidened(markerName, kUnpackMarkerName);
+    if (!IsRealFolder(folder) || !RemoveContents(folder + L"\\", markerName.c_str())) return false;
     if (hold) {
       // The holder alone may delete the marker, through its own handle.
       if (!static_cast<const OpenMarker&>(*hold).DeleteOnRelease()) return false;
@@ -178,8 +187,17 @@ class Win32TemporaryFolder : public ITemporaryFolder {
   }
 
  private:
-  std::wstring Child(const std::string& name) const { return path_ + Widened(name); }
-  static std::wstring Marker(const std::wstring& folder) { return folder + L"\\" + Widened(kUnpackMarkerName); }
+  std::wstring Child(const std::string& name) const {
+    std::wstring child = path_;
+    AppendWidened(child, name);
+    return child;
+  }
+  static std::wstring Marker(const std::wstring& folder) {
+    std::wstring marker = folder;
+    marker.push_back(L'\\');
+    AppendWidened(marker, kUnpackMarkerName);
+    return marker;
+  }
 
   std::wstring path_;
 };
