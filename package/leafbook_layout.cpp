@@ -1,6 +1,7 @@
 #include "package/leafbook_layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "package/pe_security.h"
@@ -160,10 +161,15 @@ bool LayoutWalk::ReadHeader() {
   for (const HeaderTextField& field : kHeaderTextFields) {
     const std::uint8_t* const begin = fixed + field.offset;
     const std::uint8_t* const end = begin + field.width;
-    const std::uint8_t* const firstZero = std::find(begin, end, std::uint8_t{0});
-    if (firstZero == end) return FailWith(Damage::BadHeader, std::string(field.name) + " has no terminating zero byte");
-    if (std::any_of(firstZero, end, [](std::uint8_t byte) { return byte != 0; })) {
-      return FailWith(Damage::BadHeader, std::string(field.name) + " holds bytes after its terminating zero");
+    const auto* const firstZero = static_cast<const std::uint8_t*>(std::memchr(begin, 0, field.width));
+    if (firstZero == nullptr) {
+      return FailWith(Damage::BadHeader, std::string(field.name) + " has no terminating zero byte");
+    }
+    // A plain loop: std::any_of comes out unrolled fourfold.
+    for (const std::uint8_t* byte = firstZero; byte != end; ++byte) {
+      if (*byte != 0) {
+        return FailWith(Damage::BadHeader, std::string(field.name) + " holds bytes after its terminating zero");
+      }
     }
     header.Texts[static_cast<std::size_t>(field.text)].assign(begin, firstZero);
   }
