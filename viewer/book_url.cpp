@@ -128,6 +128,19 @@ bool RestOfBookUrl(std::string_view url, std::string_view& rest) {
   return true;
 }
 
+// `combined` set to `absolute`, an address of our scheme that starts "leafbook://": taken apart
+// and put together again as SetBookUrl does when it names our book, as it stands when it names
+// another book's host (no entry will answer it).
+void SetAbsoluteBookUrl(std::string& combined, const std::string& absolute) {
+  std::string_view rest;
+  if (!RestOfBookUrl(absolute, rest)) {
+    combined = absolute;
+    return;
+  }
+  const Parts parts = Split(rest);
+  SetBookUrl(combined, parts.path, parts.query, parts.fragment);
+}
+
 }  // namespace
 
 std::string EncodedEntryName(std::string_view name) { return PercentEncode(name, true); }
@@ -201,15 +214,9 @@ bool CombineBookUrl(std::string_view base, std::string_view relative, std::strin
     relative.remove_prefix(kBookScheme.size() + 1);
     // "leafbook:x" without "//book" is a reference relative to the base, as browsers read it.
     if (relative.substr(0, 2) != "//") return CombineBookUrl(base, relative, combined);
-    std::string_view rest;
     std::string absolute(kBookScheme);
     absolute.append(":").append(relative);
-    if (!RestOfBookUrl(absolute, rest)) {
-      combined = absolute;  // another book's host: no entry will answer it
-      return true;
-    }
-    const Parts parts = Split(rest);
-    SetBookUrl(combined, parts.path, parts.query, parts.fragment);
+    SetAbsoluteBookUrl(combined, absolute);
     return true;
   }
   const Parts baseParts = Split(baseRest);
@@ -217,7 +224,8 @@ bool CombineBookUrl(std::string_view base, std::string_view relative, std::strin
   if (relative.substr(0, 2) == "//" || relative.substr(0, 2) == "\\\\") {
     std::string absolute(kBookScheme);
     absolute.append(":").append(parts.path).append(parts.query).append(parts.fragment);
-    return CombineBookUrl(base, absolute, combined);
+    SetAbsoluteBookUrl(combined, absolute);
+    return true;
   }
   std::string path;
   std::string_view query = parts.query;
