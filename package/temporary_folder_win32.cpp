@@ -63,14 +63,13 @@ bool IsRealFolder(const std::wstring& path) {
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == FILE_ATTRIBUTE_DIRECTORY;
 }
 
-// Calls `visit` with each name in `folder` (ending in a backslash) that matches `pattern`, but
-// "." and "..", and its attributes. False when the folder cannot be listed to its end (no match
-// at all is a complete listing).
+// Calls `visit` with each name that `pattern` (a folder's path ending in a backslash, then a
+// pattern of names) matches, but "." and "..", and its attributes. False when the folder cannot
+// be listed to its end (no match at all is a complete listing).
 template <class Visit>
-bool ForEachIn(const std::wstring& folder, const std::wstring& pattern, Visit visit) {
+bool ForEachMatch(const std::wstring& pattern, Visit visit) {
   WIN32_FIND_DATAW found;
-  const HANDLE search =
-      FindFirstFileExW((folder + pattern).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
     const wchar_t* name = found.cFileName;
@@ -86,7 +85,7 @@ bool ForEachIn(const std::wstring& folder, const std::wstring& pattern, Visit vi
 // link: a link or junction is removed itself.
 bool RemoveContents(const std::wstring& folder, const wchar_t* keep) {
   bool removed = true;
-  const bool listed = ForEachIn(folder, L"*", [&](const wchar_t* name, DWORD attributes) {
+  const bool listed = ForEachMatch(folder + L"*", [&](const wchar_t* name, DWORD attributes) {
     if (keep != nullptr && lstrcmpiW(name, keep) == 0) return;
     const std::wstring path = folder + name;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -108,10 +107,10 @@ class Win32TemporaryFolder : public ITemporaryFolder {
   }
 
   bool ListNames(std::string_view prefix, std::vector<std::string>& names) override {
-    std::wstring pattern;
+    std::wstring pattern = path_;
     AppendWidened(pattern, prefix);
     pattern.push_back(L'*');
-    return ForEachIn(path_, pattern, [&](const wchar_t* name, DWORD) {
+    return ForEachMatch(pattern, [&](const wchar_t* name, DWORD) {
       std::string narrow;
       for (; *name != L'\0'; ++name) narrow += *name < 0x80 ? static_cast<char>(*name) : '?';
       names.push_back(std::move(narrow));
