@@ -202,13 +202,13 @@ bool LayoutWalk::ReadEntries() {
   const std::int64_t end = end_ - kTrailerSize;
   std::int64_t offset =
       layout_.stubSize + kHeaderFixedSize + static_cast<std::int64_t>(layout_.header.AboutText.size());
-  std::vector<LeafbookEntry>& entries = layout_.entries;
-  entries.reserve(static_cast<std::size_t>(layout_.header.FileCount));
-  for (std::size_t index = 0; index < static_cast<std::size_t>(layout_.header.FileCount); ++index) {
+  // Filled in place, and the layout's only once all of them are read.
+  std::vector<LeafbookEntry> entries(static_cast<std::size_t>(layout_.header.FileCount));
+  for (std::size_t index = 0; index < entries.size(); ++index) {
     if (end - offset < kEntryPathOffset) return FailEntry(index, offset, "its lengths run past the end of the entries");
     std::uint8_t lengths[kEntryPathOffset];
     if (!Read(offset, lengths, kEntryPathOffset)) return false;
-    LeafbookEntry entry;
+    LeafbookEntry& entry = entries[index];
     entry.Offset = offset;
     entry.PayloadLength = LoadInt32(lengths);
     const std::int32_t pathLength = LoadInt32(lengths + 4);
@@ -230,11 +230,11 @@ bool LayoutWalk::ReadEntries() {
     }
     entry.PayloadOffset = offset + kEntryFixedSize + pathLength;
     offset += entrySize;
-    entries.push_back(std::move(entry));
   }
   if (offset != end) {
     return FailEntry(entries.size(), offset, "% bytes follow the last of the FileCount entries", {end - offset});
   }
+  layout_.entries = std::move(entries);
   return true;
 }
 
