@@ -22,8 +22,9 @@ bool IsUnreserved(char c) {
          c == '_' || c == '~';
 }
 
-std::string PercentEncode(std::string_view text, bool keepSlashes) {
-  std::string encoded;
+// Appends `text` to `encoded` with every byte but the unreserved ones (and '/' when
+// `keepSlashes`) percent-encoded.
+void AppendPercentEncoded(std::string& encoded, std::string_view text, bool keepSlashes) {
   for (char c : text) {
     if (IsUnreserved(c) || (keepSlashes && c == '/')) {
       encoded.push_back(c);
@@ -34,14 +35,13 @@ std::string PercentEncode(std::string_view text, bool keepSlashes) {
       encoded.push_back(kHexDigits[byte & 0x0F]);
     }
   }
-  return encoded;
 }
 
 // The address of the built-in page at `path`, then `field` and `value` percent-encoded.
 std::string BuiltInPageUrl(std::string_view path, std::string_view field, std::string_view value) {
   std::string url(kBookRoot);
   url.append(path).append(field);
-  url += PercentEncode(value, false);
+  AppendPercentEncoded(url, value, false);
   return url;
 }
 
@@ -143,11 +143,15 @@ void SetAbsoluteBookUrl(std::string& combined, const std::string& absolute) {
 
 }  // namespace
 
-std::string EncodedEntryName(std::string_view name) { return PercentEncode(name, true); }
+std::string EncodedEntryName(std::string_view name) {
+  std::string encoded;
+  AppendPercentEncoded(encoded, name, true);
+  return encoded;
+}
 
 std::string EntryUrl(std::string_view name) {
   std::string url(kBookRoot);
-  url += EncodedEntryName(name);
+  AppendPercentEncoded(url, name, true);
   return url;
 }
 
