@@ -40,7 +40,9 @@ class LayoutWalk {
     return FailWith(kind, NumberedText(pattern, numbers));
   }
   bool FailWith(Damage kind, std::string what) {
-    problem_ = {kind, "", std::move(what)};
+    problem_.kind = kind;
+    problem_.where.clear();
+    problem_.what = std::move(what);
     return false;
   }
   bool FailEntry(std::size_t index, std::int64_t offset, std::string_view pattern,
