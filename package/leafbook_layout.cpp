@@ -294,7 +294,7 @@ bool ExpandEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t 
   const LeafbookEntry& entry = layout.entries[index];
   // Fails with what `pattern` says, its '%' filled with `numbers`, and no file.
   const auto fail = [&](Damage kind, std::string_view pattern, std::initializer_list<std::int64_t> numbers = {}) {
-    file = ExpandedFile();
+    file.bytes.reset();  // its size is set only on success
     problem.kind = kind;
     problem.where = "payload in entry ";
     platform::AppendDecimal(problem.where, static_cast<std::int64_t>(index));
