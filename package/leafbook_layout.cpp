@@ -223,10 +223,11 @@ bool LayoutWalk::ReadEntries() {
     if (entrySize > end - offset) {
       return FailEntry(index, offset, "its % bytes run past the end of the entries", {entrySize});
     }
-    entry.Path.resize(static_cast<std::size_t>(pathLength));
-    if (!Read(offset + kEntryPathOffset, entry.Path.data(), pathLength)) return false;
-    std::uint8_t flag = 0;
-    if (!Read(offset + kEntryPathOffset + pathLength, &flag, 1)) return false;
+    // The path and the EntryFlag after it, in one read.
+    entry.Path.resize(static_cast<std::size_t>(pathLength) + 1);
+    if (!Read(offset + kEntryPathOffset, entry.Path.data(), std::int64_t{pathLength} + 1)) return false;
+    const auto flag = static_cast<std::uint8_t>(entry.Path.back());
+    entry.Path.pop_back();
     if (flag != kEntryFlag) {
       return FailEntry(index, offset, "EntryFlag is %, not %", {flag, kEntryFlag});
     }
