@@ -64,10 +64,8 @@ std::string SafePart(std::string_view part) {
   return safe;
 }
 
-}  // namespace
-
-EntryTarget SanitizeEntryPath(const std::string& entryPath) {
-  EntryTarget target;
+// Fills the fresh `target` with the safe parts of `entryPath`, or its refusal.
+void Sanitize(std::string_view entryPath, EntryTarget& target) {
   std::string_view rest = DropAnchor(entryPath);
   while (!rest.empty()) {
     const std::string_view part = rest.substr(0, rest.find_first_of(kSeparators));
@@ -75,13 +73,23 @@ EntryTarget SanitizeEntryPath(const std::string& entryPath) {
     if (!rest.empty()) rest.remove_prefix(1);
     if (part.empty() || part == ".") continue;
     if (part == "..") {
-      if (target.parts.empty()) return {{}, "its path climbs out of the extraction folder"};
+      if (target.parts.empty()) {
+        target.refusal = "its path climbs out of the extraction folder";
+        return;
+      }
       target.parts.pop_back();
       continue;
     }
     target.parts.push_back(SafePart(part));
   }
-  if (target.parts.empty()) return {{}, "its path names no file"};
+  if (target.parts.empty()) target.refusal = "its path names no file";
+}
+
+}  // namespace
+
+EntryTarget SanitizeEntryPath(const std::string& entryPath) {
+  EntryTarget target;
+  Sanitize(entryPath, target);
   return target;
 }
 
@@ -95,9 +103,8 @@ std::string JoinedName(const EntryTarget& target) {
 }
 
 std::vector<EntryTarget> MapEntryPaths(const std::vector<std::string>& entryPaths) {
-  std::vector<EntryTarget> targets;
-  targets.reserve(entryPaths.size());
-  for (const std::string& path : entryPaths) targets.push_back(SanitizeEntryPath(path));
+  std::vector<EntryTarget> targets(entryPaths.size());
+  for (std::size_t index = 0; index < targets.size(); ++index) Sanitize(entryPaths[index], targets[index]);
 
   // The folders that every extractable entry starts with.
   const EntryTarget* first = nullptr;

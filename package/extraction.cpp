@@ -82,10 +82,7 @@ bool ExtractEntries(IByteSource& source, const LeafbookLayout& layout, IExtracti
   }
   if (!folder.Prepare(problem)) return false;
 
-  std::vector<std::string> paths;
-  paths.reserve(layout.entries.size());
-  for (const LeafbookEntry& entry : layout.entries) paths.push_back(entry.Path);
-  const std::vector<EntryTarget> targets = MapEntryPaths(paths);
+  const std::vector<EntryTarget> targets = MapEntryPaths(EntryPaths(layout));
 
   for (std::size_t index = 0; index < targets.size(); ++index) {
     EntryOutcome outcome;

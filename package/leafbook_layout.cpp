@@ -1,6 +1,7 @@
 #include "package/leafbook_layout.h"
 
 #include <algorithm>
+#include <cstring>
 #include <new>
 
 #include "package/pe_security.h"
@@ -39,7 +40,9 @@ class LayoutWalk {
     return FailWith(kind, NumberedText(pattern, numbers));
   }
   bool FailWith(Damage kind, std::string what) {
-    problem_ = {kind, "", std::move(what)};
+    problem_.kind = kind;
+    problem_.where.clear();
+    problem_.what = std::move(what);
     return false;
   }
   bool FailEntry(std::size_t index, std::int64_t offset, std::string_view pattern,
@@ -151,19 +154,24 @@ bool LayoutWalk::CheckStubSignature() {
 
 bool LayoutWalk::ReadHeader() {
   LeafbookHeader& header = layout_.header;
-  std::vector<std::uint8_t> fixed(kHeaderFixedSize);
-  if (!Read(layout_.stubSize, fixed.data(), kHeaderFixedSize)) return false;
+  std::uint8_t fixed[kHeaderFixedSize];
+  if (!Read(layout_.stubSize, fixed, kHeaderFixedSize)) return false;
 
-  header.FileCount = LoadInt32(fixed.data() + kFileCountOffset);
+  header.FileCount = LoadInt32(fixed + kFileCountOffset);
   if (header.FileCount < 0) return Fail(Damage::BadHeader, "FileCount % is negative", {header.FileCount});
 
   for (const HeaderTextField& field : kHeaderTextFields) {
-    const auto begin = fixed.begin() + field.offset;
-    const auto end = begin + field.width;
-    const auto firstZero = std::find(begin, end, std::uint8_t{0});
-    if (firstZero == end) return FailWith(Damage::BadHeader, std::string(field.name) + " has no terminating zero byte");
-    if (std::any_of(firstZero, end, [](std::uint8_t byte) { return byte != 0; })) {
-      return FailWith(Damage::BadHeader, std::string(field.name) + " holds bytes after its terminating zero");
+    const std::uint8_t* const begin = fixed + field.offset;
+    const std::uint8_t* const end = begin + field.width;
+    const auto* const firstZero = static_cast<const std::uint8_t*>(std::memchr(begin, 0, field.width));
+    if (firstZero == nullptr) {
+      return FailWith(Damage::BadHeader, std::string(field.name) + " has no terminating zero byte");
+    }
+    // A plain loop: std::any_of comes out unrolled fourfold.
+    for (const std::uint8_t* byte = firstZero; byte != end; ++byte) {
+      if (*byte != 0) {
+        return FailWith(Damage::BadHeader, std::string(field.name) + " holds bytes after its terminating zero");
+      }
     }
     header.Texts[static_cast<std::size_t>(field.text)].assign(begin, firstZero);
   }
@@ -174,7 +182,7 @@ bool LayoutWalk::ReadHeader() {
     return Fail(Damage::BadHeader, "HeaderFlag is %, not %", {fixed[kHeaderFlagOffset], kHeaderFlag});
   }
 
-  const std::int32_t aboutLength = LoadInt32(fixed.data() + kAboutLengthOffset);
+  const std::int32_t aboutLength = LoadInt32(fixed + kAboutLengthOffset);
   const std::int64_t room = layout_.appendedLength - kHeaderFixedSize;
   if (aboutLength < 0 || aboutLength > room) {
     return Fail(Damage::BadHeader, "AboutLength % does not fit the % bytes after the header's fixed fields",
@@ -196,13 +204,13 @@ bool LayoutWalk::ReadEntries() {
   const std::int64_t end = end_ - kTrailerSize;
   std::int64_t offset =
       layout_.stubSize + kHeaderFixedSize + static_cast<std::int64_t>(layout_.header.AboutText.size());
-  std::vector<LeafbookEntry>& entries = layout_.entries;
-  entries.reserve(static_cast<std::size_t>(layout_.header.FileCount));
-  for (std::size_t index = 0; index < static_cast<std::size_t>(layout_.header.FileCount); ++index) {
+  // Filled in place, and the layout's only once all of them are read.
+  std::vector<LeafbookEntry> entries(static_cast<std::size_t>(layout_.header.FileCount));
+  for (std::size_t index = 0; index < entries.size(); ++index) {
     if (end - offset < kEntryPathOffset) return FailEntry(index, offset, "its lengths run past the end of the entries");
     std::uint8_t lengths[kEntryPathOffset];
     if (!Read(offset, lengths, kEntryPathOffset)) return false;
-    LeafbookEntry entry;
+    LeafbookEntry& entry = entries[index];
     entry.Offset = offset;
     entry.PayloadLength = LoadInt32(lengths);
     const std::int32_t pathLength = LoadInt32(lengths + 4);
@@ -215,20 +223,21 @@ bool LayoutWalk::ReadEntries() {
     if (entrySize > end - offset) {
       return FailEntry(index, offset, "its % bytes run past the end of the entries", {entrySize});
     }
-    entry.Path.resize(static_cast<std::size_t>(pathLength));
-    if (!Read(offset + kEntryPathOffset, entry.Path.data(), pathLength)) return false;
-    std::uint8_t flag = 0;
-    if (!Read(offset + kEntryPathOffset + pathLength, &flag, 1)) return false;
+    // The path and the EntryFlag after it, in one read.
+    entry.Path.resize(static_cast<std::size_t>(pathLength) + 1);
+    if (!Read(offset + kEntryPathOffset, entry.Path.data(), std::int64_t{pathLength} + 1)) return false;
+    const auto flag = static_cast<std::uint8_t>(entry.Path.back());
+    entry.Path.pop_back();
     if (flag != kEntryFlag) {
       return FailEntry(index, offset, "EntryFlag is %, not %", {flag, kEntryFlag});
     }
     entry.PayloadOffset = offset + kEntryFixedSize + pathLength;
     offset += entrySize;
-    entries.push_back(std::move(entry));
   }
   if (offset != end) {
     return FailEntry(entries.size(), offset, "% bytes follow the last of the FileCount entries", {end - offset});
   }
+  layout_.entries = std::move(entries);
   return true;
 }
 
@@ -274,16 +283,25 @@ bool ReadLeafbookLayout(IByteSource& source, LeafbookLayout& layout, LeafbookPro
   return LayoutWalk(source, layout, problem).Run();
 }
 
+std::vector<std::string> EntryPaths(const LeafbookLayout& layout) {
+  std::vector<std::string> paths;
+  paths.reserve(layout.entries.size());
+  for (const LeafbookEntry& entry : layout.entries) paths.push_back(entry.Path);
+  return paths;
+}
+
 bool ExpandEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t index,
                  compression::LzhDecoderTables& tables, ExpandedFile& file, LeafbookProblem& problem) {
   const LeafbookEntry& entry = layout.entries[index];
   // Fails with what `pattern` says, its '%' filled with `numbers`, and no file.
   const auto fail = [&](Damage kind, std::string_view pattern, std::initializer_list<std::int64_t> numbers = {}) {
-    file = ExpandedFile();
-    problem = {kind,
-               NumberedText("payload in entry % (", {static_cast<std::int64_t>(index)}) + entry.Path +
-                   NumberedText(") at offset %", {entry.PayloadOffset}),
-               NumberedText(pattern, numbers)};
+    file.bytes.reset();  // its size is set only on success
+    problem.kind = kind;
+    problem.where = "payload in entry ";
+    platform::AppendDecimal(problem.where, static_cast<std::int64_t>(index));
+    problem.where.append(" (").append(entry.Path).append(") at offset ");
+    platform::AppendDecimal(problem.where, entry.PayloadOffset);
+    problem.what = NumberedText(pattern, numbers);
     return false;
   };
   file = ExpandedFile();

@@ -94,6 +94,9 @@ struct LeafbookLayout {
 // book was built) is left alone.
 bool ReadLeafbookLayout(IByteSource& source, LeafbookLayout& layout, LeafbookProblem& problem);
 
+// The Path of each entry of `layout`, in entry order.
+std::vector<std::string> EntryPaths(const LeafbookLayout& layout);
+
 // One entry's file, expanded.
 struct ExpandedFile {
   std::unique_ptr<std::uint8_t[]> bytes;

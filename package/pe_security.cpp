@@ -16,6 +16,8 @@ constexpr std::int64_t kPe32DirectoryCount = 92;
 constexpr std::int64_t kPe32PlusDirectoryCount = 108;
 constexpr std::int64_t kDirectorySize = 8;       // VirtualAddress, Size
 constexpr std::uint32_t kSecurityDirectory = 4;  // IMAGE_DIRECTORY_ENTRY_SECURITY
+// The security directory's entry, from NumberOfRvaAndSizes (4 bytes) on.
+constexpr std::int64_t kSecurityEntryOffset = 4 + kSecurityDirectory * kDirectorySize;
 
 std::uint32_t LoadUint32(const std::uint8_t* bytes) { return static_cast<std::uint32_t>(LoadInt32(bytes)); }
 std::uint16_t LoadUint16(const std::uint8_t* bytes) {
@@ -53,20 +55,17 @@ bool ReadSecurityDirectory(IByteSource& source, SecurityDirectory& directory) {
   } else {
     return true;
   }
-  const std::int64_t entryOffset = countOffset + 4 + kSecurityDirectory * kDirectorySize;
+  const std::int64_t entryOffset = countOffset + kSecurityEntryOffset;
   if (optionalHeaderSize < entryOffset + kDirectorySize) return true;
 
+  // NumberOfRvaAndSizes and the data directories up to the security directory's, in one read.
   const std::int64_t optionalHeader = peHeader + 4 + kCoffHeaderSize;
-  std::uint8_t count[4];
-  std::uint8_t entry[kDirectorySize];
+  std::uint8_t directories[kSecurityEntryOffset + kDirectorySize];
   if (!fits(optionalHeader + entryOffset, kDirectorySize)) return true;
-  if (!source.ReadAt(optionalHeader + countOffset, count, 4) ||
-      !source.ReadAt(optionalHeader + entryOffset, entry, kDirectorySize)) {
-    return false;
-  }
-  if (LoadUint32(count) <= kSecurityDirectory) return true;
-  directory.offset = LoadUint32(entry);
-  directory.size = LoadUint32(entry + 4);
+  if (!source.ReadAt(optionalHeader + countOffset, directories, sizeof directories)) return false;
+  if (LoadUint32(directories) <= kSecurityDirectory) return true;
+  directory.offset = LoadUint32(directories + kSecurityEntryOffset);
+  directory.size = LoadUint32(directories + kSecurityEntryOffset + 4);
   return true;
 }
 

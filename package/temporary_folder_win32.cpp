@@ -12,6 +12,7 @@
 // After windows.h: the system's random numbers (RtlGenRandom).
 #include <ntsecapi.h>
 
+#include <string_view>
 #include <utility>
 
 #include "package/temporary_folder.h"
@@ -21,7 +22,10 @@ namespace package {
 
 namespace {
 
-std::wstring Widened(const std::string& ascii) { return std::wstring(ascii.begin(), ascii.end()); }
+// Appends the ASCII `text` widened.
+void AppendWidened(std::wstring& wide, std::string_view text) {
+  for (const char c : text) wide.push_back(static_cast<wchar_t>(c));
+}
 
 // A handle, closed on every path.
 class Handle {
@@ -59,14 +63,13 @@ bool IsRealFolder(const std::wstring& path) {
          (attributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) == FILE_ATTRIBUTE_DIRECTORY;
 }
 
-// Calls `visit` with each name in `folder` (ending in a backslash) that matches `pattern`, but
-// "." and "..", and its attributes. False when the folder cannot be listed to its end (no match
-// at all is a complete listing).
+// Calls `visit` with each name that `pattern` (a folder's path ending in a backslash, then a
+// pattern of names) matches, but "." and "..", and its attributes. False when the folder cannot
+// be listed to its end (no match at all is a complete listing).
 template <class Visit>
-bool ForEachIn(const std::wstring& folder, const std::wstring& pattern, Visit visit) {
+bool ForEachMatch(const std::wstring& pattern, Visit visit) {
   WIN32_FIND_DATAW found;
-  const HANDLE search =
-      FindFirstFileExW((folder + pattern).c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+  const HANDLE search = FindFirstFileExW(pattern.c_str(), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
   if (search == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
   do {
     const wchar_t* name = found.cFileName;
@@ -82,7 +85,7 @@ bool ForEachIn(const std::wstring& folder, const std::wstring& pattern, Visit vi
 // link: a link or junction is removed itself.
 bool RemoveContents(const std::wstring& folder, const wchar_t* keep) {
   bool removed = true;
-  const bool listed = ForEachIn(folder, L"*", [&](const wchar_t* name, DWORD attributes) {
+  const bool listed = ForEachMatch(folder + L"*", [&](const wchar_t* name, DWORD attributes) {
     if (keep != nullptr && lstrcmpiW(name, keep) == 0) return;
     const std::wstring path = folder + name;
     if ((attributes & FILE_ATTRIBUTE_DIRECTORY) == 0) {
@@ -104,10 +107,13 @@ class Win32TemporaryFolder : public ITemporaryFolder {
   }
 
   bool ListNames(std::string_view prefix, std::vector<std::string>& names) override {
-    return ForEachIn(path_, Widened(std::string(prefix)) + L"*", [&](const wchar_t* name, DWORD) {
+    std::wstring pattern = path_;
+    AppendWidened(pattern, prefix);
+    pattern.push_back(L'*');
+    return ForEachMatch(pattern, [&](const wchar_t* name, DWORD) {
       std::string narrow;
       for (; *name != L'\0'; ++name) narrow += *name < 0x80 ? static_cast<char>(*name) : '?';
-      names.push_back(narrow);
+      names.push_back(std::move(narrow));
     });
   }
 
@@ -166,7 +172,9 @@ class Win32TemporaryFolder : public ITemporaryFolder {
 
   bool RemoveFolder(const std::string& name, std::unique_ptr<IMarkerHold> hold) override {
     const std::wstring folder = Child(name);
-    if (!IsRealFolder(folder) || !RemoveContents(folder + L"\\", Widened(kUnpackMarkerName).c_str())) return false;
+    std::wstring markerName;
+    AppendWidened(markerName, kUnpackMarkerName);
+    if (!IsRealFolder(folder) || !RemoveContents(folder + L"\\", markerName.c_str())) return false;
     if (hold) {
       // The holder alone may delete the marker, through its own handle.
       if (!static_cast<const OpenMarker&>(*hold).DeleteOnRelease()) return false;
@@ -178,8 +186,17 @@ class Win32TemporaryFolder : public ITemporaryFolder {
   }
 
  private:
-  std::wstring Child(const std::string& name) const { return path_ + Widened(name); }
-  static std::wstring Marker(const std::wstring& folder) { return folder + L"\\" + Widened(kUnpackMarkerName); }
+  std::wstring Child(const std::string& name) const {
+    std::wstring child = path_;
+    AppendWidened(child, name);
+    return child;
+  }
+  static std::wstring Marker(const std::wstring& folder) {
+    std::wstring marker = folder;
+    marker.push_back(L'\\');
+    AppendWidened(marker, kUnpackMarkerName);
+    return marker;
+  }
 
   std::wstring path_;
 };

@@ -26,7 +26,10 @@ bool IsUnpackFolderName(std::string_view name) {
 }
 
 std::string UnpackMarkerText(std::string_view name) {
-  return "Vellora Leafbook unpack folder " + std::string(name) + "\n";
+  std::string text = "Vellora Leafbook unpack folder ";
+  text += name;
+  text += '\n';
+  return text;
 }
 
 bool UnpackFolder::Create(std::string& problem) {

@@ -5,10 +5,7 @@ namespace viewer {
 bool Book::Open(package::IByteSource& source, package::LeafbookProblem& problem) {
   if (!package::ReadLeafbookLayout(source, layout_, problem)) return false;
   source_ = &source;
-  std::vector<std::string> paths;
-  paths.reserve(layout_.entries.size());
-  for (const package::LeafbookEntry& entry : layout_.entries) paths.push_back(entry.Path);
-  names_ = EntryNames(paths);
+  names_ = EntryNames(package::EntryPaths(layout_));
   return true;
 }
 

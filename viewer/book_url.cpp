@@ -1,7 +1,6 @@
 #include "viewer/book_url.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "platform/ascii_case.h"
 
@@ -23,8 +22,9 @@ bool IsUnreserved(char c) {
          c == '_' || c == '~';
 }
 
-std::string PercentEncode(std::string_view text, bool keepSlashes) {
-  std::string encoded;
+// Appends `text` to `encoded` with every byte but the unreserved ones (and '/' when
+// `keepSlashes`) percent-encoded.
+void AppendPercentEncoded(std::string& encoded, std::string_view text, bool keepSlashes) {
   for (char c : text) {
     if (IsUnreserved(c) || (keepSlashes && c == '/')) {
       encoded.push_back(c);
@@ -35,14 +35,13 @@ std::string PercentEncode(std::string_view text, bool keepSlashes) {
       encoded.push_back(kHexDigits[byte & 0x0F]);
     }
   }
-  return encoded;
 }
 
 // The address of the built-in page at `path`, then `field` and `value` percent-encoded.
 std::string BuiltInPageUrl(std::string_view path, std::string_view field, std::string_view value) {
   std::string url(kBookRoot);
   url.append(path).append(field);
-  url += PercentEncode(value, false);
+  AppendPercentEncoded(url, value, false);
   return url;
 }
 
@@ -82,9 +81,10 @@ Parts Split(std::string_view rest) {
   return parts;
 }
 
-// The path (without a leading '/') with '.' and '..' segments taken out, never above the root.
-std::string RemoveDotSegments(std::string_view path) {
-  std::vector<std::string_view> segments;
+// Appends the path (without a leading '/') to `text` with '.' and '..' segments taken out,
+// never above what `text` held before.
+void AppendWithoutDotSegments(std::string& text, std::string_view path) {
+  const std::size_t root = text.size();
   bool endsInFolder = false;
   while (true) {
     const std::size_t slash = path.find('/');
@@ -92,29 +92,27 @@ std::string RemoveDotSegments(std::string_view path) {
     const bool last = slash == std::string_view::npos;
     endsInFolder = false;
     if (segment == "..") {
-      if (!segments.empty()) segments.pop_back();
+      // Back to the end of the segment before the last one appended (no segment holds a '/').
+      const std::size_t cut = text.rfind('/');
+      text.resize(cut == std::string::npos || cut < root ? root : cut);
       endsInFolder = true;
     } else if (segment == ".") {
       endsInFolder = true;
     } else if (!segment.empty() || last) {
-      segments.push_back(segment);
+      if (text.size() > root) text.push_back('/');
+      text.append(segment);
     }
     if (last) break;
     path.remove_prefix(slash + 1);
   }
-  std::string result;
-  for (std::size_t index = 0; index < segments.size(); ++index) {
-    if (index > 0) result.push_back('/');
-    result.append(segments[index]);
-  }
-  if (endsInFolder && !result.empty()) result.push_back('/');
-  return result;
+  if (endsInFolder && text.size() > root) text.push_back('/');
 }
 
 // `url` set to the book's address of `path` (dot segments taken out), `query` and `fragment`.
 void SetBookUrl(std::string& url, std::string_view path, std::string_view query, std::string_view fragment) {
   url = kBookRoot;
-  url.append(RemoveDotSegments(path)).append(query).append(fragment);
+  AppendWithoutDotSegments(url, path);
+  url.append(query).append(fragment);
 }
 
 // The rest of an address of our scheme and book after "leafbook://book/", or false.
@@ -130,13 +128,30 @@ bool RestOfBookUrl(std::string_view url, std::string_view& rest) {
   return true;
 }
 
+// `combined` set to `absolute`, an address of our scheme that starts "leafbook://": taken apart
+// and put together again as SetBookUrl does when it names our book, as it stands when it names
+// another book's host (no entry will answer it).
+void SetAbsoluteBookUrl(std::string& combined, const std::string& absolute) {
+  std::string_view rest;
+  if (!RestOfBookUrl(absolute, rest)) {
+    combined = absolute;
+    return;
+  }
+  const Parts parts = Split(rest);
+  SetBookUrl(combined, parts.path, parts.query, parts.fragment);
+}
+
 }  // namespace
 
-std::string EncodedEntryName(std::string_view name) { return PercentEncode(name, true); }
+std::string EncodedEntryName(std::string_view name) {
+  std::string encoded;
+  AppendPercentEncoded(encoded, name, true);
+  return encoded;
+}
 
 std::string EntryUrl(std::string_view name) {
   std::string url(kBookRoot);
-  url += EncodedEntryName(name);
+  AppendPercentEncoded(url, name, true);
   return url;
 }
 
@@ -188,7 +203,9 @@ bool ParseBookUrl(std::string_view url, BookUrl& parsed) {
   std::string_view rest;
   if (!RestOfBookUrl(url, rest)) return false;
   const Parts parts = Split(rest);
-  parsed.path = PercentDecode(RemoveDotSegments(parts.path));
+  std::string path;
+  AppendWithoutDotSegments(path, parts.path);
+  parsed.path = PercentDecode(path);
   parsed.query = parts.query.substr(parts.query.empty() ? 0 : 1);
   return true;
 }
@@ -201,15 +218,9 @@ bool CombineBookUrl(std::string_view base, std::string_view relative, std::strin
     relative.remove_prefix(kBookScheme.size() + 1);
     // "leafbook:x" without "//book" is a reference relative to the base, as browsers read it.
     if (relative.substr(0, 2) != "//") return CombineBookUrl(base, relative, combined);
-    std::string_view rest;
     std::string absolute(kBookScheme);
     absolute.append(":").append(relative);
-    if (!RestOfBookUrl(absolute, rest)) {
-      combined = absolute;  // another book's host: no entry will answer it
-      return true;
-    }
-    const Parts parts = Split(rest);
-    SetBookUrl(combined, parts.path, parts.query, parts.fragment);
+    SetAbsoluteBookUrl(combined, absolute);
     return true;
   }
   const Parts baseParts = Split(baseRest);
@@ -217,7 +228,8 @@ bool CombineBookUrl(std::string_view base, std::string_view relative, std::strin
   if (relative.substr(0, 2) == "//" || relative.substr(0, 2) == "\\\\") {
     std::string absolute(kBookScheme);
     absolute.append(":").append(parts.path).append(parts.query).append(parts.fragment);
-    return CombineBookUrl(base, absolute, combined);
+    SetAbsoluteBookUrl(combined, absolute);
+    return true;
   }
   std::string path;
   std::string_view query = parts.query;

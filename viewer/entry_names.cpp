@@ -1,12 +1,14 @@
 #include "viewer/entry_names.h"
 
+#include <utility>
+
 #include "package/entry_paths.h"
 #include "viewer/windows_text.h"
 
 namespace viewer {
 
-EntryNames::EntryNames(const std::vector<std::string>& entryPaths) : paths_(entryPaths) {
-  const std::vector<package::EntryTarget> targets = package::MapEntryPaths(entryPaths);
+EntryNames::EntryNames(std::vector<std::string> entryPaths) : paths_(std::move(entryPaths)) {
+  const std::vector<package::EntryTarget> targets = package::MapEntryPaths(paths_);
   names_.reserve(targets.size());
   for (const package::EntryTarget& target : targets) names_.push_back(package::JoinedName(target));
 }

@@ -16,7 +16,7 @@ inline constexpr std::size_t kNoEntry = static_cast<std::size_t>(-1);
 class EntryNames {
  public:
   // One name per path, in the same order.
-  explicit EntryNames(const std::vector<std::string>& entryPaths);
+  explicit EntryNames(std::vector<std::string> entryPaths);
 
   std::size_t Count() const { return names_.size(); }
   // The name of entry `index`; empty when its path was refused.

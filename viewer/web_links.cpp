@@ -26,8 +26,10 @@ std::string WebAddressOfField(std::string_view field) {
   for (char c : field)
     if (static_cast<unsigned char>(c) <= ' ') return {};
   if (OpensInDefaultBrowser(field) && field.find(':') + 1 < field.size()) return std::string(field);
-  if (StartsWithIgnoringCase(field, "www.") && field.size() > 4) return "http://" + std::string(field);
-  return {};
+  if (!StartsWithIgnoringCase(field, "www.") || field.size() <= 4) return {};
+  std::string address = "http://";
+  address += field;
+  return address;
 }
 
 }  // namespace viewer

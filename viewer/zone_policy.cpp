@@ -39,6 +39,10 @@ ActionPolicy BookActionPolicy(std::uint32_t urlAction) {
   }
 }
 
-std::string BookSecurityId() { return std::string(kBookScheme) + ":book"; }
+std::string BookSecurityId() {
+  std::string id(kBookScheme);
+  id += ":book";
+  return id;
+}
 
 }  // namespace viewer
