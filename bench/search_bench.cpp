@@ -132,9 +132,7 @@ int main(int argc, char** argv) {
     std::printf("the generated book cannot be read: %s\n", problem.what.c_str());
     return 1;
   }
-  std::vector<std::string> paths;
-  for (const package::LeafbookEntry& entry : layout.entries) paths.push_back(entry.Path);
-  const std::vector<std::string> names = viewer::EntryNames(paths).All();
+  const std::vector<std::string> names = viewer::EntryNames(package::EntryPaths(layout)).All();
   const long before = PeakMegabytes();
 
   const std::size_t textBytes = Run("text kept up to 64 MB:", source, layout, names, search::kDefaultTextLimit);

@@ -73,9 +73,7 @@ int RunSearch(const std::vector<std::string>& args, Console& console) {
   const std::string& path = words[0];
   package::FileSource source(path);
   const package::LeafbookReader reader(source, path);
-  std::vector<std::string> entryPaths;
-  for (const package::LeafbookEntry& entry : reader.Entries()) entryPaths.push_back(entry.Path);
-  search::BookSearch engine(source, reader.Layout(), viewer::EntryNames(entryPaths).All());
+  search::BookSearch engine(source, reader.Layout(), viewer::EntryNames(package::EntryPaths(reader.Layout())).All());
 
   const auto started = std::chrono::steady_clock::now();
   const search::SearchOutcome outcome = engine.Search(query, limit);

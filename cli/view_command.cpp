@@ -105,9 +105,7 @@ int RunView(const std::vector<std::string>& args, Console& console) {
     console.out << "Unpacked " << cached.counts.written << " of " << reader.Entries().size() << " entries to "
                 << cached.entries << "\n";
 
-  std::vector<std::string> entryPaths;
-  for (const package::LeafbookEntry& entry : reader.Entries()) entryPaths.push_back(entry.Path);
-  const viewer::EntryNames names(entryPaths);
+  const viewer::EntryNames names(package::EntryPaths(reader.Layout()));
   const bool introShown = IntroShown(stateRoot, key);
   const std::string contents = ContentsPage(cached, header, source, reader.Layout(), names, console);
   const viewer::Page start = viewer::StartPage(header, names, introShown);

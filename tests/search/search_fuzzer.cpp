@@ -49,9 +49,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   package::LeafbookLayout layout;
   package::LeafbookProblem problem;
   Check(package::ReadLeafbookLayout(source, layout, problem));
-  std::vector<std::string> paths;
-  for (const package::LeafbookEntry& entry : layout.entries) paths.push_back(entry.Path);
-  search::BookSearch engine(source, layout, viewer::EntryNames(paths).All(), 16);
+  search::BookSearch engine(source, layout, viewer::EntryNames(package::EntryPaths(layout)).All(), 16);
   const search::SearchOutcome outcome = engine.Search(query, 2);
   const viewer::SearchPageLinks links{"leafbook://book/", "leafbook://book/:search"};
   Check(platform::IsValidUtf8(viewer::SearchResultsHtml("q", outcome, engine.Pages(), 2, links)));
