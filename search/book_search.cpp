@@ -122,11 +122,11 @@ SearchOutcome BookSearch::Search(std::string_view query, std::size_t snippets) {
     SearchResult& result = outcome.results[rank];
     result.page = index;
     result.score = SIZE_MAX - inverseScore;
+    if (rank >= snippets) continue;
     std::string text;
     std::string title;
     std::string problem;
-    if (rank < snippets && ReadText(pages_[result.page].entry, text, title, problem))
-      result.snippet = MakeSnippet(text, outcome.query);
+    if (ReadText(pages_[result.page].entry, text, title, problem)) result.snippet = MakeSnippet(text, outcome.query);
   }
   return outcome;
 }

@@ -18,7 +18,7 @@ bool MakeFolders(const std::wstring& path) {
   if (CreateDirectoryW(path.c_str(), nullptr) || IsFolder(path)) return true;
   if (GetLastError() != ERROR_PATH_NOT_FOUND) return false;
   const std::size_t parent = std::wstring_view(path).rfind(L'\\');
-  return parent > 4 && parent != std::wstring_view::npos && MakeFolders(std::wstring(path.c_str(), parent)) &&
+  return parent != std::wstring_view::npos && parent > 4 && MakeFolders(std::wstring(path.c_str(), parent)) &&
          (CreateDirectoryW(path.c_str(), nullptr) || IsFolder(path));
 }
 
