@@ -19,6 +19,10 @@ bool SameTextIgnoringAsciiCase(std::string_view left, std::string_view right) {
                     [](char a, char b) { return AsciiLower(a) == AsciiLower(b); });
 }
 
+bool StartsWithIgnoringAsciiCase(std::string_view text, std::string_view prefix) {
+  return text.size() >= prefix.size() && SameTextIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
+}
+
 bool ListHoldsIgnoringAsciiCase(std::string_view words, std::string_view word) {
   for (std::size_t at = 0; at <= words.size();) {
     const std::size_t space = std::min(words.find(' ', at), words.size());

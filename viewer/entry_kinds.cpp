@@ -26,23 +26,26 @@ constexpr std::string_view kShownTypes =
     "text/vbscript vbs\n"
     "text/plain txt\n"
     "text/xml xml\n"
-    "application/json json\n"
     "image/bmp bmp\n"
     "image/gif gif\n"
     "image/jpeg jpg jpeg jpe\n"
     "image/png png\n"
     "image/x-icon ico\n"
     "image/svg+xml svg\n"
-    "image/tiff tif tiff\n"
-    "image/webp webp\n"
     "audio/mpeg mp3\n"
     "video/mp4 mp4\n"
-    "application/x-shockwave-flash swf\n"
     "font/woff woff\n"
     "font/ttf ttf\n";
-// It cannot show these: documents, archives, office documents (also in their XML forms) and
-// media it has no player for, handed to the reader's default program for their type instead.
+// It cannot show these: documents, archives, office documents (also in their XML forms), media
+// it has no player for, and the types Internet Explorer 11 offers to download rather than show
+// (JSON, WebP, TIFF, Flash, whose player it no longer has): handed to the reader's default
+// program for their type instead. A page's script still fetches such an entry: that is no
+// navigation.
 constexpr std::string_view kDocumentTypes =
+    "application/json json\n"
+    "image/webp webp\n"
+    "image/tiff tif tiff\n"
+    "application/x-shockwave-flash swf\n"
     "audio/wav wav\n"
     "audio/midi mid midi\n"
     "video/x-msvideo avi\n"

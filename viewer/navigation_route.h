@@ -16,6 +16,7 @@ struct NavigationRoute {
     DefaultBrowser,  // cancelled; the address opens in the reader's default browser (or mail program)
     DefaultProgram,  // cancelled; `entry` opens with the reader's default program for its type
     Refused,         // cancelled; the page saying that the program entry is not started shows instead
+    Blocked,         // cancelled, and nothing else happens
   };
   Way way = Way::InPlace;
   std::size_t entry = kNoEntry;  // DefaultProgram and Refused: the entry
@@ -29,13 +30,18 @@ struct NavigationRoute {
 //                              <script src> is no navigation and is served); a document the
 //                              engine cannot show: DefaultProgram from the window, InPlace in a
 //                              frame (the engine shows what it can there); any other: InPlace;
-//   anything else              InPlace (the viewer's own pages, names not in the book, and
-//                              addresses the engine handles itself such as "about:").
+//   any other address of the book's scheme
+//                              InPlace (the viewer's own pages, names not in the book);
+//   "about:blank", "javascript:" and the engine's own error pages ("res://ieframe.dll/")
+//                              InPlace;
+//   anything else              Blocked: every other scheme ("file:", "ms-msdt:", "search-ms:",
+//                              "ms-word:", ...) would reach a handler registered with the
+//                              system, which may start a program with the address's text.
 NavigationRoute RouteOfNavigation(std::string_view url, bool topLevel, const EntryNames& names);
 
 // True when a page's request for a new window to `url` (window.open, target="_blank") is
-// answered with the book's own window, whose navigation is then routed as a top-level one:
-// the book's addresses and web and mail addresses. Any other address gets no window.
+// carried out in the book's one window instead, as a navigation of it (routed as above): the
+// book's addresses and web and mail addresses. Any other address gets no window at all.
 bool NewWindowOpensInBookWindow(std::string_view url);
 
 }  // namespace viewer

@@ -29,11 +29,24 @@ void AssignMimeType(const std::string& name, ProtocolAnswer& answer) {
   if (answer.mimeType.empty()) answer.mimeType = kSniffedMimeType;
 }
 
-// The answer's entry, expanded: its file, or the page saying that it is damaged.
+// True for bytes that start as a Windows program does ("MZ"). Under a name of another type the
+// engine would still sniff them as a program and offer to run it, and a browser would offer to
+// save it: such an entry is refused as a named program is, whatever its name.
+bool IsProgramImage(const package::ExpandedFile& file) {
+  return file.size >= 2 && file.bytes[0] == 'M' && file.bytes[1] == 'Z';
+}
+
+// The answer's entry, expanded: its file, the page saying that programs are not started, or
+// the page saying that it is damaged.
 void ServeExpanded(bool expanded, const std::string& name, const package::LeafbookProblem& problem,
                    ProtocolAnswer& answer) {
   answer.pending = false;
-  if (expanded) {
+  if (expanded && IsProgramImage(answer.file)) {
+    answer.kind = ProtocolAnswer::Kind::BuiltIn;
+    answer.file = {};
+    answer.mimeVerified = true;
+    Serve(answer, ProgramRefusedHtml(name));
+  } else if (expanded) {
     answer.kind = ProtocolAnswer::Kind::Entry;
     AssignMimeType(name, answer);
   } else {

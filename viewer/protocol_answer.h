@@ -42,7 +42,8 @@ inline constexpr const char* kSniffedMimeType = "text/plain";
 // The answer to `url`:
 //   an entry's name               Entry: its file, with the MIME type of its extension (an
 //                                 unknown extension: kSniffedMimeType, not verified);
-//   a program entry that is not a page's script (see entry_kinds.h)
+//   a program entry that is not a page's script (see entry_kinds.h), or any entry whose
+//   bytes start as a Windows program's do ("MZ"), whatever its name
 //                                 BuiltIn: the page saying that programs are not started;
 //   a folder with an index page ("pages/", the root)
 //                                 Entry: its index page (FindFolderIndex);

@@ -4,20 +4,14 @@
 
 namespace viewer {
 
-namespace {
-
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
-  return text.size() >= prefix.size() && platform::SameTextIgnoringAsciiCase(text.substr(0, prefix.size()), prefix);
-}
-
-}  // namespace
+using platform::StartsWithIgnoringAsciiCase;
 
 bool IsWebAddress(std::string_view address) {
-  return StartsWithIgnoringCase(address, "http:") || StartsWithIgnoringCase(address, "https:");
+  return StartsWithIgnoringAsciiCase(address, "http:") || StartsWithIgnoringAsciiCase(address, "https:");
 }
 
 bool OpensInDefaultBrowser(std::string_view address) {
-  return IsWebAddress(address) || StartsWithIgnoringCase(address, "mailto:");
+  return IsWebAddress(address) || StartsWithIgnoringAsciiCase(address, "mailto:");
 }
 
 std::string WebAddressOfField(std::string_view field) {
@@ -26,7 +20,7 @@ std::string WebAddressOfField(std::string_view field) {
   for (char c : field)
     if (static_cast<unsigned char>(c) <= ' ') return {};
   if (OpensInDefaultBrowser(field) && field.find(':') + 1 < field.size()) return std::string(field);
-  if (!StartsWithIgnoringCase(field, "www.") || field.size() <= 4) return {};
+  if (!StartsWithIgnoringAsciiCase(field, "www.") || field.size() <= 4) return {};
   std::string address = "http://";
   address += field;
   return address;

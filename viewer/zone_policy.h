@@ -3,7 +3,8 @@
 // which zone an address belongs to and whether an action is allowed there. The actions a book
 // needs are allowed on its pages whatever the zone's settings are (scripts, style sheets,
 // pictures, fonts, forms, refreshes, script access to safe controls); controls that are not
-// marked safe stay blocked. Every other address is left to the system's own zones.
+// marked safe stay blocked, and no control is installed and no file downloaded from them. Every other address is left
+// to the system's own zones.
 //
 // Which zone, and the document mode that follows from it, as the engine's documentation has
 // it:
@@ -22,7 +23,7 @@
 //   standards-based !DOCTYPE directives are displayed in IE11 edge mode"; without the value a
 //   hosted control uses IE7 mode. 11001 would force edge mode regardless of the DOCTYPE, which
 //   old pages without one, written for Quirks mode, would not survive: the viewer asks for
-//   11000 (viewer/win32/reader_store.h, RequestStandardsMode).
+//   11000 (viewer/win32/reader_store.h, StandardsModeSetting).
 // The Internet zone's stricter defaults do not reach the book: what its pages need is allowed
 // above, and what is not listed is what the zone allows any web page.
 #include <cstdint>

@@ -24,15 +24,18 @@ TEST(EntryKindsTest, ProgramsAreNeverDocumentsAndDocumentsGoByAnAllowList) {
       {"guide.pdf", EntryKind::Document, false},   {"data.ZIP", EntryKind::Document, false},
       {"report.docx", EntryKind::Document, false}, {"sheet.ods", EntryKind::Document, false},
       {"talk.pptx", EntryKind::Document, false},   {"film.avi", EntryKind::Document, false},
-      {"sound.wav", EntryKind::Document, false},   {"setup.exe", EntryKind::Program, false},
-      {"run.Bat", EntryKind::Program, false},      {"run.cmd", EntryKind::Program, false},
-      {"old.com", EntryKind::Program, false},      {"menu.js", EntryKind::Program, true},
-      {"menu.JSE", EntryKind::Program, true},      {"tool.vbs", EntryKind::Program, true},
-      {"tool.ps1", EntryKind::Program, false},     {"install.msi", EntryKind::Program, false},
-      {"link.lnk", EntryKind::Program, false},     {"saver.scr", EntryKind::Program, false},
-      {"app.hta", EntryKind::Program, false},      {"job.wsf", EntryKind::Program, false},
-      {"old.pif", EntryKind::Program, false},      {"keys.reg", EntryKind::Program, false},
-      {"app.jar", EntryKind::Program, false},      {"help.chm", EntryKind::Program, false},
+      {"data.json", EntryKind::Document, false},   {"photo.webp", EntryKind::Document, false},
+      {"scan.TIF", EntryKind::Document, false},    {"scan.tiff", EntryKind::Document, false},
+      {"old.swf", EntryKind::Document, false},     {"sound.wav", EntryKind::Document, false},
+      {"setup.exe", EntryKind::Program, false},    {"run.Bat", EntryKind::Program, false},
+      {"run.cmd", EntryKind::Program, false},      {"old.com", EntryKind::Program, false},
+      {"menu.js", EntryKind::Program, true},       {"menu.JSE", EntryKind::Program, true},
+      {"tool.vbs", EntryKind::Program, true},      {"tool.ps1", EntryKind::Program, false},
+      {"install.msi", EntryKind::Program, false},  {"link.lnk", EntryKind::Program, false},
+      {"saver.scr", EntryKind::Program, false},    {"app.hta", EntryKind::Program, false},
+      {"job.wsf", EntryKind::Program, false},      {"old.pif", EntryKind::Program, false},
+      {"keys.reg", EntryKind::Program, false},     {"app.jar", EntryKind::Program, false},
+      {"help.chm", EntryKind::Program, false},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(KindOfEntry(c.name), c.kind) << c.name;
@@ -65,8 +68,7 @@ TEST(NavigationRouteTest, OnlyTheWindowLeavesForTheWebAndOnlyDocumentsForTheirPr
       {"leafbook://book/menu.js", true, Way::Refused, 3},
       {"leafbook://book/other.pdf", true, Way::InPlace, kNoEntry},  // not in the book: the missing page
       {"leafbook://book/:missing?x", true, Way::InPlace, kNoEntry},
-      {"about:blank", false, Way::InPlace, kNoEntry},
-      {"javascript:void(0)", true, Way::InPlace, kNoEntry},
+      {"leafbook://elsewhere/index.htm", true, Way::InPlace, kNoEntry},  // the missing page
   };
   for (const auto& c : cases) {
     const NavigationRoute route = RouteOfNavigation(c.url, c.topLevel, names);
@@ -75,7 +77,45 @@ TEST(NavigationRouteTest, OnlyTheWindowLeavesForTheWebAndOnlyDocumentsForTheirPr
   }
 }
 
-TEST(NavigationRouteTest, NewWindowsOfBookAndWebAddressesOpenInTheBooksWindow) {
+// Besides the book's, web and mail addresses, only what the engine handles without any
+// program stays in place; every other scheme is cancelled, from the window and from a frame
+// alike, since a registered handler of the system would get its text.
+TEST(NavigationRouteTest, EveryOtherSchemeIsBlockedInTheWindowAndInFrames) {
+  const EntryNames names(kPaths);
+  const struct {
+    const char* url;
+    bool inPlace;
+  } cases[] = {
+      {"about:blank", true},
+      {"ABOUT:BLANK#top", true},
+      {"javascript:void(0)", true},
+      {"JavaScript:go()", true},
+      {"res://ieframe.dll/navcancl.htm#http://x", true},
+      {"about:blankx", false},
+      {"about:tabs", false},
+      {"res://C:\\Windows\\evil.dll/page.htm", false},
+      {"file:///C:/Windows/notepad.exe", false},
+      {"file://server/share/doc.docx", false},
+      {"ms-msdt:/id PCWDiagnostic /skip force", false},
+      {"search-ms:query=x&crumb=location:\\\\server\\share", false},
+      {"ms-word:ofe|u|https://example.com/a.docx", false},
+      {"ms-settings:privacy", false},
+      {"vbscript:msgbox(1)", false},
+      {"ftp://ftp.example.com/", false},
+      {"\\\\server\\share\\page.htm", false},
+      {"C:\\Windows\\notepad.exe", false},
+      {"", false},
+  };
+  for (const auto& c : cases) {
+    for (const bool topLevel : {true, false}) {
+      const NavigationRoute route = RouteOfNavigation(c.url, topLevel, names);
+      EXPECT_EQ(route.way, c.inPlace ? NavigationRoute::Way::InPlace : NavigationRoute::Way::Blocked)
+          << c.url << (topLevel ? " (window)" : " (frame)");
+    }
+  }
+}
+
+TEST(NavigationRouteTest, NewWindowsOfBookAndWebAddressesAreCarriedOutInTheBooksWindow) {
   const struct {
     const char* url;
     bool bookWindow;

@@ -118,6 +118,42 @@ TEST_F(ProtocolAnswerTest, UnknownTypesAreSniffedAndProgramsAreNotServed) {
       << Text(refused);
 }
 
+// Bytes that start as a Windows program's do are refused whatever the entry is called, when
+// the request expands them and when a worker does: under another name the engine would still
+// sniff them as a program and offer to run it.
+TEST_F(ProtocolAnswerTest, AnEntryWhoseBytesAreAProgramIsRefusedWhateverItsName) {
+  BookSpec spec;
+  spec.files = {{"C:\\Book\\tool.bin", ToBytes("MZ\x90\x00\x03\x00\x00\x00 This program cannot be run in DOS mode")},
+                {"C:\\Book\\notes.txt", ToBytes("MZ")},
+                {"C:\\Book\\page.htm", ToBytes("MZ<html></html>")},
+                {"C:\\Book\\photo.png", ToBytes("MZ\x89PNG")},
+                {"C:\\Book\\mozilla.txt", ToBytes("Mozilla")},
+                {"C:\\Book\\lower.bin", ToBytes("mz lower case")},
+                {"C:\\Book\\one.bin", ToBytes("M")}};
+  Open(ComposeLeafbook(spec));
+  const struct {
+    const char* url;
+    bool refused;
+  } cases[] = {
+      {"leafbook://book/tool.bin", true},  {"leafbook://book/notes.txt", true},    {"leafbook://book/page.htm", true},
+      {"leafbook://book/photo.png", true}, {"leafbook://book/mozilla.txt", false}, {"leafbook://book/lower.bin", false},
+      {"leafbook://book/one.bin", false},
+  };
+  for (const auto& c : cases) {
+    for (const std::int64_t expandAtOnce : {INT64_MAX, std::int64_t{0}}) {
+      ProtocolAnswer answer = AnswerRequest(book_, c.url, expandAtOnce);
+      compression::LzhDecoderTables tables;
+      if (answer.pending) ExpandPendingAnswer(book_, tables, answer);
+      EXPECT_EQ(answer.kind, c.refused ? ProtocolAnswer::Kind::BuiltIn : ProtocolAnswer::Kind::Entry) << c.url;
+      if (!c.refused) continue;
+      EXPECT_EQ(answer.mimeType, "text/html") << c.url;
+      EXPECT_TRUE(answer.mimeVerified) << c.url;
+      EXPECT_NE(Text(answer).find("does not start programs"), std::string::npos) << Text(answer);
+      EXPECT_EQ(Text(answer).find("MZ"), std::string::npos) << "the program's bytes were served: " << c.url;
+    }
+  }
+}
+
 TEST_F(ProtocolAnswerTest, ARelativeLinkAndAPictureResolveToTheirEntries) {
   const BookSpec spec = Spec();
   Open(ComposeLeafbook(spec));

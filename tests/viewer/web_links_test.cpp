@@ -51,11 +51,20 @@ TEST(WebLinksTest, AHeaderFieldOpensOnlyWhenItIsAWebOrMailAddress) {
   for (const auto& c : cases) EXPECT_EQ(WebAddressOfField(c.field), c.address) << c.field;
 }
 
-TEST(ZonePolicyTest, TheBookMayRunScriptsButNotUnsafeControls) {
-  EXPECT_EQ(BookActionPolicy(0x1400), ActionPolicy::Allow);          // run scripts
-  EXPECT_EQ(BookActionPolicy(0x2300), ActionPolicy::Allow);          // active content over our own protocol
-  EXPECT_EQ(BookActionPolicy(0x1201), ActionPolicy::Disallow);       // controls not marked safe
-  EXPECT_EQ(BookActionPolicy(0x1001), ActionPolicy::SystemDefault);  // downloading signed controls
+TEST(ZonePolicyTest, TheBookMayRunScriptsButNeitherUnsafeControlsNorDownloads) {
+  const struct {
+    std::uint32_t action;
+    ActionPolicy policy;
+  } cases[] = {
+      {0x1400, ActionPolicy::Allow},          // run scripts
+      {0x2300, ActionPolicy::Allow},          // active content over our own protocol
+      {0x1201, ActionPolicy::Disallow},       // controls not marked safe
+      {0x1001, ActionPolicy::Disallow},       // downloading signed controls
+      {0x1004, ActionPolicy::Disallow},       // downloading unsigned controls
+      {0x1803, ActionPolicy::Disallow},       // the download box for a file
+      {0x1200, ActionPolicy::SystemDefault},  // running installed controls: the zone's setting
+  };
+  for (const auto& c : cases) EXPECT_EQ(BookActionPolicy(c.action), c.policy) << std::hex << c.action;
   EXPECT_EQ(BookSecurityId(), "leafbook:book");
 }
 

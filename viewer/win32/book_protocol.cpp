@@ -17,6 +17,10 @@ namespace {
 constexpr CLSID kBookProtocolClsid = {0x74a87e34, 0x72aa, 0x4904, {0xa7, 0x95, 0xac, 0xf9, 0x63, 0xc0, 0xaf, 0x74}};
 
 Book* servedBook = nullptr;
+// The thread that registered the scheme, the window's: only it expands with the book's own
+// decoder tables. The engine may start a request on another thread (a download's), which
+// then expands with tables of its own.
+DWORD windowThread = 0;
 
 // Searches run on workers, one per request: the book's search is used by one at a time. The
 // lock object holds no state, so that it is a constant: the stub keeps no initialised writable
@@ -82,29 +86,45 @@ class BookProtocol final : public IInternetProtocol {
     return static_cast<ULONG>(left);
   }
 
+  ~BookProtocol() {
+    if (sink_ != nullptr) sink_->Release();
+  }
+
   HRESULT STDMETHODCALLTYPE Start(LPCWSTR url, IInternetProtocolSink* sink, IInternetBindInfo*, DWORD,
                                   HANDLE_PTR) override {
     if (servedBook == nullptr || sink == nullptr) return E_UNEXPECTED;
     address_ = Utf8Of(url);
-    answer_ = AnswerRequest(*servedBook, address_, kExpandAtOnce);
+    const bool onWindowThread = GetCurrentThreadId() == windowThread;
+    // Off the window's thread everything is left pending, to be expanded with tables of its own.
+    answer_ = AnswerRequest(*servedBook, address_, onWindowThread ? kExpandAtOnce : -1);
     position_ = 0;
-    if (answer_.pending && StartWorker(sink)) return E_PENDING;
+    if (answer_.pending && onWindowThread && StartWorker(sink)) return E_PENDING;
     if (answer_.pending) ExpandPendingAnswer(*servedBook, *std::make_unique<compression::LzhDecoderTables>(), answer_);
     return Report(sink);
   }
 
   // The worker's answer is ready: reported on the thread that started the request, as the
-  // system's URL machinery expects (IInternetProtocolSink::Switch brings us here).
+  // system's URL machinery expects (IInternetProtocolSink::Switch brings us here). A request
+  // aborted meanwhile ends with the abort's reason instead, and lets its answer go.
   HRESULT STDMETHODCALLTYPE Continue(PROTOCOLDATA*) override {
     IInternetProtocolSink* sink = sink_;
     sink_ = nullptr;
     if (sink == nullptr) return S_OK;
-    const HRESULT result = aborted_ ? S_OK : Report(sink);
+    HRESULT result = S_OK;
+    if (FAILED(abortReason_)) {
+      answer_ = {};
+      sink->ReportResult(abortReason_, 0, nullptr);
+    } else {
+      result = Report(sink);
+    }
     sink->Release();
     return result;
   }
-  HRESULT STDMETHODCALLTYPE Abort(HRESULT, DWORD) override {
-    aborted_ = true;
+  // "IInternetProtocolRoot::Abort": the protocol passes the reason on with ReportResult, and
+  // only then does the binding end (and the engine let the request go). While a worker still
+  // expands, Continue does that when it is done; otherwise the answer is reported already.
+  HRESULT STDMETHODCALLTYPE Abort(HRESULT reason, DWORD) override {
+    abortReason_ = FAILED(reason) ? reason : E_ABORT;
     return S_OK;
   }
   HRESULT STDMETHODCALLTYPE Terminate(DWORD) override { return S_OK; }
@@ -138,7 +158,8 @@ class BookProtocol final : public IInternetProtocol {
     WorkerFinished();
     sink_->Release();
     sink_ = nullptr;
-    Release();
+    // The worker's reference goes; the engine's, held while it calls Start, keeps the request.
+    InterlockedDecrement(&references_);
     return false;
   }
 
@@ -185,7 +206,7 @@ class BookProtocol final : public IInternetProtocol {
   ProtocolAnswer answer_;
   std::size_t position_ = 0;
   IInternetProtocolSink* sink_ = nullptr;  // while a worker expands the entry: the sink it reports to
-  bool aborted_ = false;
+  HRESULT abortReason_ = S_OK;             // a failure once the engine has aborted the request
 };
 
 // Makes the requests, and answers the system's questions about our addresses. One object for
@@ -251,6 +272,7 @@ BookProtocolFactory* Factory() { return const_cast<BookProtocolFactory*>(&factor
 
 HRESULT RegisterBookProtocol(Book& book) {
   servedBook = &book;
+  windowThread = GetCurrentThreadId();
   book.ShareSearch(searchLock);
   if (workerFinished == nullptr) workerFinished = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (workerFinished == nullptr) return HRESULT_FROM_WIN32(GetLastError());

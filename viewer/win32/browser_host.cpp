@@ -2,8 +2,10 @@
 
 #include <exdispid.h>
 #include <mshtmcid.h>
+#include <mshtmdid.h>
 
 #include <cstring>
+#include <utility>
 
 #include "viewer/book_url.h"
 #include "viewer/navigation_route.h"
@@ -30,6 +32,13 @@ constexpr GUID kDocHostCommands = {0xF38BC242, 0xB950, 0x11D1, {0x89, 0x18, 0x00
 // sized in pt or px as they are.
 constexpr OLECMDID kOpticalZoom = static_cast<OLECMDID>(63);
 constexpr DWORD kShowScriptError = 40;  // OLECMDID_SHOWSCRIPTERROR
+
+// What the engine downloads for the book's pages, the host's answer to the ambient property
+// DISPID_AMBIENT_DLCONTROL ("WebBrowser Customization", "Controlling Download and
+// Execution"): pictures, videos and background sounds, which the engine leaves out unless
+// their flags are given, and never an ActiveX control (DLCTL_NO_DLACTIVEXCTLS), so that no
+// page brings up an install prompt.
+constexpr long kDownloadControl = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS | DLCTL_NO_DLACTIVEXCTLS;
 
 // The engine's keys that would open its own stand-alone window, which cannot show the book's
 // scheme and has no place in a book: Ctrl+N (new window), Ctrl+O (open) and Ctrl+L (address).
@@ -85,6 +94,10 @@ HRESULT BrowserHost::Create(HWND parent, const RECT& area, const EntryNames& nam
     result = object_->DoVerb(OLEIVERB_INPLACEACTIVATE, nullptr, static_cast<IOleClientSite*>(this), 0, parent, &area_);
   }
   if (SUCCEEDED(result)) result = object_->QueryInterface(__uuidof(IWebBrowser2), reinterpret_cast<void**>(&browser_));
+  // A file dropped on the page would send the control to its "file:" address
+  // ("RegisterAsDropTarget property": the control as a drop target for navigation); such a
+  // navigation is also cancelled by its route.
+  if (SUCCEEDED(result)) browser_->put_RegisterAsDropTarget(VARIANT_FALSE);
   if (SUCCEEDED(result)) {
     IConnectionPointContainer* container = nullptr;
     result = browser_->QueryInterface(__uuidof(IConnectionPointContainer), reinterpret_cast<void**>(&container));
@@ -99,6 +112,8 @@ HRESULT BrowserHost::Create(HWND parent, const RECT& area, const EntryNames& nam
 }
 
 void BrowserHost::Destroy() {
+  for (Deferred& work : deferred_) ReleaseAndClear(work.target);
+  deferred_.clear();
   if (eventPoint_ != nullptr && eventCookie_ != 0) eventPoint_->Unadvise(eventCookie_);
   eventCookie_ = 0;
   ReleaseAndClear(eventPoint_);
@@ -193,9 +208,42 @@ void BrowserHost::Focus() {
   if (target != nullptr && focus != target && !IsChild(target, focus)) SetFocus(target);
 }
 
+void BrowserHost::FrameActivated(bool active) {
+  if (active_ != nullptr) active_->OnFrameWindowActivate(active ? TRUE : FALSE);
+}
+
 bool BrowserHost::HandleKey(MSG& message) {
   if (IsBlockedEngineKey(message)) return true;
   return active_ != nullptr && active_->TranslateAccelerator(&message) == S_OK;
+}
+
+void BrowserHost::Defer(Deferred work) {
+  if (work.target != nullptr) work.target->AddRef();
+  deferred_.push_back(std::move(work));
+  if (deferred_.size() == 1) PostMessageW(parent_, kRunDeferredMessage, 0, 0);
+}
+
+void BrowserHost::RunDeferred() {
+  // Taken out first: what runs here may raise events that defer more.
+  std::vector<Deferred> due;
+  due.swap(deferred_);
+  for (Deferred& work : due) {
+    switch (work.kind) {
+      case Deferred::Kind::OpenOutside:
+        if (events_ != nullptr) events_->OpenOutside(work.address.c_str());
+        break;
+      case Deferred::Kind::OpenDocument:
+        if (events_ != nullptr) events_->OpenDocument(work.entry);
+        break;
+      case Deferred::Kind::Navigate: {
+        BSTR address = SysAllocString(work.address.c_str());
+        work.target->Navigate(address, nullptr, nullptr, nullptr, nullptr);
+        SysFreeString(address);
+        break;
+      }
+    }
+    ReleaseAndClear(work.target);
+  }
 }
 
 HRESULT BrowserHost::QueryInterface(REFIID iid, void** object) {
@@ -363,7 +411,14 @@ HRESULT BrowserHost::GetTypeInfoCount(UINT* count) {
   return S_OK;
 }
 
-HRESULT BrowserHost::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*, UINT*) {
+HRESULT BrowserHost::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT* result, EXCEPINFO*,
+                            UINT*) {
+  if (member == DISPID_AMBIENT_DLCONTROL && result != nullptr) {
+    VariantClear(result);
+    result->vt = VT_I4;
+    result->lVal = kDownloadControl;
+    return S_OK;
+  }
   if (parameters == nullptr || events_ == nullptr) return DISP_E_MEMBERNOTFOUND;
   // The arguments come in reverse order: the last one first.
   switch (member) {
@@ -382,9 +437,11 @@ HRESULT BrowserHost::Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* param
       }
       return S_OK;
     case DISPID_WINDOWCLOSING:
+      // A page's window.close(). The book's window is the reader's, not the page's: it stays
+      // open (Cancel), as it would for a page that a browser did not open by script.
       if (parameters->cArgs == 2) {
         SetFlag(parameters->rgvarg[0], true);
-        events_->CloseRequested();
+        LogEvent("close-refused");
       }
       return S_OK;
     case DISPID_NAVIGATEERROR:
@@ -422,28 +479,30 @@ void BrowserHost::BeforeNavigate(DISPPARAMS& parameters) {
   if (ownNavigation_ || names_ == nullptr) return;
   IDispatch* navigating = parameters.rgvarg[6].vt == VT_DISPATCH ? parameters.rgvarg[6].pdispVal : nullptr;
   const NavigationRoute route = RouteOfNavigation(Utf8Of(url), IsTopLevel(navigating), *names_);
+  if (route.way == NavigationRoute::Way::InPlace) return;
+  SetFlag(parameters.rgvarg[0], true);
+  // What follows a cancelled navigation (a program started, a message box, another
+  // navigation) runs after the event has returned to the engine.
   switch (route.way) {
     case NavigationRoute::Way::InPlace:
       return;
+    case NavigationRoute::Way::Blocked:
+      LogEvent("blocked", Utf8Of(url));
+      return;
     case NavigationRoute::Way::DefaultBrowser:
-      SetFlag(parameters.rgvarg[0], true);
-      events_->OpenOutside(url);
+      Defer({Deferred::Kind::OpenOutside, url});
       return;
     case NavigationRoute::Way::DefaultProgram:
-      SetFlag(parameters.rgvarg[0], true);
-      events_->OpenDocument(route.entry);
+      Defer({Deferred::Kind::OpenDocument, {}, route.entry});
       return;
     case NavigationRoute::Way::Refused: {
       // The window or frame shows the page saying so instead.
-      SetFlag(parameters.rgvarg[0], true);
       IWebBrowser2* target = nullptr;
       if (navigating != nullptr &&
           SUCCEEDED(navigating->QueryInterface(__uuidof(IWebBrowser2), reinterpret_cast<void**>(&target)))) {
         const std::string refused = RefusedPageUrl(names_->Name(route.entry));
         LogEvent("refused", refused);
-        BSTR address = SysAllocString(WideOfUtf8(refused).c_str());
-        target->Navigate(address, nullptr, nullptr, nullptr, nullptr);
-        SysFreeString(address);
+        Defer({Deferred::Kind::Navigate, WideOfUtf8(refused), kNoEntry, target});
         target->Release();
       }
       return;
@@ -452,21 +511,17 @@ void BrowserHost::BeforeNavigate(DISPPARAMS& parameters) {
 }
 
 void BrowserHost::NewWindow(DISPPARAMS& parameters) {
-  // A page asked for a new window (window.open, target="_blank"). The book has one window:
-  // the engine gets the control itself as the window to load into (ppDisp, "NewWindow3
-  // event"), so a script's window.open has a window to work with, and the navigation comes
-  // back through BeforeNavigate2 as the window's own: book pages show here, web pages go to
-  // the default browser. Any other address gets no window.
-  const std::string address = Utf8Of(TextArgument(parameters.rgvarg[0]));
-  VARIANT& window = parameters.rgvarg[4];
-  if (!NewWindowOpensInBookWindow(address) || browser_ == nullptr || window.vt != (VT_BYREF | VT_DISPATCH) ||
-      window.ppdispVal == nullptr) {
-    SetFlag(parameters.rgvarg[3], true);
-    return;
-  }
-  LogEvent("new-window", address);
-  browser_->AddRef();
-  *window.ppdispVal = browser_;
+  // A page asked for a new window (window.open, target="_blank"). The book has one window, and
+  // the engine may be given only a new, hidden control for a new window ("NewWindow3 event"):
+  // handing it the book's own control would let the popup's window.close() end the book, and
+  // its page replace the opener's. So the new window is cancelled, and the book's window goes
+  // to the address instead, routed as the window's own navigation (book pages show here, web
+  // pages go to the default browser); any other address goes nowhere.
+  const wchar_t* address = TextArgument(parameters.rgvarg[0]);
+  SetFlag(parameters.rgvarg[3], true);
+  if (!NewWindowOpensInBookWindow(Utf8Of(address)) || browser_ == nullptr) return;
+  LogEvent("new-window", Utf8Of(address));
+  Defer({Deferred::Kind::Navigate, address, kNoEntry, browser_});
 }
 
 }  // namespace viewer::win32

@@ -11,6 +11,7 @@
 #include <urlmon.h>
 
 #include <string>
+#include <vector>
 
 #include "viewer/entry_names.h"
 
@@ -29,8 +30,6 @@ class IBrowserEvents {
   // The reader asked for the page's menu at `point` (screen coordinates); false lets the
   // engine show its own (the text field's and selection's menus, which all work).
   virtual bool ShowPageMenu(DWORD context, POINT point) = 0;
-  // A script of the page asked to close the window.
-  virtual void CloseRequested() = 0;
 };
 
 class BrowserHost : public IOleClientSite,
@@ -42,6 +41,10 @@ class BrowserHost : public IOleClientSite,
                     public IOleCommandTarget,
                     public IDispatch {
  public:
+  // Posted to the parent window by the host when an event of the engine leaves work for later
+  // (opening a program, a message box, a navigation): the window answers with RunDeferred.
+  static constexpr UINT kRunDeferredMessage = WM_APP + 1;
+
   BrowserHost() = default;
   BrowserHost(const BrowserHost&) = delete;
   BrowserHost& operator=(const BrowserHost&) = delete;
@@ -52,6 +55,8 @@ class BrowserHost : public IOleClientSite,
   HRESULT Create(HWND parent, const RECT& area, const EntryNames& names, IBrowserEvents& events);
   // Releases the control; nothing happens when there is none.
   void Destroy();
+  // The control itself (not held for the caller), or null when there is none.
+  IWebBrowser2* Browser() const { return browser_; }
 
   void Resize(const RECT& area);
   // Sends the control to `address` (an address of ours, or a web address the book starts on).
@@ -65,10 +70,16 @@ class BrowserHost : public IOleClientSite,
   HRESULT Zoom(int percent);
   // Gives the page the keyboard focus: the engine's innermost window, else the control's.
   void Focus();
+  // Tells the engine that the window holding it became active or inactive, as a container
+  // does ("IOleInPlaceActiveObject::OnFrameWindowActivate"): the page's caret and selection
+  // follow.
+  void FrameActivated(bool active);
   // Lets the page handle a key of the message loop (Tab, Ctrl+C, ...); true when it did, or
   // when the key is one of the engine's own that would open a window the book cannot use
   // (Ctrl+N, Ctrl+O, Ctrl+L), which nothing handles.
   bool HandleKey(MSG& message);
+  // Does what the engine's events left for later, in the order they came.
+  void RunDeferred();
 
   // IUnknown, shared by every interface; the window owns the host.
   HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override;
@@ -156,10 +167,21 @@ class BrowserHost : public IOleClientSite,
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* count) override;
   HRESULT STDMETHODCALLTYPE GetTypeInfo(UINT, LCID, ITypeInfo**) override { return E_NOTIMPL; }
   HRESULT STDMETHODCALLTYPE GetIDsOfNames(REFIID, LPOLESTR*, UINT, LCID, DISPID*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT*, EXCEPINFO*,
-                                   UINT*) override;
+  HRESULT STDMETHODCALLTYPE Invoke(DISPID member, REFIID, LCID, WORD, DISPPARAMS* parameters, VARIANT* result,
+                                   EXCEPINFO*, UINT*) override;
 
  private:
+  // Work an event leaves for after it has returned: what runs a program, shows a box or starts
+  // a navigation does not run inside the engine's event.
+  struct Deferred {
+    enum class Kind { OpenOutside, OpenDocument, Navigate };
+    Kind kind;
+    std::wstring address;            // OpenOutside, Navigate
+    std::size_t entry = kNoEntry;    // OpenDocument
+    IWebBrowser2* target = nullptr;  // Navigate: the window's or a frame's browser, held
+  };
+  void Defer(Deferred work);
+
   void BeforeNavigate(DISPPARAMS& parameters);
   void NewWindow(DISPPARAMS& parameters);
   // True when `browser` (an event's pDisp) is the control itself rather than a frame in it.
@@ -176,6 +198,7 @@ class BrowserHost : public IOleClientSite,
   IConnectionPoint* eventPoint_ = nullptr;
   DWORD eventCookie_ = 0;
   bool ownNavigation_ = false;  // the viewer itself is sending the control somewhere
+  std::vector<Deferred> deferred_;
 };
 
 }  // namespace viewer::win32

@@ -4,6 +4,7 @@
 
 #include "package/temporary_folder_win32.h"
 #include "viewer/win32/launch_modes.h"
+#include "viewer/win32/own_file.h"
 #include "viewer/win32/request_log.h"
 #include "viewer/win32/wide_extraction_folder.h"
 #include "viewer/win32/wide_text.h"
@@ -23,7 +24,7 @@ bool DocumentOpener::MakeFolder(std::string& problem) {
   if (!folder->Create(problem)) return false;
   std::wstring path = temporary;
   path += WideOfUtf8(folder->Name());
-  target_ = std::make_unique<WideExtractionFolder>(path);
+  target_ = std::make_unique<WideExtractionFolder>(path, OwnZoneMark());
   folder_ = std::move(folder);
   return true;
 }

@@ -13,6 +13,7 @@
 #include "viewer/search_pages.h"
 #include "viewer/web_links.h"
 #include "viewer/win32/about_box.h"
+#include "viewer/win32/own_file.h"
 #include "viewer/win32/request_log.h"
 #include "viewer/win32/resource_ids.h"
 #include "viewer/win32/standard_output.h"
@@ -69,7 +70,12 @@ class ExtractLines : public package::IExtractionObserver {
 class UnpackedBook : public package::IExtractionObserver {
  public:
   UnpackedBook(HINSTANCE instance, Book& book, const std::wstring& folder, const std::string& why)
-      : instance_(instance), book_(book), folder_(folder), pages_(folder + L"book"), own_(folder), why_(why) {}
+      : instance_(instance),
+        book_(book),
+        folder_(folder),
+        pages_(folder + L"book", OwnZoneMark()),
+        own_(folder, OwnZoneMark()),
+        why_(why) {}
 
   package::IExtractionFolder& Pages() { return pages_; }
 
@@ -216,7 +222,7 @@ std::wstring TemporaryFolder() {
 
 int ExtractBook(Book& book, package::IByteSource& source, const std::wstring& folder) {
   StandardOutput output;
-  WideExtractionFolder target(folder);
+  WideExtractionFolder target(folder, OwnZoneMark());
   ExtractLines lines(book, output);
   package::ExtractionCounts counts;
   std::string text;

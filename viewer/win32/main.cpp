@@ -60,7 +60,7 @@ int View(HINSTANCE instance, Book& book, package::IByteSource& source, const Rea
   INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_BAR_CLASSES};
   InitCommonControlsEx(&controls);
   MainWindow window(instance, book, store);
-  RequestStandardsMode();
+  const StandardsModeSetting standardsMode(store);
   HRESULT result = RegisterBookProtocol(book);
   if (FAILED(result))
     return ShowWithoutBrowserControl(instance, book, source, store,

@@ -186,7 +186,9 @@ void MainWindow::CreateToolbar() {
     added.iString = reinterpret_cast<INT_PTR>(button.text);
     SendMessageW(toolbar_, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&added));
   }
-  FitToolbarFont(SystemDpi());
+  // The window's own monitor may have another scale than the system's, and no WM_DPICHANGED
+  // tells of it at creation ("WM_DPICHANGED message": sent when the scale changes).
+  FitToolbarFont(WindowDpi(window_));
   SendMessageW(toolbar_, TB_ENABLEBUTTON, IDM_BACK, FALSE);
   SendMessageW(toolbar_, TB_ENABLEBUTTON, IDM_FORWARD, FALSE);
 }
@@ -270,8 +272,6 @@ bool MainWindow::ShowPageMenu(DWORD context, POINT point) {
   DestroyMenu(menu);
   return true;
 }
-
-void MainWindow::CloseRequested() { PostMessageW(window_, WM_CLOSE, 0, 0); }
 
 void MainWindow::OpenField(HeaderText field) {
   const std::string address = WebAddressOfField(book_.Text(field));
@@ -388,6 +388,7 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     }
     case WM_ACTIVATE:
+      browser_.FrameActivated(LOWORD(wParam) != WA_INACTIVE);
       // DefWindowProc would give the focus to this frame window ("WM_ACTIVATE message"), taking
       // it from the page whose keys (PageDown, arrows, Space) the reader expects to work. A
       // window activated while minimized gets the focus when restored (WM_SETFOCUS).
@@ -398,6 +399,9 @@ LRESULT MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam) {
       break;
     case WM_SETFOCUS:
       browser_.Focus();
+      return 0;
+    case BrowserHost::kRunDeferredMessage:
+      browser_.RunDeferred();
       return 0;
     case kDpiChanged: {
       FitToolbarFont(HIWORD(wParam));

@@ -41,7 +41,6 @@ class MainWindow : public IBrowserEvents {
   void OpenOutside(const wchar_t* address) override;
   void OpenDocument(std::size_t entry) override;
   bool ShowPageMenu(DWORD context, POINT point) override;
-  void CloseRequested() override;
 
  private:
   static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

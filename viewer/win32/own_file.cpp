@@ -1,5 +1,7 @@
 #include "viewer/win32/own_file.h"
 
+#include "viewer/zone_mark.h"
+
 namespace viewer::win32 {
 
 std::wstring OwnPath() {
@@ -10,6 +12,22 @@ std::wstring OwnPath() {
     if (length == 0) return {};
     if (length < room) return std::wstring(path.c_str(), length);
   }
+}
+
+std::string OwnZoneMark() {
+  // A stream is opened as "<file>:<stream name>" ("File Streams (Local File Systems)"). One
+  // byte more than the longest mark is read, so that a longer stream shows as such.
+  std::wstring stream = OwnPath();
+  stream += L":Zone.Identifier";
+  char text[kLongestZoneMark + 1];
+  DWORD read = 0;
+  const HANDLE file = CreateFileW(stream.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    if (!ReadFile(file, text, sizeof text, &read, nullptr)) read = 0;
+    CloseHandle(file);
+  }
+  return ZoneMarkFor(std::string_view(text, read));
 }
 
 OwnFile::~OwnFile() {

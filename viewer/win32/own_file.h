@@ -14,6 +14,10 @@ namespace viewer::win32 {
 // The full path of the running program, or empty when it cannot be had.
 std::wstring OwnPath();
 
+// The mark of the web for every file written out of this book (viewer/zone_mark.h), from the
+// running program's own "Zone.Identifier" stream when it has one.
+std::string OwnZoneMark();
+
 class OwnFile : public package::IByteSource {
  public:
   OwnFile() = default;

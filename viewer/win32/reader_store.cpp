@@ -12,6 +12,9 @@ namespace {
 // Internet Explorer 7 mode. Pages without a document type keep Quirks mode (11001 would take
 // it from them). The reasons and their sources are beside kBookZone (viewer/zone_policy.h).
 constexpr DWORD kStandardsMode = 11000;
+constexpr wchar_t kBrowserEmulationKey[] =
+    L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
+constexpr wchar_t kStandardsModeOwnerValue[] = L"StandardsModeFor";
 
 class RegistryKey {
  public:
@@ -96,19 +99,71 @@ void ReaderStore::SaveZoom(int percent) const {
     RegSetValueExA(key.Handle(), kZoomValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
-void RequestStandardsMode() {
-  const std::wstring path = OwnPath();
-  const wchar_t* fileName = path.c_str() + (std::wstring_view(path).find_last_of(L"\\/") + 1);
-  HKEY key = nullptr;
-  if (*fileName == L'\0' ||
-      RegCreateKeyExW(HKEY_CURRENT_USER,
-                      L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION", 0,
-                      nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr, &key, nullptr) != ERROR_SUCCESS)
+bool ReaderStore::MadeStandardsMode(const std::wstring& fileName) const {
+  RegistryKey key(keyPath_, false);
+  wchar_t made[MAX_PATH + 1] = {};
+  DWORD size = sizeof made - sizeof(wchar_t);
+  DWORD type = 0;
+  return key.Handle() != nullptr &&
+         RegQueryValueExW(key.Handle(), kStandardsModeOwnerValue, nullptr, &type, reinterpret_cast<BYTE*>(made),
+                          &size) == ERROR_SUCCESS &&
+         type == REG_SZ && CompareStringOrdinal(made, -1, fileName.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+void ReaderStore::RememberStandardsMode(const std::wstring& fileName, bool made) const {
+  RegistryKey key(keyPath_, true);
+  if (key.Handle() == nullptr) return;
+  if (!made) {
+    RegDeleteValueW(key.Handle(), kStandardsModeOwnerValue);
     return;
-  if (RegQueryValueExW(key, fileName, nullptr, nullptr, nullptr, nullptr) == ERROR_FILE_NOT_FOUND) {
-    RegSetValueExW(key, fileName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kStandardsMode), sizeof kStandardsMode);
+  }
+  RegSetValueExW(key.Handle(), kStandardsModeOwnerValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(fileName.c_str()),
+                 static_cast<DWORD>((fileName.size() + 1) * sizeof(wchar_t)));
+}
+
+StandardsModeSetting::StandardsModeSetting(const ReaderStore& store) : store_(store) {
+  const std::wstring path = OwnPath();
+  fileName_ = path.substr(std::wstring_view(path).find_last_of(L"\\/") + 1);
+  if (fileName_.empty()) return;
+  running_ = CreateMutexW(nullptr, FALSE, RunningName().c_str());
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, kBrowserEmulationKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                      &key, nullptr) != ERROR_SUCCESS)
+    return;
+  if (RegQueryValueExW(key, fileName_.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_FILE_NOT_FOUND) {
+    ours_ = RegSetValueExW(key, fileName_.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kStandardsMode),
+                           sizeof kStandardsMode) == ERROR_SUCCESS;
+    if (ours_) store_.RememberStandardsMode(fileName_, true);
+  } else {
+    ours_ = store_.MadeStandardsMode(fileName_);
   }
   RegCloseKey(key);
+}
+
+StandardsModeSetting::~StandardsModeSetting() {
+  if (running_ != nullptr) CloseHandle(running_);
+  if (!ours_) return;
+  // Another book of the same file name still holds the mutex: the value is still in use.
+  const HANDLE other = OpenMutexW(SYNCHRONIZE, FALSE, RunningName().c_str());
+  if (other != nullptr) {
+    CloseHandle(other);
+    return;
+  }
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, kBrowserEmulationKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
+    RegDeleteValueW(key, fileName_.c_str());
+    RegCloseKey(key);
+  }
+  store_.RememberStandardsMode(fileName_, false);
+}
+
+// The name of the mutex of the books that run under this file name, in the reader's session;
+// file names are the same in any letter case.
+std::wstring StandardsModeSetting::RunningName() const {
+  std::wstring name = L"Local\\VelloraLeafbookEngineMode:";
+  name += fileName_;
+  CharLowerW(name.data());
+  return name;
 }
 
 }  // namespace viewer::win32

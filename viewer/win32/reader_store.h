@@ -23,14 +23,36 @@ class ReaderStore {
   // The reader's page zoom in percent; 100 when none (or no valid one) is kept.
   int LoadZoom() const;
   void SaveZoom(int percent) const;
+  // Whether this publication made the standards mode value for the file name `fileName`
+  // (StandardsModeSetting): the value "StandardsModeFor" holds that name while it does.
+  bool MadeStandardsMode(const std::wstring& fileName) const;
+  void RememberStandardsMode(const std::wstring& fileName, bool made) const;
 
  private:
   std::string keyPath_;
 };
 
-// Asks for the browser control's standards mode in this program, through the per-program
-// browser emulation setting for the running file's name under HKEY_CURRENT_USER, unless the
-// reader or an administrator has set that value already. Call before the control is made.
-void RequestStandardsMode();
+// The browser control's standards mode for this program: the per-program browser emulation
+// value for the running file's name ("Internet Feature Controls", FEATURE_BROWSER_EMULATION,
+// under HKEY_CURRENT_USER), which the engine reads when it loads. Made at the start only when
+// there is none (a value the reader or an administrator set is theirs, and stays as it is), and
+// taken back at the end, once no other book runs under the same file name: the value changes
+// the engine of any program of that name (a book called "setup.exe"), and the book leaves
+// nothing behind. A value left by a book that ended abruptly is taken back by its next run.
+class StandardsModeSetting {
+ public:
+  explicit StandardsModeSetting(const ReaderStore& store);
+  ~StandardsModeSetting();
+  StandardsModeSetting(const StandardsModeSetting&) = delete;
+  StandardsModeSetting& operator=(const StandardsModeSetting&) = delete;
+
+ private:
+  std::wstring RunningName() const;
+
+  const ReaderStore& store_;
+  std::wstring fileName_;
+  HANDLE running_ = nullptr;  // held open by every book that runs under this file name
+  bool ours_ = false;
+};
 
 }  // namespace viewer::win32

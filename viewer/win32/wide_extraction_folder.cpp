@@ -1,5 +1,7 @@
 #include "viewer/win32/wide_extraction_folder.h"
 
+#include <utility>
+
 #include "viewer/win32/wide_text.h"
 
 namespace viewer::win32 {
@@ -44,10 +46,24 @@ std::wstring LongForm(const std::wstring& full) {
   return native;
 }
 
+// Writes `mark` as the "Zone.Identifier" stream of the file `path` ("\\?\" form), replacing
+// any. A file system without streams (FAT, many network shares) refuses it: the file stays as
+// it is, as the system's own downloads do there ("Attachment Manager"), without a word.
+void WriteZoneMark(const std::wstring& path, const std::string& mark) {
+  std::wstring stream = path;
+  stream += L":Zone.Identifier";
+  const HANDLE file =
+      CreateFileW(stream.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return;
+  DWORD written = 0;
+  ::WriteFile(file, mark.data(), static_cast<DWORD>(mark.size()), &written, nullptr);
+  CloseHandle(file);
+}
+
 }  // namespace
 
-WideExtractionFolder::WideExtractionFolder(const std::wstring& root)
-    : shown_(FullPath(root)), native_(LongForm(shown_)) {}
+WideExtractionFolder::WideExtractionFolder(const std::wstring& root, std::string zoneMark)
+    : shown_(FullPath(root)), native_(LongForm(shown_)), zoneMark_(std::move(zoneMark)) {}
 
 std::wstring WideExtractionFolder::Native(package::RelativePath path) const {
   std::wstring native = native_;
@@ -121,6 +137,9 @@ bool WideExtractionFolder::WriteFile(package::RelativePath path, const std::uint
     message = "Stream write error";
   } else if (MoveFileExW(temporary.c_str(), final.c_str(),
                          MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0))) {
+    // Marked in place, before anyone is handed the file: a stream moves with its file on
+    // Windows, but not everywhere the viewer runs.
+    WriteZoneMark(final, zoneMark_);
     message.clear();
     return true;
   } else {

@@ -3,7 +3,8 @@
 // unpacking fallback: any folder name works, and long paths too (the "\\?\" form); entry names
 // are the ANSI text the author's system wrote; every reparse point (a link, a junction) counts
 // as a link; a file is written under a temporary name made new in its folder and moved into
-// place only when complete.
+// place only when complete, and then gets the book's mark of the web (viewer/zone_mark.h), so
+// that the programs that open it treat it as coming from where the book came from.
 #include <windows.h>
 
 #include <string>
@@ -14,8 +15,9 @@ namespace viewer::win32 {
 
 class WideExtractionFolder : public package::IExtractionFolder {
  public:
-  // `root` as given: a relative path is taken from the current folder.
-  explicit WideExtractionFolder(const std::wstring& root);
+  // `root` as given: a relative path is taken from the current folder. `zoneMark` is the text
+  // of the "Zone.Identifier" stream of each file written (OwnZoneMark).
+  WideExtractionFolder(const std::wstring& root, std::string zoneMark);
 
   bool Prepare(std::string& message) override;
   package::PathKind KindOf(package::RelativePath path) override;
@@ -30,6 +32,7 @@ class WideExtractionFolder : public package::IExtractionFolder {
 
   std::wstring shown_;   // the full path, as messages show it
   std::wstring native_;  // the same in the "\\?\" form
+  std::string zoneMark_;
 };
 
 }  // namespace viewer::win32

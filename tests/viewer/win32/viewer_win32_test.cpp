@@ -13,9 +13,12 @@
 #include <string>
 
 #include "tests/support/leafbook_bytes.h"
+#include "tests/viewer/win32/test_book.h"
 #include "viewer/book_url.h"
 #include "viewer/win32/book_protocol.h"
 #include "viewer/win32/browser_host.h"
+#include "viewer/win32/own_file.h"
+#include "viewer/win32/wide_extraction_folder.h"
 #include "viewer/win32/wide_text.h"
 
 namespace viewer::win32 {
@@ -33,17 +36,23 @@ class BookProtocolTest : public testing::Test {
   static void TearDownTestSuite() { CoUninitialize(); }
 
   void SetUp() override {
-    spec_.files = {{"C:\\Book\\index.htm", ToBytes("<html><a href=\"pages/route.htm\">Route</a></html>")},
-                   {"C:\\Book\\pages\\route.htm", ToBytes("<html><img src=\"../images/banner.bmp\"></html>")},
-                   {"C:\\Book\\images\\banner.bmp", Picture()},
-                   {"C:\\Book\\pages\\Caf\xE9.htm", ToBytes("caf\xE9")},
-                   {"C:\\Book\\pages\\index.htm", ToBytes("<html>the folder's index</html>")}};
-    source_ = std::make_unique<MemoryBytes>(ComposeLeafbook(spec_));
-    package::LeafbookProblem problem;
-    ASSERT_TRUE(book_.Open(*source_, problem)) << problem.Describe();
-    ASSERT_EQ(RegisterBookProtocol(book_), S_OK);
+    BookSpec spec;
+    spec.files = {{"C:\\Book\\index.htm", ToBytes("<html><a href=\"pages/route.htm\">Route</a></html>")},
+                  {"C:\\Book\\pages\\route.htm", ToBytes("<html><img src=\"../images/banner.bmp\"></html>")},
+                  {"C:\\Book\\images\\banner.bmp", Picture()},
+                  {"C:\\Book\\pages\\Caf\xE9.htm", ToBytes("caf\xE9")},
+                  {"C:\\Book\\pages\\index.htm", ToBytes("<html>the folder's index</html>")},
+                  {"C:\\Book\\tool.bin", ToBytes("MZ\x90 a program under another name")}};
+    Serve(spec);
   }
-  void TearDown() override { UnregisterBookProtocol(); }
+
+  // Serves the book of `spec` through our scheme, instead of the one served before.
+  void Serve(BookSpec spec) {
+    book_.reset();
+    book_ = std::make_unique<TestBook>(std::move(spec));
+    book_->Serve();
+  }
+  const Bytes& Entry(std::size_t index) const { return book_->EntryBytes(index); }
 
   // The whole answer of a binding to `url` through the system's URL machinery, as the browser
   // control's downloads get it: each block of data read from the binding's stream as it comes.
@@ -70,7 +79,12 @@ class BookProtocolTest : public testing::Test {
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return 2; }
     ULONG STDMETHODCALLTYPE Release() override { return 1; }
-    HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD, IBinding*) override { return S_OK; }
+    IBinding* binding = nullptr;  // held from the start of the binding until its end
+    HRESULT STDMETHODCALLTYPE OnStartBinding(DWORD, IBinding* started) override {
+      binding = started;
+      if (binding != nullptr) binding->AddRef();
+      return S_OK;
+    }
     HRESULT STDMETHODCALLTYPE GetPriority(LONG*) override { return E_NOTIMPL; }
     HRESULT STDMETHODCALLTYPE OnLowResource(DWORD) override { return S_OK; }
     HRESULT STDMETHODCALLTYPE OnProgress(ULONG, ULONG, ULONG status, LPCWSTR text) override {
@@ -80,6 +94,8 @@ class BookProtocolTest : public testing::Test {
     HRESULT STDMETHODCALLTYPE OnStopBinding(HRESULT status, LPCWSTR) override {
       result = status;
       stopped = true;
+      if (binding != nullptr) binding->Release();
+      binding = nullptr;
       return S_OK;
     }
     HRESULT STDMETHODCALLTYPE GetBindInfo(DWORD* flags, BINDINFO* info) override {
@@ -109,6 +125,7 @@ class BookProtocolTest : public testing::Test {
     AsyncFetch() { bindFlags |= BINDF_ASYNCHRONOUS | BINDF_ASYNCSTORAGE; }
     int messagesBeforeData = 0;  // messages the loop handled before the first data arrived
     DWORD longestGapMs = 0;      // the longest time between two handled messages
+    bool abortFirst = false;     // the reader leaves at once: the binding is aborted at the first message
 
     void Run(const std::wstring& url) {
       IMoniker* moniker = nullptr;
@@ -128,6 +145,7 @@ class BookProtocolTest : public testing::Test {
         longestGapMs = std::max(longestGapMs, now - last);
         last = now;
         if (message.message == WM_APP) {
+          if (abortFirst && binding != nullptr && messagesBeforeData == 0) binding->Abort();
           if (bytes.empty()) ++messagesBeforeData;
           Sleep(1);
           PostThreadMessageW(GetCurrentThreadId(), WM_APP, 0, 0);
@@ -147,9 +165,7 @@ class BookProtocolTest : public testing::Test {
     return combined;
   }
 
-  BookSpec spec_;
-  std::unique_ptr<MemoryBytes> source_;
-  Book book_;
+  std::unique_ptr<TestBook> book_;
 };
 
 TEST_F(BookProtocolTest, TheSystemResolvesRelativeLinksThroughOurScheme) {
@@ -164,25 +180,25 @@ TEST_F(BookProtocolTest, TheSystemResolvesOtherSchemesAsUsual) {
 }
 
 TEST_F(BookProtocolTest, ABindingGetsTheExactBytesOfEachEntryIncludingALinkedPageAndAPicture) {
-  EXPECT_EQ(Fetch(L"leafbook://book/index.htm"), spec_.files[0].second);
+  EXPECT_EQ(Fetch(L"leafbook://book/index.htm"), Entry(0));
   const std::wstring route = Combine(L"leafbook://book/index.htm", L"pages/route.htm");
-  EXPECT_EQ(Fetch(route), spec_.files[1].second);
-  EXPECT_EQ(Fetch(Combine(route.c_str(), L"../images/banner.bmp")), spec_.files[2].second);
+  EXPECT_EQ(Fetch(route), Entry(1));
+  EXPECT_EQ(Fetch(Combine(route.c_str(), L"../images/banner.bmp")), Entry(2));
   // A non-ASCII name, as a page in UTF-8 and as one in Windows-1252 would ask for it.
-  EXPECT_EQ(Fetch(L"leafbook://book/pages/caf%C3%A9.htm"), spec_.files[3].second);
-  EXPECT_EQ(Fetch(L"leafbook://book/pages/CAF%E9.HTM"), spec_.files[3].second);
-  EXPECT_EQ(Fetch(L"leafbook://book/pages/caf\u00e9.htm"), spec_.files[3].second);
+  EXPECT_EQ(Fetch(L"leafbook://book/pages/caf%C3%A9.htm"), Entry(3));
+  EXPECT_EQ(Fetch(L"leafbook://book/pages/CAF%E9.HTM"), Entry(3));
+  EXPECT_EQ(Fetch(L"leafbook://book/pages/caf\u00e9.htm"), Entry(3));
 }
 
 // A folder gets its index page; named without its '/', the binding is sent on to the address
 // with it first, so that the page's relative links resolve inside the folder.
 TEST_F(BookProtocolTest, ABindingToAFolderGetsItsIndexPage) {
   std::wstring redirectedTo;
-  EXPECT_EQ(Fetch(L"leafbook://book/", &redirectedTo), spec_.files[0].second);
+  EXPECT_EQ(Fetch(L"leafbook://book/", &redirectedTo), Entry(0));
   EXPECT_EQ(redirectedTo, L"");
-  EXPECT_EQ(Fetch(L"leafbook://book/pages/", &redirectedTo), spec_.files[4].second);
+  EXPECT_EQ(Fetch(L"leafbook://book/pages/", &redirectedTo), Entry(4));
   EXPECT_EQ(redirectedTo, L"");
-  EXPECT_EQ(Fetch(L"leafbook://book/pages", &redirectedTo), spec_.files[4].second);
+  EXPECT_EQ(Fetch(L"leafbook://book/pages", &redirectedTo), Entry(4));
   EXPECT_EQ(redirectedTo, L"leafbook://book/pages/");
   EXPECT_EQ(Combine(redirectedTo.c_str(), L"route.htm"), L"leafbook://book/pages/route.htm");
 }
@@ -192,6 +208,14 @@ TEST_F(BookProtocolTest, AnUnknownNameGetsThePageSayingItIsNotPartOfTheBook) {
   const std::string text(page.begin(), page.end());
   EXPECT_NE(text.find("The page &quot;pages/nothing.htm&quot; is not part of this Leafbook."), std::string::npos)
       << text;
+}
+
+// A program's bytes under a name the engine would sniff never reach it: the refusal page does.
+TEST_F(BookProtocolTest, AProgramUnderAnotherNameGetsTheRefusalPage) {
+  const Bytes page = Fetch(L"leafbook://book/tool.bin");
+  const std::string text(page.begin(), page.end());
+  EXPECT_NE(text.find("does not start programs"), std::string::npos) << text;
+  EXPECT_EQ(text.find("MZ"), std::string::npos) << text;
 }
 
 TEST_F(BookProtocolTest, OurPagesAreTheirOwnSecurityAddresses) {
@@ -215,12 +239,7 @@ TEST_F(BookProtocolTest, ALargeEntryIsServedIntactWhileTheThreadKeepsHandlingMes
   }
   BookSpec spec;
   spec.files = {{"C:\\Book\\index.htm", ToBytes("<html></html>")}, {"C:\\Book\\video.bin", large}};
-  UnregisterBookProtocol();
-  MemoryBytes source(ComposeLeafbook(spec));
-  Book book;
-  package::LeafbookProblem problem;
-  ASSERT_TRUE(book.Open(source, problem)) << problem.Describe();
-  ASSERT_EQ(RegisterBookProtocol(book), S_OK);
+  Serve(spec);
 
   AsyncFetch fetch;
   fetch.Run(L"leafbook://book/video.bin");
@@ -230,7 +249,34 @@ TEST_F(BookProtocolTest, ALargeEntryIsServedIntactWhileTheThreadKeepsHandlingMes
   EXPECT_GT(fetch.messagesBeforeData, 1);
   std::printf("expanding %zu MB: %d messages handled before the data came, longest gap %lu ms\n", large.size() >> 20,
               fetch.messagesBeforeData, static_cast<unsigned long>(fetch.longestGapMs));
-  UnregisterBookProtocol();
+}
+
+// The reader leaves while a large entry is being expanded: the engine aborts the binding, and
+// the request must still end (with the abort's reason), or the engine would hold it and its
+// memory for as long as the book is open.
+TEST_F(BookProtocolTest, ARequestAbortedWhileItsEntryIsExpandedEnds) {
+  Bytes large(std::size_t{8} << 20);
+  std::uint32_t state = 54321;
+  for (std::uint8_t& byte : large) {
+    state = state * 1664525 + 1013904223;
+    byte = static_cast<std::uint8_t>(state >> 24);
+  }
+  BookSpec spec;
+  spec.files = {{"C:\\Book\\index.htm", ToBytes("<html></html>")}, {"C:\\Book\\film.bin", large}};
+  Serve(spec);
+
+  AsyncFetch fetch;
+  fetch.abortFirst = true;
+  fetch.Run(L"leafbook://book/film.bin");
+  EXPECT_TRUE(fetch.stopped) << "the aborted request never ended";
+  EXPECT_EQ(fetch.result, E_ABORT);
+  EXPECT_TRUE(fetch.bytes.empty()) << fetch.bytes.size();
+  EXPECT_EQ(fetch.binding, nullptr);
+  // The same entry afterwards, whole.
+  AsyncFetch again;
+  again.Run(L"leafbook://book/film.bin");
+  EXPECT_EQ(again.result, S_OK);
+  EXPECT_TRUE(again.bytes == large) << again.bytes.size();
 }
 
 // The search and contents pages are made on a worker: the first search of a book of many
@@ -245,12 +291,7 @@ TEST_F(BookProtocolTest, TheSearchAndContentsPagesArriveWhileTheThreadKeepsHandl
     const std::string marker = page == 123 ? " lighthouse" : "";
     spec.files.push_back({name, ToBytes("<html><title>Page " + std::to_string(page) + "</title>" + text + marker)});
   }
-  UnregisterBookProtocol();
-  MemoryBytes source(ComposeLeafbook(spec));
-  Book book;
-  package::LeafbookProblem problem;
-  ASSERT_TRUE(book.Open(source, problem)) << problem.Describe();
-  ASSERT_EQ(RegisterBookProtocol(book), S_OK);
+  Serve(spec);
 
   AsyncFetch search;
   search.Run(WideOfUtf8(SearchPageUrl("lighthouse")));
@@ -269,7 +310,52 @@ TEST_F(BookProtocolTest, TheSearchAndContentsPagesArriveWhileTheThreadKeepsHandl
   EXPECT_EQ(contents.result, S_OK);
   const std::string listed(contents.bytes.begin(), contents.bytes.end());
   EXPECT_NE(listed.find("leafbook://book/pages/page399.htm"), std::string::npos) << listed.size() << " bytes";
-  UnregisterBookProtocol();
+}
+
+std::string StreamText(const std::wstring& path) {
+  const HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return "(none)";
+  char text[512];
+  DWORD read = 0;
+  ReadFile(file, text, sizeof text, &read, nullptr);
+  CloseHandle(file);
+  return std::string(text, read);
+}
+
+// Every file written out of the book carries the book's own mark of the web, or the Internet
+// zone's when the book has none. (Wine keeps no streams: there the "<file>:Zone.Identifier"
+// written and read is a file of that name, which shows the same calls with the same text.)
+TEST(ZoneMarkFileTest, WrittenFilesCarryTheBooksOwnMarkOrTheInternetZones) {
+  wchar_t temporary[MAX_PATH + 1];
+  GetTempPathW(MAX_PATH + 1, temporary);
+  const std::wstring folder = std::wstring(temporary) + L"zone-mark-test";
+  const std::wstring ownStream = OwnPath() + L":Zone.Identifier";
+  DeleteFileW(ownStream.c_str());
+  EXPECT_EQ(OwnZoneMark(), "[ZoneTransfer]\r\nZoneId=3\r\n");
+
+  const std::string bookMark = "[ZoneTransfer]\r\nZoneId=3\r\nHostUrl=https://example.com/book.exe\r\n";
+  const HANDLE own = CreateFileW(ownStream.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  ASSERT_NE(own, INVALID_HANDLE_VALUE);
+  DWORD written = 0;
+  WriteFile(own, bookMark.data(), static_cast<DWORD>(bookMark.size()), &written, nullptr);
+  CloseHandle(own);
+  EXPECT_EQ(OwnZoneMark(), bookMark);
+
+  WideExtractionFolder target(folder, OwnZoneMark());
+  std::string message;
+  ASSERT_TRUE(target.Prepare(message)) << message;
+  const std::string path[] = {"report.docx"};
+  const std::uint8_t bytes[] = {'P', 'K', 3, 4};
+  ASSERT_TRUE(target.WriteFile(path, bytes, sizeof bytes, true, message)) << message;
+  EXPECT_EQ(StreamText(folder + L"\\report.docx:Zone.Identifier"), bookMark);
+  // Written again over the old file: marked again.
+  ASSERT_TRUE(target.WriteFile(path, bytes, sizeof bytes, true, message)) << message;
+  EXPECT_EQ(StreamText(folder + L"\\report.docx:Zone.Identifier"), bookMark);
+
+  DeleteFileW(ownStream.c_str());
+  DeleteFileW((folder + L"\\report.docx:Zone.Identifier").c_str());
+  DeleteFileW((folder + L"\\report.docx").c_str());
+  RemoveDirectoryW(folder.c_str());
 }
 
 TEST(BrowserHostTest, TheSecurityManagerPutsOurPagesAloneInTheBooksZone) {
@@ -292,10 +378,16 @@ TEST(BrowserHostTest, TheSecurityManagerPutsOurPagesAloneInTheBooksZone) {
                                       reinterpret_cast<BYTE*>(&policy), sizeof policy, nullptr, 0, 0, 0),
             S_OK);
   EXPECT_EQ(policy, static_cast<DWORD>(URLPOLICY_ALLOW));
-  EXPECT_EQ(manager->ProcessUrlAction(L"leafbook://book/index.htm", URLACTION_ACTIVEX_OVERRIDE_OBJECT_SAFETY,
-                                      reinterpret_cast<BYTE*>(&policy), sizeof policy, nullptr, 0, 0, 0),
-            S_FALSE);
-  EXPECT_EQ(policy, static_cast<DWORD>(URLPOLICY_DISALLOW));
+  for (const DWORD refused :
+       {static_cast<DWORD>(URLACTION_ACTIVEX_OVERRIDE_OBJECT_SAFETY), static_cast<DWORD>(URLACTION_SHELL_FILE_DOWNLOAD),
+        static_cast<DWORD>(URLACTION_DOWNLOAD_SIGNED_ACTIVEX)}) {
+    policy = 0;
+    EXPECT_EQ(manager->ProcessUrlAction(L"leafbook://book/index.htm", refused, reinterpret_cast<BYTE*>(&policy),
+                                        sizeof policy, nullptr, 0, 0, 0),
+              S_FALSE)
+        << std::hex << refused;
+    EXPECT_EQ(policy, static_cast<DWORD>(URLPOLICY_DISALLOW)) << std::hex << refused;
+  }
   EXPECT_EQ(manager->ProcessUrlAction(L"http://www.example.com/", URLACTION_SCRIPT_RUN,
                                       reinterpret_cast<BYTE*>(&policy), sizeof policy, nullptr, 0, 0, 0),
             INET_E_DEFAULT_ACTION);

@@ -7,6 +7,7 @@
 
 #include <exdispid.h>
 #include <gtest/gtest.h>
+#include <mshtmdid.h>
 
 #include <fstream>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/leafbook_bytes.h"
+#include "tests/viewer/win32/test_book.h"
 #include "viewer/win32/browser_host.h"
 #include "viewer/win32/document_opener.h"
 #include "viewer/win32/main_window.h"
@@ -104,15 +106,7 @@ class ViewerWindowTest : public testing::Test {
     OleUninitialize();
   }
 
-  void SetUp() override {
-    RegDeleteTreeA(HKEY_CURRENT_USER, kStoreKey);
-    spec_.files = {{"C:\\Book\\index.htm", ToBytes("<html><body>Home</body></html>")},
-                   {"C:\\Book\\docs\\guide.pdf", ToBytes("%PDF-1.4\n% a stand-in document\n%%EOF\n")},
-                   {"C:\\Book\\setup.exe", ToBytes("MZ")}};
-    source_ = std::make_unique<MemoryBytes>(ComposeLeafbook(spec_));
-    package::LeafbookProblem problem;
-    ASSERT_TRUE(book_.Open(*source_, problem)) << problem.Describe();
-  }
+  void SetUp() override { RegDeleteTreeA(HKEY_CURRENT_USER, kStoreKey); }
   void TearDown() override { RegDeleteTreeA(HKEY_CURRENT_USER, kStoreKey); }
 
   static std::string Log() { return TextOfFile(log_); }
@@ -127,9 +121,16 @@ class ViewerWindowTest : public testing::Test {
   }
 
   static std::wstring log_;
-  BookSpec spec_;
-  std::unique_ptr<MemoryBytes> source_;
-  Book book_;
+  static BookSpec Spec() {
+    BookSpec spec;
+    spec.files = {{"C:\\Book\\index.htm", ToBytes("<html><body>Home</body></html>")},
+                  {"C:\\Book\\docs\\guide.pdf", ToBytes("%PDF-1.4\n% a stand-in document\n%%EOF\n")},
+                  {"C:\\Book\\setup.exe", ToBytes("MZ")}};
+    return spec;
+  }
+
+  TestBook testBook_{Spec()};
+  Book& book_ = testBook_.Opened();
   ReaderStore store_{kStoreKey};
 };
 
@@ -198,7 +199,6 @@ class RecordedEvents : public IBrowserEvents {
   void OpenOutside(const wchar_t* address) override { outside.emplace_back(address); }
   void OpenDocument(std::size_t entry) override { documents.push_back(entry); }
   bool ShowPageMenu(DWORD, POINT) override { return false; }
-  void CloseRequested() override {}
 
   std::vector<std::wstring> outside;
   std::vector<std::size_t> documents;
@@ -272,42 +272,106 @@ class BrowserEventsTest : public ViewerWindowTest {
 };
 
 TEST_F(BrowserEventsTest, OnlyTheWindowsWebNavigationsReachTheDefaultBrowser) {
-  // window.open of a book page: the engine gets the control itself as the new window.
-  bool cancelled = true;
-  IDispatch* window = NewWindow(host_, L"leafbook://book/index.htm", cancelled);
+  IDispatch* window = host_.Browser();
   ASSERT_NE(window, nullptr);
-  EXPECT_FALSE(cancelled);
-  // A second control, obtained the same way, stands for a frame's browser.
+  // A second control stands for a frame's browser.
   RecordedEvents otherEvents;
   BrowserHost other;
   const RECT area = {0, 0, 100, 100};
   ASSERT_EQ(other.Create(parent_, area, book_.Names(), otherEvents), S_OK);
-  IDispatch* frame = NewWindow(other, L"leafbook://book/index.htm", cancelled);
-  ASSERT_NE(frame, nullptr);
+  IDispatch* frame = other.Browser();
 
   EXPECT_FALSE(BeforeNavigate(frame, L"https://video.example.com/embed/1"));
-  EXPECT_TRUE(events_.outside.empty()) << "a frame's video left the book";
   EXPECT_TRUE(BeforeNavigate(window, L"https://www.example.com/"));
-  ASSERT_EQ(events_.outside.size(), 1U);
+  // The browser is started only once the event has returned to the engine.
+  EXPECT_TRUE(events_.outside.empty());
+  host_.RunDeferred();
+  ASSERT_EQ(events_.outside.size(), 1U) << "a frame's video left the book, or the window's link did not";
   EXPECT_EQ(events_.outside[0], L"https://www.example.com/");
   EXPECT_TRUE(BeforeNavigate(frame, L"mailto:reader@example.com"));
+  host_.RunDeferred();
   EXPECT_EQ(events_.outside.size(), 2U);
   // A document from the window goes to its program; a program is refused, the window shows
   // the page saying so.
   EXPECT_TRUE(BeforeNavigate(window, L"leafbook://book/docs/guide.pdf"));
+  EXPECT_TRUE(events_.documents.empty());
+  host_.RunDeferred();
   ASSERT_EQ(events_.documents.size(), 1U);
   EXPECT_EQ(events_.documents[0], 1U);
   EXPECT_TRUE(BeforeNavigate(window, L"leafbook://book/setup.exe"));
   EXPECT_NE(Log().find(" refused leafbook://book/:refused?setup.exe"), std::string::npos) << Log();
+  host_.RunDeferred();
   EXPECT_FALSE(BeforeNavigate(window, L"leafbook://book/index.htm"));
   EXPECT_EQ(events_.outside.size(), 2U);
+  other.Destroy();
+}
 
-  // A new window for anything else is cancelled.
+// Every scheme that is neither the book's nor web nor mail (nor the engine's own) is cancelled
+// where it would reach a handler of the system, and nothing is opened instead.
+TEST_F(BrowserEventsTest, OtherSchemesAreCancelledInTheWindowAndInFrames) {
+  RecordedEvents otherEvents;
+  BrowserHost other;
+  const RECT area = {0, 0, 100, 100};
+  ASSERT_EQ(other.Create(parent_, area, book_.Names(), otherEvents), S_OK);
+  for (IDispatch* browser : {static_cast<IDispatch*>(host_.Browser()), static_cast<IDispatch*>(other.Browser())}) {
+    for (const wchar_t* url : {L"ms-msdt:/id PCWDiagnostic /skip force", L"search-ms:query=x",
+                               L"ms-word:ofe|u|https://example.com/a.docx", L"file:///C:/Windows/notepad.exe"}) {
+      EXPECT_TRUE(BeforeNavigate(browser, url));
+    }
+    EXPECT_FALSE(BeforeNavigate(browser, L"about:blank"));
+  }
+  host_.RunDeferred();
+  EXPECT_TRUE(events_.outside.empty());
+  EXPECT_TRUE(events_.documents.empty());
+  EXPECT_NE(Log().find(" blocked ms-msdt:/id PCWDiagnostic /skip force"), std::string::npos) << Log();
+  other.Destroy();
+}
+
+// A popup is no window of its own: the engine gets none (a popup's window.close() would
+// otherwise close the book), and the book's window goes to the address instead, routed as its
+// own navigation. A page's window.close() leaves the book open.
+TEST_F(BrowserEventsTest, APopupIsCarriedOutInTheBooksWindowAndAPageCannotCloseIt) {
+  bool cancelled = false;
+  EXPECT_EQ(NewWindow(host_, L"leafbook://book/index.htm", cancelled), nullptr);
+  EXPECT_TRUE(cancelled);
+  EXPECT_NE(Log().find(" new-window leafbook://book/index.htm"), std::string::npos) << Log();
+  // The engine under Wine fails every navigation; the failure shows the window went there.
+  host_.RunDeferred();
+  for (int tries = 0; tries < 60 && Log().find(" navigate-error leafbook://book/index.htm") == std::string::npos;
+       ++tries)
+    PumpMessages(50);
+  EXPECT_NE(Log().find(" navigate-error leafbook://book/index.htm"), std::string::npos)
+      << "the book's window was not sent to the popup's page: " << Log();
+
+  cancelled = false;
   EXPECT_EQ(NewWindow(host_, L"file:///C:/Windows/notepad.exe", cancelled), nullptr);
   EXPECT_TRUE(cancelled);
-  frame->Release();
-  other.Destroy();
-  window->Release();
+  EXPECT_EQ(Log().find(" new-window file:"), std::string::npos) << Log();
+
+  VARIANT_BOOL cancel = VARIANT_FALSE;
+  VARIANT arguments[2];
+  for (VARIANT& argument : arguments) VariantInit(&argument);
+  arguments[1].vt = VT_BOOL;
+  arguments[1].boolVal = VARIANT_FALSE;  // not a child window
+  arguments[0].vt = VT_BYREF | VT_BOOL;
+  arguments[0].pboolVal = &cancel;
+  DISPPARAMS parameters = {arguments, nullptr, 2, 0};
+  host_.Invoke(DISPID_WINDOWCLOSING, IID_NULL, 0, DISPATCH_METHOD, &parameters, nullptr, nullptr, nullptr);
+  EXPECT_EQ(cancel, VARIANT_TRUE);
+  PumpMessages(100);
+  EXPECT_TRUE(IsWindow(parent_));
+}
+
+// The engine asks its host what to download: pictures, videos and sounds, never a control.
+TEST_F(BrowserEventsTest, TheEngineDownloadsMediaButNoControls) {
+  VARIANT result;
+  VariantInit(&result);
+  DISPPARAMS none = {nullptr, nullptr, 0, 0};
+  ASSERT_EQ(host_.Invoke(DISPID_AMBIENT_DLCONTROL, IID_NULL, 0, DISPATCH_PROPERTYGET, &none, &result, nullptr, nullptr),
+            S_OK);
+  ASSERT_EQ(result.vt, VT_I4);
+  const long wanted = DLCTL_DLIMAGES | DLCTL_VIDEOS | DLCTL_BGSOUNDS | DLCTL_NO_DLACTIVEXCTLS;
+  EXPECT_EQ(result.lVal, wanted);
 }
 
 TEST_F(BrowserEventsTest, ScriptErrorsAreAnsweredQuietlyAndScriptsGoOn) {
@@ -323,6 +387,67 @@ TEST_F(BrowserEventsTest, ScriptErrorsAreAnsweredQuietlyAndScriptsGoOn) {
   EXPECT_EQ(target->Exec(&docHostCommands, OLECMDID_PRINT, 0, nullptr, nullptr), OLECMDERR_E_NOTSUPPORTED);
   EXPECT_EQ(target->Exec(nullptr, OLECMDID_PRINT, 0, nullptr, nullptr), OLECMDERR_E_UNKNOWNGROUP);
   target->Release();
+}
+
+// The value under this program's file name that puts the engine in standards mode, or -1.
+long BrowserEmulation() {
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const wchar_t* name = wcsrchr(path, L'\\') + 1;
+  DWORD value = 0;
+  DWORD size = sizeof value;
+  const LSTATUS status = RegGetValueW(
+      HKEY_CURRENT_USER, L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION",
+      name, RRF_RT_REG_DWORD, nullptr, &value, &size);
+  return status == ERROR_SUCCESS ? static_cast<long>(value) : -1;
+}
+
+void SetBrowserEmulation(long value) {
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  const wchar_t* name = wcsrchr(path, L'\\') + 1;
+  HKEY key = nullptr;
+  ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER,
+                            L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION",
+                            0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+            ERROR_SUCCESS);
+  if (value < 0) {
+    RegDeleteValueW(key, name);
+  } else {
+    const auto data = static_cast<DWORD>(value);
+    RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&data), sizeof data);
+  }
+  RegCloseKey(key);
+}
+
+// The engine's standards mode value is the book's only while it runs: made when absent, taken
+// back when the last book of the same file name ends (also by the next run of a book that
+// ended without taking it back), and a value the reader set is never touched.
+TEST_F(ViewerWindowTest, TheStandardsModeValueIsMadeWhenAbsentAndTakenBackByTheLastBookOfItsName) {
+  SetBrowserEmulation(-1);
+  {
+    const StandardsModeSetting setting(store_);
+    EXPECT_EQ(BrowserEmulation(), 11000);
+  }
+  EXPECT_EQ(BrowserEmulation(), -1);
+
+  // Two books of the same file name: the one that made the value leaves it while the other
+  // runs; its next run, alone, takes it back.
+  const ReaderStore otherBook("Software\\Vellora\\Leafbooks\\Window Test\\Other");
+  auto first = std::make_unique<StandardsModeSetting>(store_);
+  auto second = std::make_unique<StandardsModeSetting>(otherBook);
+  first.reset();
+  EXPECT_EQ(BrowserEmulation(), 11000);
+  second.reset();
+  EXPECT_EQ(BrowserEmulation(), 11000);
+  { const StandardsModeSetting again(store_); }
+  EXPECT_EQ(BrowserEmulation(), -1);
+
+  // The reader's own value stays as it is.
+  SetBrowserEmulation(10001);
+  { const StandardsModeSetting setting(store_); }
+  EXPECT_EQ(BrowserEmulation(), 10001);
+  SetBrowserEmulation(-1);
 }
 
 // A stand-in program for ".pdf" in the prefix's file types, which copies the file it is given;
@@ -370,7 +495,7 @@ TEST_F(ViewerWindowTest, ADocumentEntryReachesTheDefaultProgramForItsType) {
     DocumentOpener opener;
     std::string problem;
     ASSERT_TRUE(opener.Open(nullptr, book_, 1, problem)) << problem;
-    const Bytes& entry = spec_.files[1].second;
+    const Bytes& entry = testBook_.EntryBytes(1);
     for (int tries = 0; tries < 200 && TextOfFile(copy).size() != entry.size(); ++tries) Sleep(50);
     Sleep(500);  // the stand-in program ends
     const std::string log = Log();
@@ -380,8 +505,12 @@ TEST_F(ViewerWindowTest, ADocumentEntryReachesTheDefaultProgramForItsType) {
     while (!written.empty() && (written.back() == '\r' || written.back() == '\n')) written.pop_back();
     EXPECT_NE(written.find("vellora-leafbook-"), std::string::npos) << written;
     EXPECT_EQ(written.substr(written.size() - 12), "\\1\\guide.pdf");
+    // Marked as coming from the internet before its program got it (this test program's own
+    // file carries no mark): Office's Protected View and SmartScreen see where it came from.
+    const std::string mark = TextOfFile(std::wstring(written.begin(), written.end()) + L":Zone.Identifier");
+    EXPECT_EQ(mark, "[ZoneTransfer]\r\nZoneId=3\r\n");
   }
-  const Bytes& entry = spec_.files[1].second;
+  const Bytes& entry = testBook_.EntryBytes(1);
   EXPECT_EQ(TextOfFile(copy), std::string(entry.begin(), entry.end()));
   // The private folder goes with the opener, wholly.
   const std::string folder = written.substr(0, written.size() - 12);
