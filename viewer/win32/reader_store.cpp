@@ -161,8 +161,9 @@ StandardsModeSetting::~StandardsModeSetting() {
 // file names are the same in any letter case.
 std::wstring StandardsModeSetting::RunningName() const {
   std::wstring name = L"Local\\VelloraLeafbookEngineMode:";
+  const std::size_t prefix = name.size();
   name += fileName_;
-  CharLowerW(name.data());
+  CharLowerW(name.data() + prefix);
   return name;
 }
 
