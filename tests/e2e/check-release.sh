@@ -16,28 +16,21 @@
 #
 #   check-release.sh <zip> <driver.exe> <work folder> <wine runner>
 set -euo pipefail
-zip=$(cd "$(dirname "$1")" && pwd)/$(basename "$1")
-driver_exe=$(cd "$(dirname "$2")" && pwd)/$(basename "$2")
-work=$3
-wine=$(cd "$(dirname "$4")" && pwd)/$(basename "$4")
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=tests/e2e/wine-test-lib.sh
+source "$(dirname "$0")/wine-test-lib.sh"
+# shellcheck source=tests/e2e/wizard-session.sh
+source "$(dirname "$0")/wizard-session.sh"
+zip=$(absolute_path "$1")
+driver_exe=$(absolute_path "$2")
+work=$(fresh_folder "$3")
+wine=$(absolute_path "$4")
 
 name=$(basename "$zip" .zip)       # Vellora-<version>-win32
 version=${name#Vellora-}
 version=${version%-*}
-rm -rf "$work"
-mkdir -p "$work/screenshots"
-work=$(cd "$work" && pwd)
 shots=$work/screenshots
-
-# shellcheck source=tests/e2e/wizard-session.sh
-source "$(dirname "$0")/wizard-session.sh"
-session_display "$work"
-
-fail() {
-  echo "check-release: $*" >&2
-  exit 1
-}
+mkdir -p "$shots"
+start_display "$work"
 
 echo "=== $name.zip: contents"
 unpacked="$work/My Programs"
@@ -113,7 +106,7 @@ remove_keys() {
     timeout 60 "$wine" reg delete 'HKLM\SOFTWARE\Tarrowby Software' /f "/reg:$view" >/dev/null 2>&1 || true
   done
 }
-trap 'remove_keys; session_cleanup' EXIT
+on_exit remove_keys
 for root in installed wrong-view; do mkdir -p "$work/$root-root/Product in $root root"; done
 touch "$work/installed-root/Product in installed root/navigation.dat" \
   "$work/wrong-view-root/Product in wrong-view root/navigation.dat"

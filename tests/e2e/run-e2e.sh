@@ -8,40 +8,36 @@
 #
 # The viewer stub is the real one (the x86_64 build): the run follows the started Leafbook.
 set -euo pipefail
+# shellcheck source=tests/e2e/wine-test-lib.sh
+source "$(dirname "$0")/wine-test-lib.sh"
+# shellcheck source=tests/e2e/wizard-session.sh
+source "$(dirname "$0")/wizard-session.sh"
 wizard_exe=$1
 brand_dll=$2
 driver_exe=$3
 stub_exe=$4
-work=$5
-shots=$6
-wine=$(cd "$(dirname "$7")" && pwd)/$(basename "$7")
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+work=$(fresh_folder "$5")
+shots=$(fresh_folder "$6")
+wine=$(absolute_path "$7")
+brand_name=$8
+brand_info=$9
 
-rm -rf "$work" "$shots"
-mkdir -p "$work/run/site" "$shots"
-work=$(cd "$work" && pwd)
 run=$work/run
-cp "$wizard_exe" "$run/VelloraWizard.exe"
-cp "$brand_dll" "$run/brandname.dll"
+install_wizard "$wizard_exe" "$brand_dll" "$run"
+mkdir -p "$run/site"
 cp "$stub_exe" "$run/extractor.sys"
 printf '<html><head><title>Field Guide</title></head><body><h1>Field Guide</h1></body></html>\r\n' >"$run/site/index.htm"
 cp "$source_dir/wizard/resources/side-standard.bmp" "$run/site/logo.bmp"
 
-# shellcheck source=tests/e2e/wizard-session.sh
-source "$(dirname "$0")/wizard-session.sh"
-session_display "$work"
+start_display "$work"
 runw=$(windows_path "$run")
 site=$runw'\site'
 
 caption='Vellora Wizard - Version 1.3'
-brand_name=$8
-brand_info=$9
 about='Field Guide, second edition.'
 book="$runw\\Field Guide.exe"
-temp_unix=$(timeout 30 "$wine" winepath -u "$(timeout 30 "$wine" cmd /c echo %TEMP% </dev/null | tr -d '\r')" 2>/dev/null </dev/null | tr -d '\r')
-mkdir -p "$temp_unix"
-temp_listing() { (cd "$temp_unix" && find . -mindepth 1 | sort); }
-temp_before=$(temp_listing)
+temp_unix=$(prefix_temp_folder)
+temp_before=$(folder_listing "$temp_unix")
 
 echo "=== first start, on a fresh data root"
 start_wizard "$run/VelloraWizard.exe"
@@ -98,7 +94,7 @@ sleep 3.5
 shot 08b-leafbook-window screen
 drive viewer-about 'Field Guide 2.1' 'Field Guide' 'Version 2.1' "$about" "$brand_info" "$brand_name"
 drive viewer-close 'Field Guide 2.1'
-[ "$(temp_listing)" = "$temp_before" ] || { echo "the Leafbook left files in the temporary folder" >&2; exit 1; }
+expect_listing "$temp_unix" "$temp_before" "the Leafbook left files in the temporary folder"
 drive verify-leafbook "$book" 'Field Guide' "$site\\index.htm" "$site\\logo.bmp"
 
 drive close

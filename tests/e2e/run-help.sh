@@ -9,34 +9,26 @@
 #   run-help.sh <VelloraWizard.exe> <brandname.dll> <driver.exe> <work folder> <screenshot folder>
 #               <wine runner>
 set -euo pipefail
-wizard_exe=$1
-brand_dll=$2
-driver_exe=$3
-work=$4
-shots=$5
-wine=$(cd "$(dirname "$6")" && pwd)/$(basename "$6")
-source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-
-rm -rf "$work" "$shots"
-mkdir -p "$work/run" "$shots"
-work=$(cd "$work" && pwd)
-run=$work/run
-cp "$wizard_exe" "$run/VelloraWizard.exe"
-cp "$brand_dll" "$run/brandname.dll"
-
+# shellcheck source=tests/e2e/wine-test-lib.sh
+source "$(dirname "$0")/wine-test-lib.sh"
 # shellcheck source=tests/e2e/wizard-session.sh
 source "$(dirname "$0")/wizard-session.sh"
 # shellcheck source=tests/e2e/stand-in-browser.sh
 source "$(dirname "$0")/stand-in-browser.sh"
-session_display "$work"
+wizard_exe=$1
+brand_dll=$2
+driver_exe=$3
+work=$(fresh_folder "$4")
+shots=$(fresh_folder "$5")
+wine=$(absolute_path "$6")
+
+run=$work/run
+install_wizard "$wizard_exe" "$brand_dll" "$run"
+
+start_display "$work"
 opened=$work/browser
 stand_in_browser "$opened"
-trap 'restore_browsers; session_cleanup' EXIT
 
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
 caption='Vellora Wizard - Version 1.3'
 
 echo "=== Help opens the guide in the default browser"

@@ -1,10 +1,10 @@
 # shellcheck shell=bash
-# Sourced by the Wine scripts that check what reaches the default web browser
-# (tests/viewer/win32/run-unpack.sh, tests/e2e/run-help.sh): a stand-in browser named in the
-# prefix's browser setting, which Wine's winebrowser starts for every web address and every
+# Sourced, after wine-test-lib.sh, by the Wine scripts that check what reaches the default web
+# browser (tests/viewer/win32/run-unpack.sh, tests/e2e/run-help.sh): a stand-in browser named in
+# the prefix's browser setting, which Wine's winebrowser starts for every web address and every
 # document that Windows opens with the browser. The caller sets
 #   wine   the Wine runner (cmake/wine-run.sh, cmake/wine32-run.sh), an absolute path
-# and ends its run with restore_browsers (in its EXIT trap).
+# The setting found is put back when the script ends.
 # shellcheck disable=SC2154 # wine comes from the caller
 
 browsers_before=""
@@ -33,6 +33,7 @@ SCRIPT
   # The browser setting is the prefix's: the one found is put back by restore_browsers.
   browsers_before=$(timeout 30 "$wine" reg query 'HKCU\Software\Wine\WineBrowser' /v Browsers 2>/dev/null </dev/null |
     tr -d '\r' | sed -n 's/^ *Browsers *REG_SZ *//p' || true)
+  on_exit restore_browsers
   timeout 30 "$wine" reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /d "$browser" /f >/dev/null 2>&1 </dev/null
   local extension
   for extension in .htm .html; do

@@ -1,43 +1,20 @@
 # shellcheck shell=bash
-# Sourced by the scripts that drive the real VelloraWizard.exe under Wine (run-e2e.sh,
-# check-release.sh): an X display, the driver's steps, screenshots, starting the wizard and
-# waiting for its end. The caller sets
-#   wine        the Wine runner (cmake/wine-run.sh, cmake/wine32-run.sh), an absolute path
-#   driver_exe  driver.exe
+# Sourced, after wine-test-lib.sh, by the scripts that drive the real VelloraWizard.exe under
+# Wine (run-e2e.sh, run-help.sh, check-release.sh): screenshots, starting the wizard and waiting
+# for its end, and the product files it saves. The caller sets, besides what wine-test-lib.sh
+# names,
 #   shots       the screenshot folder
-# and calls session_display <folder> once. Whatever the session starts ends with the script.
-# shellcheck disable=SC2154 # wine, driver_exe and shots come from the caller
+# A wizard still running when the script ends is killed then.
+# shellcheck disable=SC2154 # wine and shots come from the caller
 
-session_xvfb=""
 app=""
-session_cleanup() {
-  if [ -n "$app" ]; then kill "$app" 2>/dev/null || true; fi
-  if [ -n "$session_xvfb" ]; then kill "$session_xvfb" 2>/dev/null || true; fi
-}
-trap session_cleanup EXIT
 
-# The caller's display, or else a virtual screen (Xvfb) for the session; <folder> takes its
-# display file. Its pointer rests at the centre and cannot be moved there: on a 1280 x 1024
-# screen that is below the wizard (at 192, 110) and its boxes, so no tool tip covers the
-# screenshots.
-session_display() {
-  [ -z "${DISPLAY:-}" ] || return 0
-  local display_file=$1/display
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$display_file" >/dev/null 2>&1 &
-  session_xvfb=$!
-  for _ in $(seq 200); do [ -s "$display_file" ] && break; sleep 0.05; done
-  DISPLAY=":$(cat "$display_file")"
-  export DISPLAY
-}
-
-# The Windows spelling of a path on the Z: drive.
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-
-step=0
-drive() {
-  step=$((step + 1))
-  echo "[$step] $*"
-  timeout 90 "$wine" "$driver_exe" "$@" </dev/null
+# install_wizard <VelloraWizard.exe> <brandname.dll> <folder>: the program and its brand library
+# in the folder (made when missing), as the release has them.
+install_wizard() {
+  mkdir -p "$3"
+  cp "$1" "$3/VelloraWizard.exe"
+  cp "$2" "$3/brandname.dll"
 }
 
 # A picture of the wizard's window (or of the whole screen, with dialogs on it).
@@ -57,24 +34,19 @@ start_wizard() {
   local exe=$1 folder=${2:-$(dirname "$1")}
   (cd "$folder" && exec timeout 300 "$wine" "$exe" </dev/null) &
   app=$!
+  end_with_script "$app"
 }
 
 wait_wizard_end() {
   local status=0
-  wait "$app" || status=$?
+  wait_for "$app" || status=$?
   app=""
-  if [ "$status" -ne 0 ]; then
-    echo "the wizard ended with status $status" >&2
-    exit 1
-  fi
+  [ "$status" -eq 0 ] || fail "the wizard ended with status $status"
 }
 
 expect_file_line() {
   local file=$1 expected=$2
   local first
   first=$(head -n 1 "$file" | tr -d '\r')
-  if [ "$first" != "$expected" ]; then
-    echo "$file starts with \"$first\", expected \"$expected\"" >&2
-    exit 1
-  fi
+  [ "$first" = "$expected" ] || fail "$file starts with \"$first\", expected \"$expected\""
 }

@@ -10,70 +10,22 @@
 #   run-viewer.sh <extractor.sys> <make_test_book.exe> <driver.exe> <work folder>
 #                 <screenshot folder> <wine runner>
 set -euo pipefail
+# shellcheck source=tests/e2e/wine-test-lib.sh
+source "$(dirname "$0")/../../e2e/wine-test-lib.sh"
 stub=$1
 make_book=$2
 driver_exe=$3
-work=$4
-shots=$5
-wine=$(cd "$(dirname "$6")" && pwd)/$(basename "$6")
-source_dir=$(cd "$(dirname "$0")/../../.." && pwd)
+work=$(fresh_folder "$4")
+shots=$(fresh_folder "$5")
+wine=$(absolute_path "$6")
+# shellcheck source=tests/viewer/win32/test-book.sh
+source "$(dirname "$0")/test-book.sh"
+start_display "$work"
 
-rm -rf "$work" "$shots"
-mkdir -p "$work/site/pages" "$shots"
-work=$(cd "$work" && pwd)
-windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-
-xvfb=""
-books=()
-cleanup() {
-  for pid in "${books[@]}"; do kill "$pid" 2>/dev/null || true; done
-  if [ -n "$xvfb" ]; then kill "$xvfb" 2>/dev/null || true; fi
-  return 0
-}
-trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" >/dev/null 2>&1 &
-  xvfb=$!
-  for _ in $(seq 200); do [ -s "$work/display" ] && break; sleep 0.05; done
-  DISPLAY=":$(cat "$work/display")"
-  export DISPLAY
-fi
-
-fail() {
-  echo "FAILED: $*" >&2
-  exit 1
-}
-drive() {
-  echo "  driver $*" >&2
-  timeout 90 "$wine" "$driver_exe" "$@" </dev/null
-}
-
-# The site: an intro, a home page linking to a page below it, which shows a picture.
-printf '<html><body><h1>Welcome</h1></body></html>\r\n' >"$work/site/intro.htm"
-printf '<html><body><a href="pages/route.htm">Route</a></body></html>\r\n' >"$work/site/index.htm"
-printf '<html><body><img src="../splash.bmp"></body></html>\r\n' >"$work/site/pages/route.htm"
-cp "$source_dir/examples/site/images/splash.bmp" "$work/site/splash.bmp"
+write_test_site
 read -r splash_width splash_height <<<"$(identify -format "%w %h" "$work/site/splash.bmp")"
-
-product='Field Guide'
-version='2.1'
-caption="$product $version"
-about=$'Field Guide, second edition.\r\nWith maps.'
-brand_info='Made with Vellora'
-book_dir="$work/Bücher und Seiten"
-mkdir -p "$book_dir"
-book="$book_dir/Field Guide.exe"
-site='C:\Authoring\Guide'
-hashes=$(timeout 60 "$wine" "$make_book" "$(windows_path "$stub")" "$(windows_path "$work/book.exe")" \
-  --BrandName Vellora --BrandHomepage 'https://www.example.com/vellora/' --BrandInfo "$brand_info" \
-  --ProductName "$product" --Version "$version" --HomepageURL 'https://www.example.com/guide/' \
-  --IntroPage "$site\\intro.htm" --HomePage "$site\\index.htm" --SplashScreen "$site\\splash.bmp" \
-  --about "$about" \
-  --entry "$site\\intro.htm" "$(windows_path "$work/site/intro.htm")" \
-  --entry "$site\\index.htm" "$(windows_path "$work/site/index.htm")" \
-  --entry "$site\\pages\\route.htm" "$(windows_path "$work/site/pages/route.htm")" \
-  --entry "$site\\splash.bmp" "$(windows_path "$work/site/splash.bmp")" </dev/null | tr -d '\r')
-mv "$work/book.exe" "$book"
+hashes=$(make_site_book "$book" --BrandHomepage 'https://www.example.com/vellora/' \
+  --HomepageURL 'https://www.example.com/guide/' --SplashScreen "$site\\splash.bmp" | tr -d '\r')
 # A second publication without a splash, started first: the browser control's first start in a
 # Wine session is slow (seconds), and the splash of the book under test is timed from its own
 # window's appearance, so it must not wait on that.
@@ -82,27 +34,13 @@ timeout 60 "$wine" "$make_book" "$(windows_path "$stub")" "$(windows_path "$work
   --entry "$site\\index.htm" "$(windows_path "$work/site/index.htm")" </dev/null >/dev/null
 hash_of() { printf '%s\n' "$hashes" | awk -v path="$1" '$1 == path { print $2 }'; }
 
-temp_dir=$(timeout 30 "$wine" cmd /c echo %TEMP% </dev/null | tr -d '\r')
-# The 32-bit runner's prefix lives in its root file system: seen from here, below that root.
-prefix_root=""
-[ "$(basename "$wine")" != wine32-run.sh ] || prefix_root=$VELLORA_WINE32_ROOT
-temp_unix=$(timeout 30 "$wine" winepath -u "$temp_dir" 2>/dev/null </dev/null | tr -d '\r' || true)
-[ -z "$temp_unix" ] || temp_unix=$prefix_root$temp_unix
-[ -n "$temp_unix" ] || temp_unix=$WINEPREFIX/drive_c/users/$USER/AppData/Local/Temp
-mkdir -p "$temp_unix"
-listing() { (cd "$1" && find . -mindepth 1 | sort); }
-temp_before=$(listing "$temp_unix")
-book_dir_before=$(listing "$book_dir")
+temp_unix=$(prefix_temp_folder)
+temp_before=$(folder_listing "$temp_unix")
+book_dir_before=$(folder_listing "$book_dir")
 timeout 30 "$wine" reg delete 'HKCU\Software\_' /f >/dev/null 2>&1 </dev/null || true
 timeout 30 "$wine" reg delete 'HKCU\Software\Vellora\Leafbooks' /f >/dev/null 2>&1 </dev/null || true
 
-log=$work/requests.log
-export VELLORA_VIEWER_LOG
-VELLORA_VIEWER_LOG=$(windows_path "$log")
-start_book() {
-  (exec timeout 120 "$wine" "$book" </dev/null >/dev/null 2>&1) &
-  books+=($!)
-}
+log_requests
 expect_log() {
   local pattern=$1 what=$2
   for _ in $(seq 100); do tr -d '\r' <"$log" 2>/dev/null | grep -Eq "$pattern" && return 0; sleep 0.1; done
@@ -113,16 +51,14 @@ expect_log() {
 serves() { printf ' serve leafbook://book/%s entry [0-9]+ %s' "$1" "$(hash_of "$2")"; }
 
 echo "=== warming up the browser control"
-(exec timeout 120 "$wine" "$work/warm-up.exe" </dev/null >/dev/null 2>&1) &
-books+=($!)
+start_in_background "$work/warm-up.exe"
 drive viewer-wait 'Warm-up 1'
 drive viewer-close 'Warm-up 1'
 
 echo "=== first start: splash, then the window on the intro page"
-start_book
-splash_at=$(drive viewer-splash "$splash_width" "$splash_height") || fail "no splash: $splash_at"
-splash_at=$(printf '%s\n' "$splash_at" | tail -n 1 | tr -d '\r')
-read -r splash_x splash_y <<<"$splash_at"
+start_in_background "$book"
+drive viewer-splash "$splash_width" "$splash_height" >"$work/splash-at" || fail "no splash: $(cat "$work/splash-at")"
+read -r splash_x splash_y <<<"$(tail -n 1 "$work/splash-at" | tr -d '\r')"
 # The splash stays about three seconds after the window appears behind it.
 drive viewer-wait "$caption"
 import -window root "$shots/01-splash.png"
@@ -156,9 +92,9 @@ expect_log ' close$' "the window closed"
 
 echo "=== second start: no intro; two copies at once"
 : >"$log"
-start_book
+start_in_background "$book"
 drive viewer-wait "$caption"
-start_book
+start_in_background "$book"
 drive viewer-count 2
 sleep 0.5
 import -window root "$shots/03-two-copies.png"
@@ -169,15 +105,9 @@ drive viewer-close "$caption"
 
 echo "=== a signed Leafbook opens its window"
 signed="$book_dir/Signed.exe"
-sign_status=0
-"$source_dir/tests/support/sign-leafbook.sh" "$book" "$signed" "$work/signing" || sign_status=$?
-if [ "$sign_status" = 3 ]; then
-  echo "  skipped: osslsigncode or openssl is not installed"
-else
-  [ "$sign_status" = 0 ] || fail "the Leafbook was not signed: $(cat "$work/signing/"*.log)"
+if sign_copy_or_skip "$book" "$signed" "$work/signing"; then
   : >"$log"
-  (exec timeout 120 "$wine" "$signed" </dev/null >/dev/null 2>&1) &
-  books+=($!)
+  start_in_background "$signed"
   drive viewer-wait "$caption"
   expect_log ' window$' "the signed Leafbook's window was shown"
   expect_log "$(serves index.htm "$site\\index.htm")" "the signed Leafbook served the home page's bytes"
@@ -189,18 +119,17 @@ fi
 
 echo "=== a damaged Leafbook: one message, exit code 1"
 damaged="$book_dir/Damaged.exe"
-head -c -1 "$book" >"$damaged"
-printf '\x00' >>"$damaged"
+damaged_copy "$book" "$damaged"
 status=0
-(exec timeout 120 "$wine" "$damaged" </dev/null >/dev/null 2>&1) &
+start_in_background "$damaged"
 damaged_pid=$!
 drive viewer-damaged 'This Leafbook is damaged and cannot be opened: it does not end with the Leafbook magic'
-wait "$damaged_pid" || status=$?
+wait_for "$damaged_pid" || status=$?
 [ "$status" = 1 ] || fail "the damaged Leafbook ended with $status, not 1"
 rm -f "$damaged"
 
 echo "=== nothing left behind"
-[ "$(listing "$temp_unix")" = "$temp_before" ] || fail "the temporary folder changed: $(diff <(echo "$temp_before") <(listing "$temp_unix") || true)"
-[ "$(listing "$book_dir")" = "$book_dir_before" ] || fail "files appeared beside the book: $(listing "$book_dir")"
+expect_listing "$temp_unix" "$temp_before" "the temporary folder changed"
+expect_listing "$book_dir" "$book_dir_before" "files appeared beside the book"
 
 echo "=== passed; screenshots in $shots"
