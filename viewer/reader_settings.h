@@ -1,8 +1,8 @@
 #pragma once
 // What the viewer remembers for each reader and publication, and where: under
 // HKEY_CURRENT_USER\Software\<BrandName>\Leafbooks\<ProductName>\<Version>, the value
-// "IntroShown" (1 once the intro page was shown), "Window" (the window's place) and "Zoom"
-// (the reader's page zoom in percent, see viewer/zoom.h).
+// "IntroShown" (1 once the intro page was shown), "Window" (the window's place), "Zoom"
+// (the reader's page zoom in percent, see viewer/zoom.h) and "StandardsModeMade".
 
 #include <string>
 #include <string_view>
@@ -14,6 +14,9 @@ namespace viewer {
 inline constexpr const char* kIntroShownValue = "IntroShown";
 inline constexpr const char* kWindowValue = "Window";
 inline constexpr const char* kZoomValue = "Zoom";
+// 1 while the publication's viewer has made the engine's standards mode value under its file
+// name (see viewer/win32/reader_store.h), so that a run cut short takes it back next time.
+inline constexpr const char* kStandardsModeValue = "StandardsModeMade";
 
 // A name from a header made usable as one registry key name: '\' and control characters
 // become '_', blanks at either end are dropped, at most 255 bytes are kept, and an empty name

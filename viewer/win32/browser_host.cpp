@@ -5,7 +5,6 @@
 #include <mshtmdid.h>
 
 #include <cstring>
-#include <utility>
 
 #include "viewer/book_url.h"
 #include "viewer/navigation_route.h"
@@ -112,8 +111,7 @@ HRESULT BrowserHost::Create(HWND parent, const RECT& area, const EntryNames& nam
 }
 
 void BrowserHost::Destroy() {
-  for (Deferred& work : deferred_) ReleaseAndClear(work.target);
-  deferred_.clear();
+  while (Deferred* work = TakeDeferred()) delete work;
   if (eventPoint_ != nullptr && eventCookie_ != 0) eventPoint_->Unadvise(eventCookie_);
   eventCookie_ = 0;
   ReleaseAndClear(eventPoint_);
@@ -217,32 +215,35 @@ bool BrowserHost::HandleKey(MSG& message) {
   return active_ != nullptr && active_->TranslateAccelerator(&message) == S_OK;
 }
 
-void BrowserHost::Defer(Deferred work) {
-  if (work.target != nullptr) work.target->AddRef();
-  deferred_.push_back(std::move(work));
-  if (deferred_.size() == 1) PostMessageW(parent_, kRunDeferredMessage, 0, 0);
+void BrowserHost::Defer(Deferred::Kind kind, const wchar_t* address, std::size_t entry, IWebBrowser2* target) {
+  if (target != nullptr) target->AddRef();
+  Deferred** last = &deferred_;
+  while (*last != nullptr) last = &(*last)->next;
+  *last = new Deferred{kind, SysAllocString(address), entry, target, nullptr};
+  if (last == &deferred_) PostMessageW(parent_, kRunDeferredMessage, 0, 0);
+}
+
+BrowserHost::Deferred* BrowserHost::TakeDeferred() {
+  Deferred* work = deferred_;
+  if (work != nullptr) deferred_ = work->next;
+  return work;
 }
 
 void BrowserHost::RunDeferred() {
-  // Taken out first: what runs here may raise events that defer more.
-  std::vector<Deferred> due;
-  due.swap(deferred_);
-  for (Deferred& work : due) {
-    switch (work.kind) {
+  // One at a time off the list: what runs here may raise events that defer more.
+  while (Deferred* work = TakeDeferred()) {
+    switch (work->kind) {
       case Deferred::Kind::OpenOutside:
-        if (events_ != nullptr) events_->OpenOutside(work.address.c_str());
+        if (events_ != nullptr) events_->OpenOutside(work->address);
         break;
       case Deferred::Kind::OpenDocument:
-        if (events_ != nullptr) events_->OpenDocument(work.entry);
+        if (events_ != nullptr) events_->OpenDocument(work->entry);
         break;
-      case Deferred::Kind::Navigate: {
-        BSTR address = SysAllocString(work.address.c_str());
-        work.target->Navigate(address, nullptr, nullptr, nullptr, nullptr);
-        SysFreeString(address);
+      case Deferred::Kind::Navigate:
+        work->target->Navigate(work->address, nullptr, nullptr, nullptr, nullptr);
         break;
-      }
     }
-    ReleaseAndClear(work.target);
+    delete work;
   }
 }
 
@@ -490,10 +491,10 @@ void BrowserHost::BeforeNavigate(DISPPARAMS& parameters) {
       LogEvent("blocked", Utf8Of(url));
       return;
     case NavigationRoute::Way::DefaultBrowser:
-      Defer({Deferred::Kind::OpenOutside, url});
+      Defer(Deferred::Kind::OpenOutside, url);
       return;
     case NavigationRoute::Way::DefaultProgram:
-      Defer({Deferred::Kind::OpenDocument, {}, route.entry});
+      Defer(Deferred::Kind::OpenDocument, nullptr, route.entry);
       return;
     case NavigationRoute::Way::Refused: {
       // The window or frame shows the page saying so instead.
@@ -502,7 +503,7 @@ void BrowserHost::BeforeNavigate(DISPPARAMS& parameters) {
           SUCCEEDED(navigating->QueryInterface(__uuidof(IWebBrowser2), reinterpret_cast<void**>(&target)))) {
         const std::string refused = RefusedPageUrl(names_->Name(route.entry));
         LogEvent("refused", refused);
-        Defer({Deferred::Kind::Navigate, WideOfUtf8(refused), kNoEntry, target});
+        Defer(Deferred::Kind::Navigate, WideOfUtf8(refused).c_str(), kNoEntry, target);
         target->Release();
       }
       return;
@@ -521,7 +522,7 @@ void BrowserHost::NewWindow(DISPPARAMS& parameters) {
   SetFlag(parameters.rgvarg[3], true);
   if (!NewWindowOpensInBookWindow(Utf8Of(address)) || browser_ == nullptr) return;
   LogEvent("new-window", Utf8Of(address));
-  Defer({Deferred::Kind::Navigate, address, kNoEntry, browser_});
+  Defer(Deferred::Kind::Navigate, address, kNoEntry, browser_);
 }
 
 }  // namespace viewer::win32

@@ -11,7 +11,6 @@
 #include <urlmon.h>
 
 #include <string>
-#include <vector>
 
 #include "viewer/entry_names.h"
 
@@ -176,11 +175,19 @@ class BrowserHost : public IOleClientSite,
   struct Deferred {
     enum class Kind { OpenOutside, OpenDocument, Navigate };
     Kind kind;
-    std::wstring address;            // OpenOutside, Navigate
-    std::size_t entry = kNoEntry;    // OpenDocument
-    IWebBrowser2* target = nullptr;  // Navigate: the window's or a frame's browser, held
+    BSTR address;          // OpenOutside, Navigate: owned
+    std::size_t entry;     // OpenDocument
+    IWebBrowser2* target;  // Navigate: the window's or a frame's browser, held
+    Deferred* next;        // the work deferred after this
+    ~Deferred() {
+      SysFreeString(address);
+      if (target != nullptr) target->Release();
+    }
   };
-  void Defer(Deferred work);
+  // Keeps the work for RunDeferred: a copy of `address`, and a reference to `target`.
+  void Defer(Deferred::Kind kind, const wchar_t* address, std::size_t entry = kNoEntry, IWebBrowser2* target = nullptr);
+  // Takes the first work deferred off the list (null when there is none).
+  Deferred* TakeDeferred();
 
   void BeforeNavigate(DISPPARAMS& parameters);
   void NewWindow(DISPPARAMS& parameters);
@@ -197,8 +204,8 @@ class BrowserHost : public IOleClientSite,
   IOleInPlaceActiveObject* active_ = nullptr;
   IConnectionPoint* eventPoint_ = nullptr;
   DWORD eventCookie_ = 0;
-  bool ownNavigation_ = false;  // the viewer itself is sending the control somewhere
-  std::vector<Deferred> deferred_;
+  bool ownNavigation_ = false;    // the viewer itself is sending the control somewhere
+  Deferred* deferred_ = nullptr;  // the work deferred, first to last
 };
 
 }  // namespace viewer::win32

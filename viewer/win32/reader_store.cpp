@@ -14,7 +14,6 @@ namespace {
 constexpr DWORD kStandardsMode = 11000;
 constexpr wchar_t kBrowserEmulationKey[] =
     L"Software\\Microsoft\\Internet Explorer\\Main\\FeatureControl\\FEATURE_BROWSER_EMULATION";
-constexpr wchar_t kStandardsModeOwnerValue[] = L"StandardsModeFor";
 
 class RegistryKey {
  public:
@@ -37,22 +36,25 @@ class RegistryKey {
 
 }  // namespace
 
-bool ReaderStore::IntroShown() const {
+bool ReaderStore::LoadFlag(const char* name) const {
   RegistryKey key(keyPath_, false);
   DWORD value = 0;
   DWORD size = sizeof value;
   DWORD type = 0;
   return key.Handle() != nullptr &&
-         RegQueryValueExA(key.Handle(), kIntroShownValue, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+         RegQueryValueExA(key.Handle(), name, nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
              ERROR_SUCCESS &&
          type == REG_DWORD && value != 0;
 }
 
-void ReaderStore::RememberIntroShown() const {
+void ReaderStore::SaveFlag(const char* name, bool set) const {
   RegistryKey key(keyPath_, true);
   const DWORD value = 1;
-  if (key.Handle() != nullptr)
-    RegSetValueExA(key.Handle(), kIntroShownValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  if (key.Handle() == nullptr) return;
+  if (set)
+    RegSetValueExA(key.Handle(), name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
+  else
+    RegDeleteValueA(key.Handle(), name);
 }
 
 bool ReaderStore::LoadWindowPlace(WindowPlace& place) const {
@@ -99,71 +101,40 @@ void ReaderStore::SaveZoom(int percent) const {
     RegSetValueExA(key.Handle(), kZoomValue, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
 }
 
-bool ReaderStore::MadeStandardsMode(const std::wstring& fileName) const {
-  RegistryKey key(keyPath_, false);
-  wchar_t made[MAX_PATH + 1] = {};
-  DWORD size = sizeof made - sizeof(wchar_t);
-  DWORD type = 0;
-  return key.Handle() != nullptr &&
-         RegQueryValueExW(key.Handle(), kStandardsModeOwnerValue, nullptr, &type, reinterpret_cast<BYTE*>(made),
-                          &size) == ERROR_SUCCESS &&
-         type == REG_SZ && CompareStringOrdinal(made, -1, fileName.c_str(), -1, TRUE) == CSTR_EQUAL;
-}
-
-void ReaderStore::RememberStandardsMode(const std::wstring& fileName, bool made) const {
-  RegistryKey key(keyPath_, true);
-  if (key.Handle() == nullptr) return;
-  if (!made) {
-    RegDeleteValueW(key.Handle(), kStandardsModeOwnerValue);
+StandardsModeSetting::StandardsModeSetting(const ReaderStore& store) : store_(store), path_(OwnPath()) {
+  fileName_ = path_.c_str() + (std::wstring_view(path_).find_last_of(L"\\/") + 1);
+  if (*fileName_ == L'\0' ||
+      RegCreateKeyExW(HKEY_CURRENT_USER, kBrowserEmulationKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
+                      &key_, nullptr) != ERROR_SUCCESS) {
+    key_ = nullptr;
     return;
   }
-  RegSetValueExW(key.Handle(), kStandardsModeOwnerValue, 0, REG_SZ, reinterpret_cast<const BYTE*>(fileName.c_str()),
-                 static_cast<DWORD>((fileName.size() + 1) * sizeof(wchar_t)));
-}
-
-StandardsModeSetting::StandardsModeSetting(const ReaderStore& store) : store_(store) {
-  const std::wstring path = OwnPath();
-  fileName_ = path.substr(std::wstring_view(path).find_last_of(L"\\/") + 1);
-  if (fileName_.empty()) return;
   running_ = CreateMutexW(nullptr, FALSE, RunningName().c_str());
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, kBrowserEmulationKey, 0, nullptr, 0, KEY_QUERY_VALUE | KEY_SET_VALUE, nullptr,
-                      &key, nullptr) != ERROR_SUCCESS)
-    return;
-  if (RegQueryValueExW(key, fileName_.c_str(), nullptr, nullptr, nullptr, nullptr) == ERROR_FILE_NOT_FOUND) {
-    ours_ = RegSetValueExW(key, fileName_.c_str(), 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kStandardsMode),
+  if (RegQueryValueExW(key_, fileName_, nullptr, nullptr, nullptr, nullptr) == ERROR_FILE_NOT_FOUND) {
+    ours_ = RegSetValueExW(key_, fileName_, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&kStandardsMode),
                            sizeof kStandardsMode) == ERROR_SUCCESS;
-    if (ours_) store_.RememberStandardsMode(fileName_, true);
+    if (ours_) store_.RememberStandardsMode(true);
   } else {
-    ours_ = store_.MadeStandardsMode(fileName_);
+    ours_ = store_.MadeStandardsMode();
   }
-  RegCloseKey(key);
 }
 
 StandardsModeSetting::~StandardsModeSetting() {
   if (running_ != nullptr) CloseHandle(running_);
-  if (!ours_) return;
   // Another book of the same file name still holds the mutex: the value is still in use.
-  const HANDLE other = OpenMutexW(SYNCHRONIZE, FALSE, RunningName().c_str());
-  if (other != nullptr) {
-    CloseHandle(other);
-    return;
+  const HANDLE other = ours_ ? OpenMutexW(SYNCHRONIZE, FALSE, RunningName().c_str()) : nullptr;
+  if (ours_ && other == nullptr) {
+    RegDeleteValueW(key_, fileName_);
+    store_.RememberStandardsMode(false);
   }
-  HKEY key = nullptr;
-  if (RegOpenKeyExW(HKEY_CURRENT_USER, kBrowserEmulationKey, 0, KEY_SET_VALUE, &key) == ERROR_SUCCESS) {
-    RegDeleteValueW(key, fileName_.c_str());
-    RegCloseKey(key);
-  }
-  store_.RememberStandardsMode(fileName_, false);
+  if (other != nullptr) CloseHandle(other);
+  if (key_ != nullptr) RegCloseKey(key_);
 }
 
-// The name of the mutex of the books that run under this file name, in the reader's session;
-// file names are the same in any letter case.
+// The name of the mutex of the books that run under this file name, in the reader's session.
 std::wstring StandardsModeSetting::RunningName() const {
   std::wstring name = L"Local\\VelloraLeafbookEngineMode:";
-  const std::size_t prefix = name.size();
   name += fileName_;
-  CharLowerW(name.data() + prefix);
   return name;
 }
 

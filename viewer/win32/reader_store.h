@@ -15,20 +15,24 @@ class ReaderStore {
  public:
   explicit ReaderStore(const std::string& keyPath) : keyPath_(keyPath) {}
 
-  bool IntroShown() const;
-  void RememberIntroShown() const;
+  bool IntroShown() const { return LoadFlag(kIntroShownValue); }
+  void RememberIntroShown() const { SaveFlag(kIntroShownValue, true); }
   // False when no valid place is kept.
   bool LoadWindowPlace(WindowPlace& place) const;
   void SaveWindowPlace(const WindowPlace& place) const;
   // The reader's page zoom in percent; 100 when none (or no valid one) is kept.
   int LoadZoom() const;
   void SaveZoom(int percent) const;
-  // Whether this publication made the standards mode value for the file name `fileName`
-  // (StandardsModeSetting): the value "StandardsModeFor" holds that name while it does.
-  bool MadeStandardsMode(const std::wstring& fileName) const;
-  void RememberStandardsMode(const std::wstring& fileName, bool made) const;
+  // Whether this publication made the engine's standards mode value and has not taken it back
+  // (StandardsModeSetting).
+  bool MadeStandardsMode() const { return LoadFlag(kStandardsModeValue); }
+  void RememberStandardsMode(bool made) const { SaveFlag(kStandardsModeValue, made); }
 
  private:
+  // A value that is 1 when set; false saved removes it.
+  bool LoadFlag(const char* name) const;
+  void SaveFlag(const char* name, bool set) const;
+
   std::string keyPath_;
 };
 
@@ -50,8 +54,10 @@ class StandardsModeSetting {
   std::wstring RunningName() const;
 
   const ReaderStore& store_;
-  std::wstring fileName_;
-  HANDLE running_ = nullptr;  // held open by every book that runs under this file name
+  std::wstring path_;                  // the running program's
+  const wchar_t* fileName_ = nullptr;  // in path_
+  HKEY key_ = nullptr;                 // the browser emulation key
+  HANDLE running_ = nullptr;           // held open by every book that runs under this file name
   bool ours_ = false;
 };
 

@@ -28,16 +28,25 @@ start_display "$work"
 write_test_site
 make_site_book "$book" >/dev/null
 
-echo "=== /extract writes every entry"
+# The files written below <folder>, without the marks of the web beside them: Wine keeps no
+# streams, so the "<file>:Zone.Identifier" stream that Windows keeps with a file is a file of
+# that name here.
+written_files() { find "$1" -type f -not -name '*:Zone.Identifier'; }
+
+echo "=== /extract writes every entry, each carrying the book's mark of the web"
 out_dir="$work/extracted here"
+printf '[ZoneTransfer]\r\nZoneId=3\r\nHostUrl=https://example.com/Field%%20Guide.exe\r\n' >"$work/book mark"
+cp "$work/book mark" "$book:Zone.Identifier"
 expect_status 0 "/extract" "$book" /extract "$(windows_path "$out_dir")"
+rm "$book:Zone.Identifier"
 for name in intro.htm index.htm pages/route.htm splash.bmp; do
   cmp -s "$work/site/$name" "$out_dir/$name" || fail "/extract did not write $name exactly"
   grep -qx "$name" "$work/out" || fail "/extract did not name $name: $(cat "$work/out")"
+  cmp -s "$work/book mark" "$out_dir/$name:Zone.Identifier" || fail "$name does not carry the book's mark"
 done
 grep -q "^Extracted 4 of 4 entries to Z:.*extracted here$" "$work/out" || fail "no summary: $(cat "$work/out")"
 [ ! -s "$work/err" ] || fail "/extract reported: $(cat "$work/err")"
-[ "$(find "$out_dir" -type f | wc -l)" = 4 ] || fail "other files below the folder: $(find "$out_dir")"
+[ "$(written_files "$out_dir" | wc -l)" = 4 ] || fail "other files below the folder: $(find "$out_dir")"
 
 echo "=== a signed Leafbook: /extract writes every entry; cut short, it is damaged"
 signed="$book_dir/Signed.exe"
@@ -78,7 +87,11 @@ printf '%b' "\\0$(printf '%03o' $((byte ^ 0x55)))" | dd of="$damaged_entry" bs=1
 expect_status 1 "/extract of a damaged entry" "$damaged_entry" /extract "$(windows_path "$work/from damaged entry")"
 grep -q 'entry 3 (C:\\Authoring\\Guide\\splash.bmp): payload in entry 3' "$work/err" ||
   fail "the damaged entry is not named: $(cat "$work/err")"
-[ "$(find "$work/from damaged entry" -type f | wc -l)" = 3 ] || fail "not the other three: $(find "$work/from damaged entry")"
+[ "$(written_files "$work/from damaged entry" | wc -l)" = 3 ] ||
+  fail "not the other three: $(find "$work/from damaged entry")"
+# A book without a mark of its own gives its files the Internet zone's.
+printf '[ZoneTransfer]\r\nZoneId=3\r\n' | cmp -s - "$work/from damaged entry/index.htm:Zone.Identifier" ||
+  fail "index.htm from a book without a mark is not marked as from the Internet zone"
 
 echo "=== the fallback: the default browser, the commands window, nothing left behind"
 opened=$work/browser
