@@ -1,0 +1,54 @@
+#include "search/ranking.h"
+
+#include <cmath>
+#include <string>
+
+namespace search {
+
+namespace {
+
+// Where a title's name ends and what it says about the site or the page's kind begins.
+constexpr std::string_view kTitleSeparators[] = {" \xE2\x80\x94 ", " \xE2\x80\x93 ", " - ", " | ", "("};
+
+std::string_view WithoutTrailingSpace(std::string_view text) {
+  while (!text.empty() && text.back() == ' ') text.remove_suffix(1);
+  return text;
+}
+
+}  // namespace
+
+std::string_view TitleName(std::string_view title) {
+  std::size_t end = title.size();
+  for (const std::string_view separator : kTitleSeparators) {
+    const std::size_t at = title.find(separator);
+    if (at != std::string_view::npos && at < end) end = at;
+  }
+  return WithoutTrailingSpace(title.substr(0, end));
+}
+
+double TermWeight(std::size_t pages, std::size_t pagesWithTerm) {
+  const auto with = static_cast<double>(pagesWithTerm);
+  return std::log(1.0 + (static_cast<double>(pages) - with + 0.5) / (with + 0.5));
+}
+
+double TermScore(const TermMatches& matches, double weight, std::size_t textLength, double averageTextLength) {
+  const double lengthRatio = averageTextLength > 0 ? static_cast<double>(textLength) / averageTextLength : 1.0;
+  const double norm = 1.0 - kLengthNormalising + kLengthNormalising * lengthRatio;
+  const double frequency =
+      kTitleBoost * static_cast<double>(matches.inTitle) + static_cast<double>(matches.inText) / norm;
+  return weight * frequency * (kSaturation + 1.0) / (frequency + kSaturation);
+}
+
+TitleMatch MatchTitle(std::string_view foldedTitle, const Query& query, std::span<const TermMatches> matches) {
+  for (const TermMatches& term : matches)
+    if (term.inTitle == 0) return TitleMatch::None;
+  std::string joined;
+  for (const std::string& term : query.terms) {
+    if (!joined.empty()) joined += ' ';
+    joined += term;
+  }
+  const bool exact = WithoutTrailingSpace(foldedTitle) == joined || TitleName(foldedTitle) == joined;
+  return exact ? TitleMatch::Exact : TitleMatch::AllTerms;
+}
+
+}  // namespace search
