@@ -11,8 +11,6 @@ namespace search {
 
 namespace {
 
-// Ranks are the score plus this for each step of TitleMatch: no score comes near it.
-constexpr double kTitleMatchStep = 1e9;
 constexpr std::uint64_t kFingerprintStart = 14695981039346656037u;  // FNV-1a's offset basis
 constexpr std::uint64_t kFingerprintPrime = 1099511628211u;
 
@@ -209,7 +207,7 @@ SearchOutcome BookSearch::Search(std::string_view query, std::size_t snippets) {
 
   // Best rank first, equal ranks in book order: the pairs' plain order, heap-sorted as the
   // snippets' marks are (one sort in the viewer stub, smaller than std::sort's).
-  std::vector<std::pair<double, std::size_t>> ranked(foundPages.size());  // minus the rank, page
+  std::vector<std::pair<std::size_t, std::size_t>> ranked(foundPages.size());  // RankKey, page
   std::vector<SearchResult> results(foundPages.size());
   for (std::size_t at = 0; at < foundPages.size(); ++at) {
     const std::size_t index = foundPages[at];
@@ -220,7 +218,7 @@ SearchOutcome BookSearch::Search(std::string_view query, std::size_t snippets) {
     for (std::size_t term = 0; term < terms; ++term)
       result.score +=
           TermScore(pageMatches[term], outcome.termWeights[term], states_[index].textLength, outcome.averageTextLength);
-    ranked[at] = {-(static_cast<double>(result.title) * kTitleMatchStep + result.score), at};
+    ranked[at] = {RankKey(result.title, result.score), at};
   }
   std::make_heap(ranked.begin(), ranked.end());
   std::sort_heap(ranked.begin(), ranked.end());

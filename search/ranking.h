@@ -49,4 +49,9 @@ std::string_view TitleName(std::string_view title);
 // one space between them; else AllTerms when every term matches in the title; else None.
 TitleMatch MatchTitle(std::string_view foldedTitle, const Query& query, std::span<const TermMatches> matches);
 
+// A key that orders results as integers do, smallest first: by `title`, best first, then by
+// `score`, highest first (to about seven digits: closer scores are equal, and their pages stay in
+// book order). An integer, so that the results sort as the snippets' marks do.
+std::size_t RankKey(TitleMatch title, double score);
+
 }  // namespace search

@@ -586,7 +586,9 @@ TEST_F(JobsTest, VerifyPrintsTheSameForEveryNumberOfJobs) {
     const std::string book = Book(damaged);
     const ToolRun one = Leafbook({"verify", "--jobs", "1", book});
     EXPECT_EQ(one.code, damaged ? kExitFailure : kExitSuccess) << one.err;
-    if (damaged) EXPECT_NE(one.err.find("has a damaged payload in entry 3 ("), std::string::npos) << one.err;
+    if (damaged) {
+      EXPECT_NE(one.err.find("has a damaged payload in entry 3 ("), std::string::npos) << one.err;
+    }
     for (const std::string jobs : {"2", "4"}) {
       const ToolRun many = Leafbook({"verify", "--jobs", jobs, book});
       EXPECT_EQ(many.code, one.code) << jobs;

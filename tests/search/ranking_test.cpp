@@ -56,7 +56,8 @@ TEST(TermWeightTest, ARareTermWeighsMoreThanACommonOneAndEveryTermCounts) {
   EXPECT_GT(TermWeight(1000, 1), TermWeight(1000, 10));
   EXPECT_GT(TermWeight(1000, 10), TermWeight(1000, 1000));
   EXPECT_GT(TermWeight(1000, 1000), 0.0);
-  EXPECT_NEAR(TermWeight(1, 1), std::log(1.0 + 0.5 / 1.5), 1e-12);
+  for (const auto& [pages, with] : {std::pair<std::size_t, std::size_t>{1, 1}, {2, 1}, {1000, 3}, {1000000, 1}})
+    EXPECT_NEAR(TermWeight(pages, with), std::log(1.0 + (pages - with + 0.5) / (with + 0.5)), 1e-9) << pages;
 }
 
 TEST(TermScoreTest, SaturatesNormalisesByLengthAndWeighsTheTitle) {
@@ -76,6 +77,14 @@ TEST(TermScoreTest, SaturatesNormalisesByLengthAndWeighsTheTitle) {
               TermScore({0, static_cast<std::size_t>(kTitleBoost)}, weight, 100, 100), 1e-12);
   // A page of the average length: BM25's own value.
   EXPECT_NEAR(one, weight * 1 * (kSaturation + 1) / (1 + kSaturation), 1e-12);
+}
+
+TEST(RankKeyTest, OrdersByTheTitlesMatchThenByScore) {
+  EXPECT_LT(RankKey(TitleMatch::Exact, 0.1), RankKey(TitleMatch::AllTerms, 50.0));
+  EXPECT_LT(RankKey(TitleMatch::AllTerms, 0.1), RankKey(TitleMatch::None, 50.0));
+  EXPECT_LT(RankKey(TitleMatch::None, 2.5), RankKey(TitleMatch::None, 2.4));
+  EXPECT_LT(RankKey(TitleMatch::None, 1e-3), RankKey(TitleMatch::None, 0.0));
+  EXPECT_EQ(RankKey(TitleMatch::None, 1.0), RankKey(TitleMatch::None, 1.0 + 1e-9));
 }
 
 }  // namespace
