@@ -76,6 +76,15 @@ void ExtractEntry(const EntryTarget& target, IExtractionFolder& folder, bool rep
   }
 }
 
+// Counts the entry's outcome and tells the observer.
+void Report(std::size_t index, const EntryOutcome& outcome, ExtractionCounts& counts, IExtractionObserver& observer) {
+  if (outcome.status == EntryOutcome::Status::Written)
+    ++counts.written;
+  else
+    ++counts.failed;
+  observer.EntryDone(index, outcome);
+}
+
 // The entries expanded as ordered work and written in entry order.
 class Extraction final : public platform::IOrderedWork {
  public:
@@ -102,11 +111,7 @@ class Extraction final : public platform::IOrderedWork {
     EntryOutcome outcome;
     ExtractEntry(targets_[index], folder_, replace_, expansions_[index], outcome);
     expansions_[index] = Expansion();
-    if (outcome.status == EntryOutcome::Status::Written)
-      ++counts_.written;
-    else
-      ++counts_.failed;
-    observer_.EntryDone(index, outcome);
+    Report(index, outcome, counts_, observer_);
   }
   std::int64_t Cost(std::size_t index) const override { return layout_.entries[index].PayloadLength; }
 
@@ -128,16 +133,28 @@ bool ExtractEntries(IByteSource& source, const LeafbookLayout& layout, IExtracti
                     IExtractionObserver& observer, ExtractionCounts& counts, std::string& problem,
                     platform::IWorkRunner* runner) {
   counts = ExtractionCounts();
-  platform::InPlaceRunner inPlace;
-  platform::IWorkRunner& work = runner != nullptr ? *runner : inPlace;
-  JobTables tables(work.Jobs());
+  JobTables tables(runner != nullptr ? runner->Jobs() : 1);
   if (!tables.Made()) {
     problem = "there is no memory to expand the entries with";
     return false;
   }
   if (!folder.Prepare(problem)) return false;
-  Extraction extraction(source, layout, folder, replace, observer, counts, tables);
-  work.Run(extraction.Count(), extraction);
+  if (runner != nullptr) {
+    Extraction extraction(source, layout, folder, replace, observer, counts, tables);
+    runner->Run(extraction.Count(), extraction);
+    return true;
+  }
+  // On this thread alone, one entry after another: without the ordered work's code, which the
+  // viewer stub (that never passes a runner) then does not carry.
+  const std::vector<EntryTarget> targets = MapEntryPaths(EntryPaths(layout));
+  for (std::size_t index = 0; index < targets.size(); ++index) {
+    Expansion expansion;
+    if (targets[index].refusal.empty())
+      expansion.expanded = ExpandEntry(source, layout, index, tables[0], expansion.file, expansion.problem);
+    EntryOutcome outcome;
+    ExtractEntry(targets[index], folder, replace, expansion, outcome);
+    Report(index, outcome, counts, observer);
+  }
   return true;
 }
 

@@ -1,7 +1,6 @@
 #include "search/book_search.h"
 
 #include <algorithm>
-#include <span>
 #include <utility>
 
 #include "search/page_text.h"
@@ -171,11 +170,11 @@ SearchOutcome BookSearch::Search(std::string_view query, std::size_t snippets) {
   if (terms == 0) return outcome;
 
   // Every page's matches of every term, for the terms' weights; those of the pages that hold
-  // every term, for their scores.
+  // every term, for their ranks: per page found its index, then each term's matches in its
+  // title and text (pairs, which the viewer stub has code for already).
   std::vector<std::size_t> pagesWithTerm(terms);
   std::vector<TermMatches> matches(terms);
-  std::vector<TermMatches> found;  // `terms` per page found
-  std::vector<std::size_t> foundPages;
+  std::vector<std::pair<std::size_t, std::size_t>> found;
   std::size_t searched = 0;
   for (std::size_t index = 0; index < pages_.size(); ++index) {
     const PageState& state = states_[index];
@@ -195,8 +194,8 @@ SearchOutcome BookSearch::Search(std::string_view query, std::size_t snippets) {
       if (holds) ++pagesWithTerm[term];
     }
     if (!all) continue;
-    foundPages.push_back(index);
-    for (const TermMatches& match : matches) found.push_back(match);
+    found.emplace_back(index, 0);
+    for (const TermMatches& match : matches) found.emplace_back(match.inTitle, match.inText);
   }
   if (firstRead) outcome.stats.pagesExpanded += pages_.size();
 
@@ -207,18 +206,12 @@ SearchOutcome BookSearch::Search(std::string_view query, std::size_t snippets) {
 
   // Best rank first, equal ranks in book order: the pairs' plain order, heap-sorted as the
   // snippets' marks are (one sort in the viewer stub, smaller than std::sort's).
-  std::vector<std::pair<std::size_t, std::size_t>> ranked(foundPages.size());  // RankKey, page
-  std::vector<SearchResult> results(foundPages.size());
-  for (std::size_t at = 0; at < foundPages.size(); ++at) {
-    const std::size_t index = foundPages[at];
-    const std::span<const TermMatches> pageMatches(&found[at * terms], terms);
-    SearchResult& result = results[at];
-    result.page = index;
-    result.title = MatchTitle(states_[index].foldedTitle, outcome.query, pageMatches);
-    for (std::size_t term = 0; term < terms; ++term)
-      result.score +=
-          TermScore(pageMatches[term], outcome.termWeights[term], states_[index].textLength, outcome.averageTextLength);
-    ranked[at] = {RankKey(result.title, result.score), at};
+  const std::size_t stride = terms + 1;
+  std::vector<std::pair<std::size_t, std::size_t>> ranked(found.size() / stride);  // RankKey, place in `found`
+  for (std::size_t at = 0; at < ranked.size(); ++at) {
+    double score = 0;
+    const TitleMatch title = RankFound(outcome, &found[at * stride], score);
+    ranked[at] = {RankKey(title, score), at * stride};
   }
   std::make_heap(ranked.begin(), ranked.end());
   std::sort_heap(ranked.begin(), ranked.end());
@@ -227,7 +220,9 @@ SearchOutcome BookSearch::Search(std::string_view query, std::size_t snippets) {
   outcome.results = std::vector<SearchResult>(ranked.size());
   for (std::size_t rank = 0; rank < ranked.size(); ++rank) {
     SearchResult& result = outcome.results[rank];
-    result = std::move(results[ranked[rank].second]);
+    const std::pair<std::size_t, std::size_t>* place = &found[ranked[rank].second];
+    result.page = place->first;
+    result.title = RankFound(outcome, place, result.score);
     if (rank >= snippets) continue;
     std::string text;
     std::string title;
@@ -236,6 +231,19 @@ SearchOutcome BookSearch::Search(std::string_view query, std::size_t snippets) {
       result.snippet = MakeSnippet(text, outcome.query);
   }
   return outcome;
+}
+
+TitleMatch BookSearch::RankFound(const SearchOutcome& outcome, const std::pair<std::size_t, std::size_t>* found,
+                                 double& score) const {
+  const PageState& state = states_[found->first];
+  bool allInTitle = true;
+  score = 0;
+  for (std::size_t term = 0; term < outcome.termWeights.size(); ++term) {
+    const TermMatches matches{found[term + 1].first, found[term + 1].second};
+    allInTitle = allInTitle && matches.inTitle > 0;
+    score += TermScore(matches, outcome.termWeights[term], state.textLength, outcome.averageTextLength);
+  }
+  return MatchTitle(state.foldedTitle, outcome.query, allInTitle);
 }
 
 ResultExplanation BookSearch::Explain(const SearchOutcome& outcome, const SearchResult& result) {

@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "compression/lzh_decoder.h"
@@ -118,6 +119,10 @@ class BookSearch {
   // Adds entry `entry`'s page in book order, keeping its text while under the limit.
   void AddPage(std::size_t entry, PageRead& read);
   void MarkCopies();
+  // The title's match and the score (into `score`) of a page that holds every term of the
+  // query: `found` points at its index in the pages, followed by its matches of each term.
+  TitleMatch RankFound(const SearchOutcome& outcome, const std::pair<std::size_t, std::size_t>* found,
+                       double& score) const;
   // The page text of entry `entry`, expanded with `tables`, or false with the problem in
   // `problem`. May run on several threads at once.
   bool ReadText(std::size_t entry, compression::LzhDecoderTables& tables, std::string& text, std::string& title,

@@ -54,9 +54,8 @@ double TermScore(const TermMatches& matches, double weight, std::size_t textLeng
   return weight * frequency * (kSaturation + 1.0) / (frequency + kSaturation);
 }
 
-TitleMatch MatchTitle(std::string_view foldedTitle, const Query& query, std::span<const TermMatches> matches) {
-  for (const TermMatches& term : matches)
-    if (term.inTitle == 0) return TitleMatch::None;
+TitleMatch MatchTitle(std::string_view foldedTitle, const Query& query, bool everyTermInTitle) {
+  if (!everyTermInTitle) return TitleMatch::None;
   std::string joined;
   for (const std::string& term : query.terms) {
     if (!joined.empty()) joined += ' ';

@@ -14,7 +14,6 @@
 // text of average length.
 
 #include <cstddef>
-#include <span>
 #include <string_view>
 
 #include "search/query.h"
@@ -46,8 +45,9 @@ double TermScore(const TermMatches& matches, double weight, std::size_t textLeng
 std::string_view TitleName(std::string_view title);
 
 // Exact when the folded title `foldedTitle`, whole or its TitleName, is the query's terms with
-// one space between them; else AllTerms when every term matches in the title; else None.
-TitleMatch MatchTitle(std::string_view foldedTitle, const Query& query, std::span<const TermMatches> matches);
+// one space between them; else AllTerms when every term matches in the title
+// (`everyTermInTitle`); else None.
+TitleMatch MatchTitle(std::string_view foldedTitle, const Query& query, bool everyTermInTitle);
 
 // A key that orders results as integers do, smallest first: by `title`, best first, then by
 // `score`, highest first (to about seven digits: closer scores are equal, and their pages stay in

@@ -26,9 +26,9 @@ TEST_P(TitleMatchTest, MatchesTheQueryAsTheCaseSays) {
   const TitleCase& c = GetParam();
   const std::string title = FoldText(c.title);
   const Query query = ParseQuery(c.query);
-  std::vector<TermMatches> matches;
-  for (const std::string& term : query.terms) matches.push_back({CountTerm(title, term), 0});
-  EXPECT_EQ(MatchTitle(title, query, matches), c.match);
+  bool everyTerm = true;
+  for (const std::string& term : query.terms) everyTerm = everyTerm && CountTerm(title, term) > 0;
+  EXPECT_EQ(MatchTitle(title, query, everyTerm), c.match);
 }
 
 const TitleCase kTitleCases[] = {
