@@ -552,7 +552,8 @@ class JobsTest : public LeafbookToolTest {
   // Ten pages; entries 3 and 7 damaged when asked.
   std::string Book(bool damaged) {
     std::vector<std::pair<std::string, std::string>> entries;
-    for (int i = 0; i < 10; ++i)
+    entries.reserve(10);
+    for (std::size_t i = 0; i < 10; ++i)
       entries.emplace_back("C:\\Book\\part" + std::to_string(i % 3) + "\\page" + std::to_string(i) + ".htm",
                            "<title>Page " + std::to_string(i) + "</title><p>" + std::string(200 * i, 'w') +
                                " harbour walk " + std::to_string(i) + "</p>");
@@ -563,7 +564,7 @@ class JobsTest : public LeafbookToolTest {
         package::StoreInt32(&bytes[payload.offset + payload.length - 4], 3001);
       }
     }
-    const std::string path = dir_ / (damaged ? "damaged.exe" : "sound.exe");
+    std::string path = dir_ / (damaged ? "damaged.exe" : "sound.exe");
     WriteBytes(path, bytes);
     return path;
   }
