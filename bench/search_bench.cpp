@@ -4,8 +4,8 @@
 //
 // It writes, in memory, a Leafbook of `pages` HTML pages of words drawn from a vocabulary of
 // 5,000 made-up words with a few common ones, `MB` megabytes in all, and prints:
-//   - the time of the first search (every page expanded, read and folded), then of later
-//     searches for a common word, a rare word, a phrase and two words;
+//   - the time of the first search (every page expanded, read and folded) on one thread and
+//     on two, then of later searches for a common word, a rare word, a phrase and two words;
 //   - the same with the text kept between searches limited to a quarter of the book's text,
 //     so that the rest is expanded again per search;
 //   - the text kept, the book's folded text and this process's peak memory.
@@ -22,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ordered_jobs.h"
 #include "search/book_search.h"
 #include "tests/support/leafbook_bytes.h"
 #include "viewer/entry_names.h"
@@ -78,19 +79,32 @@ double ProcessorSeconds() {
   return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// The first search on `jobs` threads.
+void FirstSearch(package::IByteSource& source, const package::LeafbookLayout& layout,
+                 const std::vector<std::string>& names, std::size_t limit, unsigned jobs) {
+  platform::ThreadedRunner runner(jobs);
+  search::BookSearch engine(source, layout, names, limit);
+  engine.ReadWith(runner);
+  const auto start = Clock::now();
+  const search::SearchOutcome outcome = engine.Search("harbour", 20);
+  std::printf(
+      "  first search \"harbour\", %u job%s: %8.3f s, %zu pages found, %zu pages, %.1f MB folded text, "
+      "%.1f MB kept\n",
+      jobs, jobs == 1 ? "" : "s", Seconds(start), outcome.results.size(), outcome.stats.pages,
+      Megabytes(outcome.stats.textBytes), Megabytes(outcome.stats.keptBytes));
+}
+
 // Runs the searches and returns the book's folded text in bytes.
 std::size_t Run(const char* label, package::IByteSource& source, const package::LeafbookLayout& layout,
                 const std::vector<std::string>& names, std::size_t limit) {
-  search::BookSearch engine(source, layout, names, limit);
   std::printf("%s\n", label);
+  FirstSearch(source, layout, names, limit, 2);
+  search::BookSearch engine(source, layout, names, limit);
   auto start = Clock::now();
   double processor = ProcessorSeconds();
   search::SearchOutcome outcome = engine.Search("harbour", 20);
-  std::printf(
-      "  first search \"harbour\": %8.3f s (%.3f s of processor), %zu pages found, %zu pages, %.1f MB folded text, "
-      "%.1f MB kept\n",
-      Seconds(start), ProcessorSeconds() - processor, outcome.results.size(), outcome.stats.pages,
-      Megabytes(outcome.stats.textBytes), Megabytes(outcome.stats.keptBytes));
+  std::printf("  first search \"harbour\", 1 job:  %8.3f s (%.3f s of processor)\n", Seconds(start),
+              ProcessorSeconds() - processor);
   for (const char* query : {"the", "lighthouse", "\"old town\"", "pier boats", "cafe"}) {
     start = Clock::now();
     processor = ProcessorSeconds();

@@ -1,5 +1,8 @@
 #include "cli/arguments.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace cli {
 
 bool IsHelpOption(const std::string& arg) { return arg == "--help" || arg == "-h" || arg == "/?"; }
@@ -51,6 +54,20 @@ const std::string& Arguments::Single(const std::string& what) const {
   if (positionals_.empty()) throw UsageError("missing " + what);
   if (positionals_.size() > 1) throw UsageError("unexpected argument " + positionals_[1]);
   return positionals_[0];
+}
+
+unsigned JobsOption(const Arguments& arguments) {
+  const auto value = arguments.Value("--jobs");
+  if (!value) return std::max(1u, std::thread::hardware_concurrency());
+  std::size_t used = 0;
+  unsigned long jobs = 0;
+  try {
+    jobs = std::stoul(*value, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used != value->size() || jobs < 1 || jobs > 64) throw UsageError("--jobs takes a number from 1 to 64");
+  return static_cast<unsigned>(jobs);
 }
 
 }  // namespace cli

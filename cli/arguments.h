@@ -20,6 +20,11 @@ class UsageError : public std::runtime_error {
 // "--help", and its short forms "-h" and, as Windows programs take it, "/?".
 bool IsHelpOption(const std::string& arg);
 
+class Arguments;
+
+// --jobs N: 1 to 64; by default one job per processor. Raises UsageError for anything else.
+unsigned JobsOption(const Arguments& arguments);
+
 class Arguments {
  public:
   // `valueOptions` take a value, `flagOptions` do not; any other option is a usage error.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <iomanip>
-#include <thread>
 
 #include "branding/brand.h"
 #include "cli/build_progress.h"
@@ -16,21 +15,6 @@
 #include "project/product_name.h"
 
 namespace cli {
-
-// --jobs N: 1 to 64; by default one job per processor.
-unsigned JobsOption(const Arguments& arguments) {
-  const auto value = arguments.Value("--jobs");
-  if (!value) return std::max(1u, std::thread::hardware_concurrency());
-  std::size_t used = 0;
-  unsigned long jobs = 0;
-  try {
-    jobs = std::stoul(*value, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != value->size() || jobs < 1 || jobs > 64) throw UsageError("--jobs takes a number from 1 to 64");
-  return static_cast<unsigned>(jobs);
-}
 
 // The message as console lines: the wizard's text breaks its lines with CR LF.
 std::string ConsoleText(const std::string& text) {

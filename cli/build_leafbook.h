@@ -13,9 +13,6 @@
 
 namespace cli {
 
-// --jobs N: 1 to 64; by default one job per processor. Raises UsageError for anything else.
-unsigned JobsOption(const Arguments& arguments);
-
 // A message of the wizard's, whose lines end in CR LF, as console lines ending in LF.
 std::string ConsoleText(const std::string& text);
 

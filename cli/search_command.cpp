@@ -1,4 +1,5 @@
-// leafbook search: the viewer's book-wide search on the command line.
+// leafbook search: the viewer's book-wide search on the command line, the book read on as many
+// threads as --jobs says.
 
 #include <chrono>
 #include <cstdio>
@@ -8,6 +9,7 @@
 #include "cli/commands.h"
 #include "cli/usage.h"
 #include "package/leafbook_reader.h"
+#include "platform/ordered_jobs.h"
 #include "platform/visible_text.h"
 #include "search/book_search.h"
 #include "viewer/entry_names.h"
@@ -54,15 +56,48 @@ std::string ShownSnippet(const search::Snippet& snippet, bool bold) {
   return shown;
 }
 
+const char* TitleMatchText(search::TitleMatch match) {
+  switch (match) {
+    case search::TitleMatch::Exact:
+      return "the title is the query";
+    case search::TitleMatch::AllTerms:
+      return "the title holds every term";
+    case search::TitleMatch::None:
+      break;
+  }
+  return "found in the text";
+}
+
+// Why the result ranks where it does: its title's match, its score and each term's part.
+std::string ExplainedResult(search::BookSearch& engine, const search::SearchOutcome& outcome,
+                            const search::SearchResult& result) {
+  const search::ResultExplanation explanation = engine.Explain(outcome, result);
+  char number[64];
+  std::string text = "   ";
+  text += TitleMatchText(result.title);
+  std::snprintf(number, sizeof number, "; score %.4f; text %zu bytes (average %.0f)\n", result.score,
+                explanation.textLength, outcome.averageTextLength);
+  text += number;
+  for (std::size_t term = 0; term < explanation.matches.size(); ++term) {
+    text += "     \"" + platform::VisibleText(outcome.query.terms[term]) + "\": ";
+    std::snprintf(number, sizeof number, "title %zu, text %zu, weight %.4f, part %.4f\n",
+                  explanation.matches[term].inTitle, explanation.matches[term].inText, outcome.termWeights[term],
+                  explanation.termScores[term]);
+    text += number;
+  }
+  return text;
+}
+
 }  // namespace
 
 int RunSearch(const std::vector<std::string>& args, Console& console) {
-  const Arguments arguments(args, {"--limit"}, {"--help", "--stats"});
+  const Arguments arguments(args, {"--limit", "--jobs"}, {"--help", "--stats", "--explain"});
   if (arguments.Flag("--help")) {
     console.out << SearchUsage();
     return kExitSuccess;
   }
   const std::size_t limit = LimitOption(arguments);
+  platform::ThreadedRunner runner(JobsOption(arguments));
   const std::vector<std::string>& words = arguments.Positionals();
   if (words.empty()) throw UsageError("missing Leafbook file");
   if (words.size() < 2) throw UsageError("missing query");
@@ -74,6 +109,7 @@ int RunSearch(const std::vector<std::string>& args, Console& console) {
   package::FileSource source(path);
   const package::LeafbookReader reader(source, path);
   search::BookSearch engine(source, reader.Layout(), viewer::EntryNames(package::EntryPaths(reader.Layout())).All());
+  engine.ReadWith(runner);
 
   const auto started = std::chrono::steady_clock::now();
   const search::SearchOutcome outcome = engine.Search(query, limit);
@@ -89,6 +125,7 @@ int RunSearch(const std::vector<std::string>& args, Console& console) {
     console.out << (rank == 0 ? "" : "\n") << rank + 1 << ". " << platform::VisibleText(page.title) << "\n   "
                 << platform::VisibleText(page.name) << "\n";
     if (!result.snippet.empty()) console.out << "   " << ShownSnippet(result.snippet, console.outShowsBold) << "\n";
+    if (arguments.Flag("--explain")) console.out << ExplainedResult(engine, outcome, result);
   }
   if (outcome.results.size() > limit)
     console.out << "\n" << outcome.results.size() << " pages found, the first " << limit << " shown.\n";

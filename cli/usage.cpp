@@ -87,15 +87,18 @@ std::string ListUsage() {
 }
 
 std::string VerifyUsage() {
-  return "Usage: leafbook verify FILE\n"
+  return "Usage: leafbook verify [--jobs N] FILE\n"
          "\n"
          "Reads the whole Leafbook FILE, checks every length and field against the format and\n"
          "expands every entry. Exits with 0 when all is sound; otherwise names what is damaged,\n"
-         "which entry and at which offset, and exits with 1.\n";
+         "which entry and at which offset, and exits with 1.\n"
+         "\n"
+         "  --jobs N   expand up to N entries at once (default: the number of processors); the\n"
+         "             damaged entry named is the first in the book for every N\n";
 }
 
 std::string ExtractUsage() {
-  return "Usage: leafbook extract FILE --to DIR [--force]\n"
+  return "Usage: leafbook extract [--jobs N] FILE --to DIR [--force]\n"
          "\n"
          "Writes every entry of the Leafbook FILE below DIR, keeping the folders below the\n"
          "entries' common folder. Entry paths are made safe: drive letters, network and device\n"
@@ -106,7 +109,9 @@ std::string ExtractUsage() {
          "\n"
          "  --to DIR   the folder to write into (created when missing)\n"
          "  --force    replace files that exist already (without it they are left alone and\n"
-         "             the command fails)\n";
+         "             the command fails)\n"
+         "  --jobs N   expand up to N entries at once (default: the number of processors); the\n"
+         "             files and messages are the same, in book order, for every N\n";
 }
 
 std::string ViewUsage() {
@@ -127,20 +132,27 @@ std::string ViewUsage() {
 }
 
 std::string SearchUsage() {
-  return "Usage: leafbook search [--limit N] [--stats] FILE QUERY...\n"
+  return "Usage: leafbook search [--limit N] [--stats] [--explain] [--jobs N] FILE QUERY...\n"
          "\n"
          "Finds the pages of the Leafbook FILE (its .htm, .html and .txt entries) that hold every\n"
          "word of QUERY, in any order; words in double quotes are a phrase, found only together\n"
          "and in that order. Letter case and the accents of Latin letters do not matter, and a\n"
          "word matches where a word of the text begins (\"walk\" finds \"walking\"). Pages are\n"
-         "read as a browser shows them: tags, scripts, styles and comments left out. Matches in\n"
-         "a page's title count more than those in its text, more matches rank higher, and equal\n"
-         "pages keep their order in the book. Each result shows its rank, title, entry path and\n"
-         "a snippet with the matches in bold (between [ and ] when the output is no terminal).\n"
+         "read as a browser shows them: tags, scripts, styles and comments left out. A page whose\n"
+         "title (up to \" - \", \" | \", \"(\" or a long dash between spaces) is the query comes\n"
+         "first, then pages whose title holds every word; then pages rank by BM25: matches in\n"
+         "the title count more than in the text, rare words more than common ones, a short page\n"
+         "more than a long one with as many matches. Equal pages keep their order in the book. A\n"
+         ".txt entry that holds the words of a page is left out. Each result shows its rank,\n"
+         "title, entry path and a snippet with the matches in bold (between [ and ] when the\n"
+         "output is no terminal).\n"
          "A damaged entry is named on the error stream and left out.\n"
          "\n"
          "  --limit N  show the first N results (default: 10)\n"
          "  --stats    also print how many pages and bytes of text were searched, and the time\n"
+         "  --explain  also print why each result ranks where it does: its title's match, its\n"
+         "             score, and each word's matches in the title and text and part of the score\n"
+         "  --jobs N   read up to N pages at once (default: the number of processors)\n"
          "\n"
          "Exit codes: 0 a page was found, 1 none was (or the Leafbook cannot be read), 2 wrong\n"
          "usage.\n";

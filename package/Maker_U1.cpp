@@ -12,9 +12,6 @@ namespace package {
 namespace {
 
 constexpr std::int64_t kCopyBlockSize = std::int64_t{64} * 1024;
-// How many bytes of files the workers may load ahead of the one being written: a 32-bit
-// process has 2 GB to share among the files in flight and their payloads.
-constexpr std::int64_t kReadAheadBytes = sizeof(void*) == 4 ? std::int64_t{256} << 20 : std::int64_t{1} << 30;
 
 void WriteInt32(platform::FileStream& output, std::int32_t value) {
   std::uint8_t bytes[4];
@@ -117,7 +114,8 @@ void TMaker::WriteEntries(platform::FileStream& output) {
   // With several jobs, workers compress the next few files while this thread writes.
   const unsigned jobs = host_.CompressionJobs();
   std::optional<ParallelPayloads> ahead;
-  if (jobs > 1 && count > 1) ahead.emplace(FileList, jobs, 2 * static_cast<std::size_t>(jobs), kReadAheadBytes);
+  if (jobs > 1 && count > 1)
+    ahead.emplace(FileList, jobs, 2 * static_cast<std::size_t>(jobs), platform::kBytesInFlight);
   for (std::size_t i = 0; i < count; ++i) {
     host_.ProcessMessages();
     host_.SetProgress(ProgressPosition(i, count));

@@ -16,6 +16,7 @@ FileSource::FileSource(const std::string& path) : file_(platform::FileStream::Op
 
 bool FileSource::ReadAt(std::int64_t offset, void* buffer, std::int64_t count) {
   if (offset < 0 || count < 0 || count > size_ - offset) return false;
+  const std::lock_guard lock(mutex_);
   try {
     file_.Seek(offset);
     file_.ReadBuffer(buffer, count);

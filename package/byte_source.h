@@ -2,6 +2,7 @@
 // Leafbook bytes from a block in memory or from a file, for the reader and the tools.
 
 #include <cstdint>
+#include <mutex>
 #include <span>
 #include <string>
 
@@ -22,7 +23,8 @@ class MemorySource : public IByteSource {
 };
 
 // A file, open for reading while the source exists. Raises EFOpenError ("Cannot open file
-// %s") when it cannot be opened. Its size is taken once, when it is opened.
+// %s") when it cannot be opened. Its size is taken once, when it is opened. Several threads may
+// read at once (one after another).
 class FileSource : public IByteSource {
  public:
   explicit FileSource(const std::string& path);
@@ -32,6 +34,7 @@ class FileSource : public IByteSource {
  private:
   platform::FileStream file_;
   std::int64_t size_;
+  std::mutex mutex_;  // a read is a seek and a read of the one file
 };
 
 }  // namespace package

@@ -1,7 +1,5 @@
 #include "package/extraction.h"
 
-#include <memory>
-#include <new>
 #include <vector>
 
 #include "package/entry_paths.h"
@@ -41,9 +39,15 @@ bool PrepareFolders(IExtractionFolder& folder, const std::vector<std::string>& p
   return true;
 }
 
-// Sets `outcome` for one entry.
-void ExtractEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t index, const EntryTarget& target,
-                  IExtractionFolder& folder, bool replace, compression::LzhDecoderTables& tables,
+// An entry's file, expanded ahead of its writing (unless its path is refused).
+struct Expansion {
+  bool expanded = false;
+  ExpandedFile file;
+  LeafbookProblem problem;
+};
+
+// Sets `outcome` for one entry, whose expansion is `expansion`.
+void ExtractEntry(const EntryTarget& target, IExtractionFolder& folder, bool replace, const Expansion& expansion,
                   EntryOutcome& outcome) {
   outcome.name = JoinedName(target);
   if (!target.refusal.empty()) {
@@ -63,35 +67,93 @@ void ExtractEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t
     Stop(outcome, EntryOutcome::Status::Exists, folder, path, " exists");
     return;
   }
-  ExpandedFile file;
-  if (!ExpandEntry(source, layout, index, tables, file, outcome.problem))
+  if (!expansion.expanded) {
     outcome.status = EntryOutcome::Status::Damaged;
-  else if (folder.WriteFile(path, file.bytes.get(), static_cast<std::size_t>(file.size), replace, outcome.message))
+    outcome.problem = expansion.problem;
+  } else if (folder.WriteFile(path, expansion.file.bytes.get(), static_cast<std::size_t>(expansion.file.size), replace,
+                              outcome.message)) {
     outcome.status = EntryOutcome::Status::Written;
+  }
 }
+
+// Counts the entry's outcome and tells the observer.
+void Report(std::size_t index, const EntryOutcome& outcome, ExtractionCounts& counts, IExtractionObserver& observer) {
+  if (outcome.status == EntryOutcome::Status::Written)
+    ++counts.written;
+  else
+    ++counts.failed;
+  observer.EntryDone(index, outcome);
+}
+
+// The entries expanded as ordered work and written in entry order.
+class Extraction final : public platform::IOrderedWork {
+ public:
+  Extraction(IByteSource& source, const LeafbookLayout& layout, IExtractionFolder& folder, bool replace,
+             IExtractionObserver& observer, ExtractionCounts& counts, JobTables& tables)
+      : source_(source),
+        layout_(layout),
+        folder_(folder),
+        replace_(replace),
+        observer_(observer),
+        counts_(counts),
+        tables_(tables),
+        targets_(MapEntryPaths(EntryPaths(layout))),
+        expansions_(targets_.size()) {}
+
+  std::size_t Count() const { return targets_.size(); }
+
+  void Make(std::size_t index, unsigned job) override {
+    Expansion& expansion = expansions_[index];
+    if (targets_[index].refusal.empty())
+      expansion.expanded = ExpandEntry(source_, layout_, index, tables_[job], expansion.file, expansion.problem);
+  }
+  void Take(std::size_t index) override {
+    EntryOutcome outcome;
+    ExtractEntry(targets_[index], folder_, replace_, expansions_[index], outcome);
+    expansions_[index] = Expansion();
+    Report(index, outcome, counts_, observer_);
+  }
+  std::int64_t Cost(std::size_t index) const override { return layout_.entries[index].PayloadLength; }
+
+ private:
+  IByteSource& source_;
+  const LeafbookLayout& layout_;
+  IExtractionFolder& folder_;
+  bool replace_;
+  IExtractionObserver& observer_;
+  ExtractionCounts& counts_;
+  JobTables& tables_;
+  const std::vector<EntryTarget> targets_;
+  std::vector<Expansion> expansions_;
+};
 
 }  // namespace
 
 bool ExtractEntries(IByteSource& source, const LeafbookLayout& layout, IExtractionFolder& folder, bool replace,
-                    IExtractionObserver& observer, ExtractionCounts& counts, std::string& problem) {
+                    IExtractionObserver& observer, ExtractionCounts& counts, std::string& problem,
+                    platform::IWorkRunner* runner) {
   counts = ExtractionCounts();
-  const std::unique_ptr<compression::LzhDecoderTables> tables(new (std::nothrow) compression::LzhDecoderTables);
-  if (!tables) {
+  JobTables tables(runner != nullptr ? runner->Jobs() : 1);
+  if (!tables.Made()) {
     problem = "there is no memory to expand the entries with";
     return false;
   }
   if (!folder.Prepare(problem)) return false;
-
+  if (runner != nullptr) {
+    Extraction extraction(source, layout, folder, replace, observer, counts, tables);
+    runner->Run(extraction.Count(), extraction);
+    return true;
+  }
+  // On this thread alone, one entry after another: without the ordered work's code, which the
+  // viewer stub (that never passes a runner) then does not carry.
   const std::vector<EntryTarget> targets = MapEntryPaths(EntryPaths(layout));
-
   for (std::size_t index = 0; index < targets.size(); ++index) {
+    Expansion expansion;
+    if (targets[index].refusal.empty())
+      expansion.expanded = ExpandEntry(source, layout, index, tables[0], expansion.file, expansion.problem);
     EntryOutcome outcome;
-    ExtractEntry(source, layout, index, targets[index], folder, replace, *tables, outcome);
-    if (outcome.status == EntryOutcome::Status::Written)
-      ++counts.written;
-    else
-      ++counts.failed;
-    observer.EntryDone(index, outcome);
+    ExtractEntry(targets[index], folder, replace, expansion, outcome);
+    Report(index, outcome, counts, observer);
   }
   return true;
 }

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "package/leafbook_layout.h"
+#include "platform/work_runner.h"
 
 namespace package {
 
@@ -80,8 +81,12 @@ struct ExtractionCounts {
 // Writes every entry of `layout` (read from `source`) below `folder`, replacing existing files
 // only when `replace`, and tells `observer` about each. False, with `problem` set and nothing
 // written, when the extraction folder cannot be made or there is no memory to expand with;
-// otherwise true, with the numbers of entries written and not written in `counts`.
+// otherwise true, with the numbers of entries written and not written in `counts`. With a
+// `runner`, the entries are expanded on its threads, a few ahead of the one being written (the
+// source must then allow reading from several threads); folders and files are made, and the
+// observer told, on the calling thread in entry order all the same.
 bool ExtractEntries(IByteSource& source, const LeafbookLayout& layout, IExtractionFolder& folder, bool replace,
-                    IExtractionObserver& observer, ExtractionCounts& counts, std::string& problem);
+                    IExtractionObserver& observer, ExtractionCounts& counts, std::string& problem,
+                    platform::IWorkRunner* runner = nullptr);
 
 }  // namespace package

@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -113,5 +114,24 @@ struct ExpandedFile {
 // runs past its end.
 bool ExpandEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t index,
                  compression::LzhDecoderTables& tables, ExpandedFile& file, LeafbookProblem& problem);
+
+// The decoder's tables of each thread that expands entries at once (numbered from 0 as a
+// platform::IWorkRunner's jobs are).
+class JobTables {
+ public:
+  explicit JobTables(unsigned jobs) : tables_(jobs) {
+    for (auto& tables : tables_) tables.reset(new (std::nothrow) compression::LzhDecoderTables);
+  }
+  // False when memory ran out for some of them.
+  bool Made() const {
+    for (const auto& tables : tables_)
+      if (!tables) return false;
+    return true;
+  }
+  compression::LzhDecoderTables& operator[](unsigned job) { return *tables_[job]; }
+
+ private:
+  std::vector<std::unique_ptr<compression::LzhDecoderTables>> tables_;
+};
 
 }  // namespace package

@@ -8,7 +8,7 @@ namespace package {
 
 LeafbookReader::LeafbookReader(IByteSource& source, std::string name) : source_(source), name_(std::move(name)) {
   LeafbookProblem problem;
-  if (!ReadLeafbookLayout(source_, layout_, problem)) Raise(problem);
+  if (!ReadLeafbookLayout(source_, layout_, problem)) RaiseProblem(name_, problem);
 }
 
 std::string ProblemMessage(const std::string& name, const LeafbookProblem& problem) {
@@ -32,14 +32,14 @@ std::string ProblemMessage(const std::string& name, const LeafbookProblem& probl
   return name + " has a damaged " + problem.Describe();
 }
 
-void LeafbookReader::Raise(const LeafbookProblem& problem) const {
+void RaiseProblem(const std::string& name, const LeafbookProblem& problem) {
   switch (problem.kind) {
     case Damage::Unreadable:
       throw platform::EReadError();
     case Damage::NoMemory:
       throw platform::EMemoryStreamError();
     default:
-      throw ELeafbookDamaged(problem.kind, ProblemMessage(name_, problem));
+      throw ELeafbookDamaged(problem.kind, ProblemMessage(name, problem));
   }
 }
 
@@ -55,7 +55,7 @@ std::vector<std::uint8_t> LeafbookReader::Extract(std::size_t index) {
   const auto tables = compression::ObtainDecoderTables();
   ExpandedFile file;
   LeafbookProblem problem;
-  if (!ExpandEntry(source_, layout_, index, *tables, file, problem)) Raise(problem);
+  if (!ExpandEntry(source_, layout_, index, *tables, file, problem)) RaiseProblem(name_, problem);
   return std::vector<std::uint8_t>(file.bytes.get(), file.bytes.get() + file.size);
 }
 

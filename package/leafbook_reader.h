@@ -33,6 +33,9 @@ class ELeafbookDamaged : public platform::Exception {
 // platform's message for a source that cannot be read or an entry too large for memory.
 std::string ProblemMessage(const std::string& name, const LeafbookProblem& problem);
 
+// Raises what the reader raises for `problem` in the Leafbook that `name` stands for (see above).
+[[noreturn]] void RaiseProblem(const std::string& name, const LeafbookProblem& problem);
+
 class LeafbookReader {
  public:
   // Reads and checks the trailer, the header and every entry (not the payloads' contents).
@@ -54,8 +57,6 @@ class LeafbookReader {
   std::vector<std::uint8_t> Extract(std::size_t index);
 
  private:
-  [[noreturn]] void Raise(const LeafbookProblem& problem) const;
-
   IByteSource& source_;
   std::string name_;
   LeafbookLayout layout_;

@@ -2,17 +2,15 @@
 // The payload of each file that a Leafbook packs: the file loaded whole into memory and
 // compressed (see compression/lzh_U1.h for the payload's bytes).
 
-#include <condition_variable>
 #include <cstddef>
 #include <exception>
 #include <memory>
-#include <mutex>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/file_stream.h"
 #include "platform/memory_stream.h"
+#include "platform/ordered_jobs.h"
 
 namespace package {
 
@@ -37,9 +35,6 @@ std::unique_ptr<platform::MemoryStream> MakePayload(const std::string& path);
 class ParallelPayloads {
  public:
   ParallelPayloads(std::vector<std::string> files, unsigned jobs, std::size_t window, std::int64_t byteBudget);
-  ParallelPayloads(const ParallelPayloads&) = delete;
-  ParallelPayloads& operator=(const ParallelPayloads&) = delete;
-  ~ParallelPayloads();
 
   // The payload of file `index`; call with 0, 1, 2, ... in order. Waits until it is ready.
   std::unique_ptr<platform::MemoryStream> Take(std::size_t index);
@@ -50,25 +45,13 @@ class ParallelPayloads {
   struct Result {
     std::unique_ptr<platform::MemoryStream> payload;
     std::exception_ptr error;
-    bool ready = false;
   };
 
-  void Work();
-  void Stop();
-  bool MayMakeNext() const;
+  void Make(std::size_t index);
 
   const std::vector<std::string> files_;
-  const std::size_t window_;
-  const std::int64_t byteBudget_;
-  std::vector<std::int64_t> sizes_;  // as found when the build starts; 0 where unreadable
-  std::int64_t bytesInFlight_ = 0;   // of the files claimed and not yet taken
-  std::mutex mutex_;
-  std::condition_variable changed_;
-  std::size_t nextToMake_ = 0;  // the next file a worker claims
-  std::size_t nextToTake_ = 0;  // the next file the builder takes
   std::vector<Result> results_;
-  bool stopping_ = false;
-  std::vector<std::thread> workers_;
+  platform::OrderedJobs jobs_;  // last: its threads use the members above
 };
 
 }  // namespace package

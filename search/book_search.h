@@ -2,26 +2,31 @@
 // Book-wide search, shared by the viewer and the `leafbook` tool. The book itself is searched
 // when the reader asks, with no index stored in it: the first search (or the contents) expands
 // every page once, keeps each page's title and, up to a memory limit, its folded text; later
-// searches read the kept text, and expand the pages beyond the limit again. A damaged entry is
-// skipped and named, never ending the search. Reports failures through return values only:
-// the viewer stub, which carries this code, is built without exceptions.
+// searches read the kept text, and expand the pages beyond the limit again. The first reading
+// may run on several threads (a runner of the caller's), with the same outcome for every number
+// of them. A damaged entry is skipped and named, never ending the search. Pages are ranked as
+// search/ranking.h says; a plain-text page that holds the words of an HTML page, in the same
+// order, is that page's copy and left out of the results. Reports failures through return
+// values only: the viewer stub, which carries this code, is built without exceptions.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "compression/lzh_decoder.h"
 #include "package/leafbook_layout.h"
+#include "platform/work_runner.h"
 #include "search/query.h"
+#include "search/ranking.h"
 #include "search/snippet.h"
 
 namespace search {
 
 // The folded text kept between searches, in bytes, unless the caller says otherwise.
 inline constexpr std::size_t kDefaultTextLimit = 64u * 1024 * 1024;
-// A match in a page's title weighs as much as this many matches in its text.
-inline constexpr std::size_t kTitleWeight = 10;
 
 struct BookPage {
   std::size_t entry = 0;  // the entry's index in the book
@@ -35,9 +40,10 @@ struct SkippedEntry {
 };
 
 struct SearchResult {
-  std::size_t page = 0;   // index into Pages()
-  std::size_t score = 0;  // title matches times kTitleWeight, plus text matches
-  Snippet snippet;        // filled for the first results only (see Search)
+  std::size_t page = 0;  // index into Pages()
+  TitleMatch title = TitleMatch::None;
+  double score = 0;  // the BM25 score (ranking.h), which orders results of the same TitleMatch
+  Snippet snippet;   // filled for the first results only (see Search)
 };
 
 struct SearchStats {
@@ -50,9 +56,19 @@ struct SearchStats {
 
 struct SearchOutcome {
   Query query;
-  std::vector<SearchResult> results;  // best first; equal scores in book order
+  std::vector<double> termWeights;    // each term's weight (ranking.h), in the query's order
+  double averageTextLength = 0;       // of the pages' folded text, in bytes
+  std::vector<SearchResult> results;  // best first; equal ranks in book order
   std::vector<SkippedEntry> skipped;  // damaged entries, left out of the search
   SearchStats stats;
+};
+
+// Why a result ranks where it does: its matches of each term (in the query's order) and their
+// parts of the score.
+struct ResultExplanation {
+  std::vector<TermMatches> matches;
+  std::vector<double> termScores;
+  std::size_t textLength = 0;  // the page's folded text, in bytes
 };
 
 class BookSearch {
@@ -64,6 +80,10 @@ class BookSearch {
   BookSearch(package::IByteSource& source, const package::LeafbookLayout& layout, std::vector<std::string> names,
              std::size_t textLimit = kDefaultTextLimit);
 
+  // Reads the pages on the threads of `runner` (which must outlive this object) instead of
+  // the calling thread alone; the source must then allow reading from several threads.
+  void ReadWith(platform::IWorkRunner& runner) { runner_ = &runner; }
+
   // Every page in book order with its title; the damaged ones are in Skipped().
   const std::vector<BookPage>& Pages();
   const std::vector<SkippedEntry>& Skipped();
@@ -72,22 +92,52 @@ class BookSearch {
   // snippet (their pages are expanded once more for it). No results for a query without terms.
   SearchOutcome Search(std::string_view query, std::size_t snippets);
 
+  // The score's parts of `result`, one of `outcome`'s results. Empty when its page can no
+  // longer be read.
+  ResultExplanation Explain(const SearchOutcome& outcome, const SearchResult& result);
+
  private:
   struct PageState {
     std::string foldedTitle;
     std::string foldedText;  // kept only while under the limit
+    std::size_t textLength = 0;
+    std::uint64_t words = 0;  // the fingerprint of its words (copies have their page's)
+    bool html = false;
     bool kept = false;
+    bool copy = false;  // a plain-text copy of an HTML page
   };
+  // A page as a reading thread hands it over.
+  struct PageRead {
+    bool read = false;
+    std::string title;
+    std::string problem;  // when not read
+    PageState state;
+  };
+  class PageReading;
 
   void ReadPages();
-  // The page text of entry `entry`, or false with the problem in `problem`.
-  bool ReadText(std::size_t entry, std::string& text, std::string& title, std::string& problem);
+  // Adds entry `entry`'s page in book order, keeping its text while under the limit.
+  void AddPage(std::size_t entry, PageRead& read);
+  void MarkCopies();
+  // The title's match and the score (into `score`) of a page that holds every term of the
+  // query: `found` points at its index in the pages, followed by its matches of each term.
+  TitleMatch RankFound(const SearchOutcome& outcome, const std::pair<std::size_t, std::size_t>* found,
+                       double& score) const;
+  // The page text of entry `entry`, expanded with `tables`, or false with the problem in
+  // `problem`. May run on several threads at once.
+  bool ReadText(std::size_t entry, compression::LzhDecoderTables& tables, std::string& text, std::string& title,
+                std::string& problem) const;
+  // The folded text of page `index`: the kept one, else expanded again into `expanded`. False
+  // (the page named in `skipped`) when it cannot be read.
+  bool FoldedText(std::size_t index, std::string& expanded, std::string_view& folded,
+                  std::vector<SkippedEntry>& skipped);
 
   package::IByteSource& source_;
   const package::LeafbookLayout& layout_;
   std::vector<std::string> names_;
   std::size_t textLimit_;
   compression::LzhDecoderTables tables_;
+  platform::IWorkRunner* runner_ = nullptr;
   bool read_ = false;
   std::vector<BookPage> pages_;
   std::vector<PageState> states_;

@@ -19,7 +19,10 @@ bool Book::Expand(std::size_t index, compression::LzhDecoderTables& tables, pack
 }
 
 search::BookSearch& Book::Search() {
-  if (!search_) search_ = std::make_unique<search::BookSearch>(*source_, layout_, names_.All());
+  if (!search_) {
+    search_ = std::make_unique<search::BookSearch>(*source_, layout_, names_.All());
+    if (searchRunner_ != nullptr) search_->ReadWith(*searchRunner_);
+  }
   return *search_;
 }
 

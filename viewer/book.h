@@ -52,6 +52,9 @@ class Book {
   search::BookSearch& Search();
   // The lock that each SearchUse holds, when several threads search this book.
   void ShareSearch(const SearchLock& lock) { searchLock_ = &lock; }
+  // The threads that the search's first reading uses (see search::BookSearch::ReadWith); set
+  // before the search's first use.
+  void ReadSearchWith(platform::IWorkRunner& runner) { searchRunner_ = &runner; }
 
  private:
   package::IByteSource* source_ = nullptr;
@@ -60,6 +63,7 @@ class Book {
   EntryNames names_{{}};
   std::unique_ptr<search::BookSearch> search_;
   const SearchLock* searchLock_ = nullptr;
+  platform::IWorkRunner* searchRunner_ = nullptr;
 
   friend class SearchUse;
 };

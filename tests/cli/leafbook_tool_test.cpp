@@ -544,3 +544,86 @@ TEST_F(LeafbookToolTest, BuildingOnASignedStubWarns) {
 }
 
 }  // namespace
+
+// Verify, extract and search expand the entries on --jobs threads: what they print and write,
+// a damaged entry's message among it at its place, is the same for every number.
+class JobsTest : public LeafbookToolTest {
+ protected:
+  // Ten pages; entries 3 and 7 damaged when asked.
+  std::string Book(bool damaged) {
+    std::vector<std::pair<std::string, std::string>> entries;
+    entries.reserve(10);
+    for (std::size_t i = 0; i < 10; ++i)
+      entries.emplace_back("C:\\Book\\part" + std::to_string(i % 3) + "\\page" + std::to_string(i) + ".htm",
+                           "<title>Page " + std::to_string(i) + "</title><p>" + std::string(200 * i, 'w') +
+                               " harbour walk " + std::to_string(i) + "</p>");
+    Bytes bytes = CraftLeafbook(entries);
+    if (damaged) {
+      for (const std::size_t index : {3u, 7u}) {
+        const PayloadPlace payload = PayloadOf(bytes, index);
+        package::StoreInt32(&bytes[payload.offset + payload.length - 4], 3001);
+      }
+    }
+    std::string path = dir_ / (damaged ? "damaged.exe" : "sound.exe");
+    WriteBytes(path, bytes);
+    return path;
+  }
+
+  // The files below `folder`, each as its relative path and contents.
+  static std::string Files(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+      if (entry.is_regular_file())
+        files.push_back(fs::relative(entry.path(), folder).string() + "=" + ReadFileText(entry.path().string()));
+    std::sort(files.begin(), files.end());
+    std::string all;
+    for (const std::string& file : files) all += file + "\n";
+    return all;
+  }
+};
+
+TEST_F(JobsTest, VerifyPrintsTheSameForEveryNumberOfJobs) {
+  for (const bool damaged : {false, true}) {
+    const std::string book = Book(damaged);
+    const ToolRun one = Leafbook({"verify", "--jobs", "1", book});
+    EXPECT_EQ(one.code, damaged ? kExitFailure : kExitSuccess) << one.err;
+    if (damaged) {
+      EXPECT_NE(one.err.find("has a damaged payload in entry 3 ("), std::string::npos) << one.err;
+    }
+    for (const std::string jobs : {"2", "4"}) {
+      const ToolRun many = Leafbook({"verify", "--jobs", jobs, book});
+      EXPECT_EQ(many.code, one.code) << jobs;
+      EXPECT_EQ(many.out, one.out) << jobs;
+      EXPECT_EQ(many.err, one.err) << jobs;
+    }
+  }
+}
+
+TEST_F(JobsTest, ExtractWritesAndReportsTheSameForEveryNumberOfJobs) {
+  const std::string book = Book(true);
+  const ToolRun one = Leafbook({"extract", "--jobs", "1", book, "--to", dir_ / "one"});
+  EXPECT_EQ(one.code, kExitFailure);
+  const std::size_t third = one.err.find("entry 3 (");
+  EXPECT_NE(third, std::string::npos) << one.err;
+  EXPECT_LT(third, one.err.find("entry 7 (")) << one.err;
+  EXPECT_NE(one.out.find("Extracted 8 of 10 entries"), std::string::npos) << one.out;
+  const ToolRun four = Leafbook({"extract", "--jobs", "4", book, "--to", dir_ / "four"});
+  EXPECT_EQ(four.code, one.code);
+  EXPECT_EQ(four.err, one.err);
+  EXPECT_EQ(four.out.substr(0, four.out.rfind("Extracted")), one.out.substr(0, one.out.rfind("Extracted")));
+  EXPECT_EQ(Files(dir_ / "four"), Files(dir_ / "one"));
+  EXPECT_NE(Files(dir_ / "one").find("part0/page9.htm="), std::string::npos);
+}
+
+TEST_F(JobsTest, SearchPrintsTheSameForEveryNumberOfJobs) {
+  const std::string book = Book(true);
+  const ToolRun one = Leafbook({"search", "--jobs", "1", "--explain", "--limit", "20", book, "harbour walk"});
+  EXPECT_EQ(one.code, kExitSuccess) << one.err;
+  EXPECT_NE(one.err.find("part0/page3.htm is damaged"), std::string::npos) << one.err;
+  EXPECT_LT(one.err.find("page3.htm"), one.err.find("page7.htm")) << one.err;
+  EXPECT_NE(one.out.find("8. "), std::string::npos) << one.out;
+  const ToolRun four = Leafbook({"search", "--jobs", "4", "--explain", "--limit", "20", book, "harbour walk"});
+  EXPECT_EQ(four.code, one.code);
+  EXPECT_EQ(four.out, one.out);
+  EXPECT_EQ(four.err, one.err);
+}

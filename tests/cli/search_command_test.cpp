@@ -30,14 +30,22 @@ class SearchCommandTest : public testing::Test {
   TempDir dir_;
 };
 
-// Control characters are no part of a page's text, nor of an entry's name (made safe).
+// Control characters are no part of a page's text, nor of an entry's name (made safe). The
+// page whose title holds the query first, then the shorter of two pages with one match.
 TEST_F(SearchCommandTest, PrintsOneBlockPerResultWithTheMatchesBracketed) {
   const ToolRun run = Leafbook({"search", Guide(), "PIER"});
   EXPECT_EQ(run.code, kExitSuccess) << run.err;
   EXPECT_EQ(run.out,
             "1. The Pier\n   pages/pier.htm\n   The [Pier] Boats at the [pier].\n"
-            "\n2. Harbour Walk\n   index.htm\n   Start at the [pier].\n"
-            "\n3. Bell[2J\n   pages/ctrl_[2J.htm\n   A [pier] bell.\n");
+            "\n2. Bell[2J\n   pages/ctrl_[2J.htm\n   A [pier] bell.\n"
+            "\n3. Harbour Walk\n   index.htm\n   Start at the [pier].\n");
+}
+
+TEST_F(SearchCommandTest, ExplainsEachResultsScore) {
+  const ToolRun run = Leafbook({"search", "--explain", "--limit", "1", Guide(), "pier"});
+  EXPECT_EQ(run.code, kExitSuccess) << run.err;
+  EXPECT_NE(run.out.find("   the title holds every term; score "), std::string::npos) << run.out;
+  EXPECT_NE(run.out.find("     \"pier\": title 1, text 2, weight "), std::string::npos) << run.out;
 }
 
 TEST_F(SearchCommandTest, MarksInBoldOnATerminal) {

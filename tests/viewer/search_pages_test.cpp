@@ -59,7 +59,8 @@ TEST(SearchPagesTest, ResultsShowAtMostTheFirstOnesAndSayHowManyWereFound) {
   const std::vector<search::BookPage> pages = {{0, "a.htm", "Alpha"}, {1, "b.htm", "Beta"}, {2, "c.htm", "Gamma"}};
   search::SearchOutcome outcome;
   outcome.query = search::ParseQuery("x");
-  outcome.results = {{2, 5, {}}, {0, 3, {}}, {1, 1, {}}};
+  outcome.results = {
+      {2, search::TitleMatch::None, 5, {}}, {0, search::TitleMatch::None, 3, {}}, {1, search::TitleMatch::None, 1, {}}};
   const std::string html = SearchResultsHtml("x", outcome, pages, 2, kLinks);
   EXPECT_NE(html.find("3 pages found, the first 2 shown."), std::string::npos) << html;
   EXPECT_TRUE(Before(html, ">Gamma</a>", ">Alpha</a>")) << html;

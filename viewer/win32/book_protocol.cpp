@@ -7,6 +7,7 @@
 #include "viewer/book_url.h"
 #include "viewer/protocol_answer.h"
 #include "viewer/win32/request_log.h"
+#include "viewer/win32/search_threads.h"
 #include "viewer/win32/wide_text.h"
 
 namespace viewer::win32 {
@@ -274,6 +275,7 @@ HRESULT RegisterBookProtocol(Book& book) {
   servedBook = &book;
   windowThread = GetCurrentThreadId();
   book.ShareSearch(searchLock);
+  book.ReadSearchWith(SearchThreads());
   if (workerFinished == nullptr) workerFinished = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   if (workerFinished == nullptr) return HRESULT_FROM_WIN32(GetLastError());
   IInternetSession* session = nullptr;
