@@ -66,11 +66,11 @@ std::string HttpDate(std::uint32_t now) {
   const std::uint32_t day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
   const std::uint32_t month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
   const std::uint32_t year = yearOfEra + era * 400 + (month <= 2 ? 1 : 0);
-  std::string date(kWeekdays.substr(days % 7 * 3, 3));
+  std::string date(kWeekdays.substr(std::size_t{days % 7} * 3, 3));
   date += ", ";
   AppendTwoDigits(date, day);
   date += ' ';
-  date += kMonths.substr((month - 1) * 3, 3);
+  date += kMonths.substr(std::size_t{month - 1} * 3, 3);
   date += ' ';
   platform::AppendDecimal(date, year);
   date += ' ';
