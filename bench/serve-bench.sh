@@ -100,7 +100,7 @@ load() {
   max=$(awk '/^ +Latency/ { print $4 }' <<<"$out")
   errors=$(awk '/Socket errors:/ { sub(/.*Socket errors: /, ""); print }' <<<"$out")
   bad=$(awk '/Non-2xx or 3xx responses:/ { print $NF }' <<<"$out")
-  printf '  %-34s %10s requests/s   slowest %8s   non-200 %s   socket errors: %s\n' "$name" "$rate" "$max" \
+  printf '  %-44s %10s requests/s   slowest %8s   non-200 %s   socket errors: %s\n' "$name" "$rate" "$max" \
     "${bad:-0}" "${errors:-none}"
   printf '%s\n' "$rate" >"$work/rate-$name"
 }

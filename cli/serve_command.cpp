@@ -20,7 +20,6 @@
 #include "server/book_server.h"
 #include "server/serve_loop.h"
 #include "viewer/book.h"
-#include "viewer/book_url.h"
 #include "viewer/pages.h"
 
 namespace cli {
@@ -52,33 +51,16 @@ std::string PortText(std::uint16_t port) { return std::to_string(port); }
 std::uint16_t Listen(std::optional<std::uint16_t> asked, const package::LeafbookHeader& header,
                      platform::Socket& listener) {
   std::uint16_t bound = 0;
-  const std::uint16_t first = asked ? *asked : server::PreferredPort(header);
-  platform::ListenOutcome outcome = platform::ListenOnLoopback(first, listener, bound);
-  if (outcome == platform::ListenOutcome::PortInUse && !asked) outcome = platform::ListenOnLoopback(0, listener, bound);
-  if (outcome == platform::ListenOutcome::PortInUse)
-    throw platform::Exception("port " + PortText(first) + " is in use by another program");
-  if (outcome != platform::ListenOutcome::Listening)
-    throw platform::Exception("cannot listen on 127.0.0.1 port " + PortText(asked ? *asked : 0));
-  return bound;
-}
-
-// The served address of a built-in page's address of our scheme ("leafbook://book/:missing?x").
-std::string OnServer(const server::BookServer& server, std::string_view bookUrl) {
-  return server.BookRootAddress() + std::string(bookUrl.substr(viewer::kBookRoot.size()));
-}
-
-// The address of `page`: its entry on the server, a web address as it stands, the page saying
-// that it is not part of the book, or the contents when the book names no page at all.
-std::string AddressOf(const viewer::Page& page, const viewer::Book& book, const server::BookServer& server) {
-  switch (page.kind) {
-    case viewer::Page::Kind::Entry:
-      return server.AddressOf(book.Names().Name(page.entry));
-    case viewer::Page::Kind::Web:
-      return page.text;
-    case viewer::Page::Kind::Missing:
+  switch (server::ListenForBook(header, asked.value_or(0), listener, bound)) {
+    case platform::ListenOutcome::Listening:
+      return bound;
+    case platform::ListenOutcome::PortInUse:
+      throw platform::Exception("port " + PortText(*asked) + " is in use by another program");
+    case platform::ListenOutcome::Failed:
       break;
   }
-  return OnServer(server, page.text.empty() ? viewer::ContentsPageUrl() : viewer::MissingPageUrl(page.text));
+  throw platform::Exception(asked ? "cannot listen on 127.0.0.1 port " + PortText(*asked)
+                                  : "cannot listen on 127.0.0.1");
 }
 
 std::uint32_t UnixSeconds() { return static_cast<std::uint32_t>(std::time(nullptr)); }
@@ -104,7 +86,7 @@ int ServeLeafbook(const std::string& path, std::optional<std::uint16_t> port, bo
   const std::string stateRoot = platform::WithTrailingSeparator(platform::UserStateFolder()) + kToolFolder;
   const std::string key = PublicationKey(book.Header());
   const bool introShown = !open || IntroShown(stateRoot, key);
-  const std::string address = AddressOf(viewer::StartPage(book.Header(), book.Names(), introShown), book, server);
+  const std::string address = server.AddressOfPage(viewer::StartPage(book.Header(), book.Names(), introShown));
 
   // Caught before the address is out: whoever reads it may stop us at once.
   platform::CatchStopRequests();

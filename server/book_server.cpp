@@ -108,6 +108,30 @@ std::string BookServer::AddressOf(std::string_view name) const {
   return address;
 }
 
+std::string BookServer::AddressOfPage(const viewer::Page& page) const {
+  switch (page.kind) {
+    case viewer::Page::Kind::Entry:
+      return AddressOf(book_.Names().Name(page.entry));
+    case viewer::Page::Kind::Web:
+      return page.text;
+    case viewer::Page::Kind::Missing:
+      break;
+  }
+  // The built-in page's address of our scheme, moved below the book's root here.
+  const std::string builtIn = page.text.empty() ? viewer::ContentsPageUrl() : viewer::MissingPageUrl(page.text);
+  std::string address = BookRootAddress();
+  address += std::string_view(builtIn).substr(viewer::kBookRoot.size());
+  return address;
+}
+
+platform::ListenOutcome ListenForBook(const package::LeafbookHeader& header, std::uint16_t askedPort,
+                                      platform::Socket& listener, std::uint16_t& boundPort) {
+  const std::uint16_t first = askedPort != 0 ? askedPort : PreferredPort(header);
+  const platform::ListenOutcome outcome = platform::ListenOnLoopback(first, listener, boundPort);
+  if (outcome != platform::ListenOutcome::PortInUse || askedPort != 0) return outcome;
+  return platform::ListenOnLoopback(0, listener, boundPort);
+}
+
 HttpReply BookServer::Answer(const HttpRequest& request, std::uint32_t now) {
   const bool close = !request.keepAlive;
   const bool withBody = request.method == Method::Get;
@@ -159,15 +183,14 @@ HttpReply BookServer::AnswerEntry(viewer::ProtocolAnswer& answer, const HttpRequ
     reply.head += reply.closeAfter ? "Connection: close\r\n\r\n" : "\r\n";
     return reply;
   }
-  std::shared_ptr<const package::ExpandedFile> file = cache_.Find(answer.entry);
-  if (file == nullptr) {
+  SharedFile file = cache_.Find(answer.entry);
+  if (!file.IsSet()) {
     viewer::ExpandPendingAnswer(book_, tables_, answer, root_);
     if (answer.kind != viewer::ProtocolAnswer::Kind::Entry) return PageReply(500, answer, withBody, close, now);
-    auto expanded = std::make_shared<package::ExpandedFile>(std::move(answer.file));
-    file = expanded;
+    file = SharedFile(std::move(answer.file));
     cache_.Keep(answer.entry, file);
   }
-  const std::int64_t length = file->size;
+  const std::int64_t length = file.File().size;
   ByteRange range;
   // Ranges are for GET only; an If-Range that is not this entry's ETag asks for the whole entry.
   if (request.hasRange && withBody && (!request.hasIfRange || request.ifRange == tag))

@@ -9,10 +9,12 @@
 #include <string_view>
 
 #include "compression/lzh.h"
+#include "platform/loopback_socket.h"
 #include "server/entry_cache.h"
 #include "server/http_reply.h"
 #include "server/http_request.h"
 #include "viewer/book.h"
+#include "viewer/pages.h"
 #include "viewer/protocol_answer.h"
 
 namespace server {
@@ -33,6 +35,9 @@ class BookServer {
   std::string BookRootAddress() const;
   // The address of the entry named `name` ("" for the book's root).
   std::string AddressOf(std::string_view name) const;
+  // The address of `page`: its entry, a web address as it stands, the page saying that it is
+  // not part of the book, or the contents when the book names no page at all (empty text).
+  std::string AddressOfPage(const viewer::Page& page) const;
 
   // The answer to `request` at `now` (seconds since 1970, UTC), in this order:
   //   a method other than GET and HEAD   405 with "Allow: GET, HEAD" (a known method), else 501;
@@ -66,6 +71,12 @@ class BookServer {
 // for their origin survives; one of 20000 to 29999, below the systems' ranges for ports they
 // pick themselves.
 std::uint16_t PreferredPort(const package::LeafbookHeader& header);
+
+// Listens on the loopback for a book with header `header`: on `askedPort` when it is not 0
+// (PortInUse when another program holds it), else on PreferredPort when it is free, else on a
+// port the system picks. `boundPort` is the port listened on.
+platform::ListenOutcome ListenForBook(const package::LeafbookHeader& header, std::uint16_t askedPort,
+                                      platform::Socket& listener, std::uint16_t& boundPort);
 
 // The ETag of entry `entry` of a book (strong: the same entry has the same bytes for as long
 // as the book is served).

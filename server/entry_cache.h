@@ -6,10 +6,9 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
-#include "package/leafbook_layout.h"
+#include "server/shared_file.h"
 
 namespace server {
 
@@ -20,18 +19,18 @@ class EntryCache {
  public:
   explicit EntryCache(std::int64_t limitBytes) : limitBytes_(limitBytes) {}
 
-  // The kept file of entry `entry`, or null; a file found counts as just used.
-  std::shared_ptr<const package::ExpandedFile> Find(std::size_t entry);
+  // The kept file of entry `entry`, or an unset one; a file found counts as just used.
+  SharedFile Find(std::size_t entry);
   // Keeps `file` as entry `entry`'s, letting go of the files used longest ago until the kept
   // bytes fit the limit; a file larger than the limit is not kept.
-  void Keep(std::size_t entry, std::shared_ptr<const package::ExpandedFile> file);
+  void Keep(std::size_t entry, const SharedFile& file);
   // The bytes of the files kept.
   std::int64_t HeldBytes() const { return heldBytes_; }
 
  private:
   struct Slot {
     std::size_t entry;
-    std::shared_ptr<const package::ExpandedFile> file;
+    SharedFile file;
     std::uint64_t lastUse;
   };
   std::int64_t limitBytes_;

@@ -3,25 +3,24 @@
 // an expanded entry (shared with the server's cache) or a page of the server's own.
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 
-#include "package/leafbook_layout.h"
+#include "server/shared_file.h"
 
 namespace server {
 
 struct HttpReply {
   int status = 200;
-  std::string head;                                   // status line and fields, the empty line included
-  std::shared_ptr<const package::ExpandedFile> file;  // the body is this entry's bytes, when set
-  std::string page;                                   // else the body is this page
-  std::int64_t bodyStart = 0;                         // the part of the body that is sent
-  std::int64_t bodyLength = 0;                        // (0 for HEAD and 304)
-  bool closeAfter = false;                            // the connection ends after this answer
+  std::string head;             // status line and fields, the empty line included
+  SharedFile file;              // the body is this entry's bytes, when set
+  std::string page;             // else the body is this page
+  std::int64_t bodyStart = 0;   // the part of the body that is sent
+  std::int64_t bodyLength = 0;  // (0 for HEAD and 304)
+  bool closeAfter = false;      // the connection ends after this answer
 
   const char* Body() const {
-    return file != nullptr ? reinterpret_cast<const char*>(file->bytes.get()) + bodyStart : page.data() + bodyStart;
+    return file.IsSet() ? reinterpret_cast<const char*>(file.File().bytes.get()) + bodyStart : page.data() + bodyStart;
   }
 };
 

@@ -327,21 +327,21 @@ TEST_F(BookServerTest, ClosesAConnectionThatOutstaysItsDeadline) {
 
 TEST(EntryCacheTest, LetsTheLeastRecentlyUsedGoWithinItsLimit) {
   auto file = [](std::int32_t size) {
-    auto expanded = std::make_shared<package::ExpandedFile>();
-    expanded->size = size;
-    return expanded;
+    package::ExpandedFile expanded;
+    expanded.size = size;
+    return SharedFile(std::move(expanded));
   };
   EntryCache cache(100);
   cache.Keep(1, file(40));
   cache.Keep(2, file(40));
-  ASSERT_NE(cache.Find(1), nullptr);  // 1 is now the most recently used
+  ASSERT_TRUE(cache.Find(1).IsSet());  // 1 is now the most recently used
   cache.Keep(3, file(40));
-  EXPECT_NE(cache.Find(1), nullptr);
-  EXPECT_EQ(cache.Find(2), nullptr);
-  EXPECT_NE(cache.Find(3), nullptr);
+  EXPECT_TRUE(cache.Find(1).IsSet());
+  EXPECT_FALSE(cache.Find(2).IsSet());
+  EXPECT_TRUE(cache.Find(3).IsSet());
   EXPECT_EQ(cache.HeldBytes(), 80);
   cache.Keep(4, file(101));  // larger than the whole cache: not kept
-  EXPECT_EQ(cache.Find(4), nullptr);
+  EXPECT_FALSE(cache.Find(4).IsSet());
   EXPECT_EQ(cache.HeldBytes(), 80);
 }
 
