@@ -53,4 +53,19 @@ const std::string& Arguments::Single(const std::string& what) const {
   return positionals_[0];
 }
 
+std::optional<unsigned long> Arguments::Number(const std::string& option, unsigned long least, unsigned long most,
+                                               const std::string& wrong) const {
+  const auto value = Value(option);
+  if (!value) return std::nullopt;
+  std::size_t used = 0;
+  unsigned long number = 0;
+  try {
+    number = std::stoul(*value, &used);
+  } catch (const std::exception&) {
+    used = 0;
+  }
+  if (used == 0 || used != value->size() || number < least || number > most) throw UsageError(wrong);
+  return number;
+}
+
 }  // namespace cli

@@ -19,17 +19,9 @@ namespace cli {
 
 // --jobs N: 1 to 64; by default one job per processor.
 unsigned JobsOption(const Arguments& arguments) {
-  const auto value = arguments.Value("--jobs");
-  if (!value) return std::max(1u, std::thread::hardware_concurrency());
-  std::size_t used = 0;
-  unsigned long jobs = 0;
-  try {
-    jobs = std::stoul(*value, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used != value->size() || jobs < 1 || jobs > 64) throw UsageError("--jobs takes a number from 1 to 64");
-  return static_cast<unsigned>(jobs);
+  const auto jobs = arguments.Number("--jobs", 1, 64, "--jobs takes a number from 1 to 64");
+  if (!jobs) return std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(*jobs);
 }
 
 // The message as console lines: the wizard's text breaks its lines with CR LF.

@@ -30,18 +30,9 @@ constexpr const char* kToolFolder = "vellora-leafbook";
 
 // --port N: 1 to 65535.
 std::optional<std::uint16_t> PortOption(const Arguments& arguments) {
-  const auto value = arguments.Value("--port");
-  if (!value) return std::nullopt;
-  std::size_t used = 0;
-  unsigned long port = 0;
-  try {
-    port = std::stoul(*value, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != value->size() || port < 1 || port > 65535)
-    throw UsageError("--port takes a port number from 1 to 65535");
-  return static_cast<std::uint16_t>(port);
+  const auto port = arguments.Number("--port", 1, 65535, "--port takes a port number from 1 to 65535");
+  if (!port) return std::nullopt;
+  return static_cast<std::uint16_t>(*port);
 }
 
 std::string PortText(std::uint16_t port) { return std::to_string(port); }
