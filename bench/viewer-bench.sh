@@ -22,8 +22,8 @@ done
 cmake --build --preset win64 -j2 --target driver viewer_win32_test >/dev/null
 make_book=build/native/tests/viewer/make_test_book
 
-# size <file>: its bytes against the 32-bit stub's budget (96 KiB) and aim (64 KiB)
-stub_size() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%d bytes (%.1f KiB; budget 96 KiB, aim 64 KiB)", b, b / 1024 }'; }
+# size <file>: its bytes against the 32-bit stub's budget (104 KiB) and aim (64 KiB)
+stub_size() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%d bytes (%.1f KiB; budget 104 KiB, aim 64 KiB)", b, b / 1024 }'; }
 echo "extractor.sys, 32-bit Windows: $(stub_size build/win32/bin/extractor.sys)"
 echo "extractor.sys, 64-bit Windows: $(stub_size build/win64/bin/extractor.sys)"
 

@@ -56,18 +56,25 @@ const std::string& Arguments::Single(const std::string& what) const {
   return positionals_[0];
 }
 
-unsigned JobsOption(const Arguments& arguments) {
-  const auto value = arguments.Value("--jobs");
-  if (!value) return std::max(1u, std::thread::hardware_concurrency());
+std::optional<unsigned long> Arguments::Number(const std::string& option, unsigned long least, unsigned long most,
+                                               const std::string& wrong) const {
+  const auto value = Value(option);
+  if (!value) return std::nullopt;
   std::size_t used = 0;
-  unsigned long jobs = 0;
+  unsigned long number = 0;
   try {
-    jobs = std::stoul(*value, &used);
+    number = std::stoul(*value, &used);
   } catch (const std::exception&) {
     used = 0;
   }
-  if (used != value->size() || jobs < 1 || jobs > 64) throw UsageError("--jobs takes a number from 1 to 64");
-  return static_cast<unsigned>(jobs);
+  if (used == 0 || used != value->size() || number < least || number > most) throw UsageError(wrong);
+  return number;
+}
+
+unsigned JobsOption(const Arguments& arguments) {
+  const auto jobs = arguments.Number("--jobs", 1, 64, "--jobs takes a number from 1 to 64");
+  if (!jobs) return std::max(1u, std::thread::hardware_concurrency());
+  return static_cast<unsigned>(*jobs);
 }
 
 }  // namespace cli

@@ -33,6 +33,10 @@ class Arguments {
             const std::set<std::string>& flagOptions);
 
   std::optional<std::string> Value(const std::string& option) const;
+  // The value of `option` as a whole decimal number from `least` to `most`; nothing when the
+  // option is absent. Anything else raises UsageError(`wrong`).
+  std::optional<unsigned long> Number(const std::string& option, unsigned long least, unsigned long most,
+                                      const std::string& wrong) const;
   bool Flag(const std::string& option) const { return flags_.count(option) != 0; }
   // The one positional argument, named `what` in the error when it is missing or repeated.
   const std::string& Single(const std::string& what) const;

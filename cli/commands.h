@@ -26,6 +26,7 @@ int RunList(const std::vector<std::string>& args, Console& console);
 int RunVerify(const std::vector<std::string>& args, Console& console);
 int RunExtract(const std::vector<std::string>& args, Console& console);
 int RunView(const std::vector<std::string>& args, Console& console);
+int RunServe(const std::vector<std::string>& args, Console& console);
 int RunSearch(const std::vector<std::string>& args, Console& console);
 
 }  // namespace cli

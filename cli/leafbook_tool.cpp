@@ -16,8 +16,8 @@ using Command = int (*)(const std::vector<std::string>&, Console&);
 
 const std::map<std::string, Command>& Commands() {
   static const std::map<std::string, Command> commands = {
-      {"build", RunBuild},     {"pack", RunPack}, {"list", RunList},    {"verify", RunVerify},
-      {"extract", RunExtract}, {"view", RunView}, {"search", RunSearch}};
+      {"build", RunBuild},     {"pack", RunPack}, {"list", RunList},   {"verify", RunVerify},
+      {"extract", RunExtract}, {"view", RunView}, {"serve", RunServe}, {"search", RunSearch}};
   return commands;
 }
 

@@ -2,6 +2,7 @@
 // threads as --jobs says.
 
 #include <chrono>
+#include <climits>
 #include <cstdio>
 #include <string>
 
@@ -24,17 +25,7 @@ constexpr const char* kBoldOff = "\x1b[0m";
 
 // --limit N: at least 1.
 std::size_t LimitOption(const Arguments& arguments) {
-  const auto value = arguments.Value("--limit");
-  if (!value) return kDefaultLimit;
-  std::size_t used = 0;
-  unsigned long limit = 0;
-  try {
-    limit = std::stoul(*value, &used);
-  } catch (const std::exception&) {
-    used = 0;
-  }
-  if (used == 0 || used != value->size() || limit < 1) throw UsageError("--limit takes a number of at least 1");
-  return limit;
+  return arguments.Number("--limit", 1, ULONG_MAX, "--limit takes a number of at least 1").value_or(kDefaultLimit);
 }
 
 std::string Megabytes(std::size_t bytes) {

@@ -15,6 +15,7 @@ std::string ToolUsage() {
          "  verify FILE          check a Leafbook completely, expanding every entry\n"
          "  extract FILE --to DIR  write a Leafbook's files below DIR\n"
          "  view FILE            read a Leafbook in the desktop's web browser\n"
+         "  serve FILE           serve a Leafbook to the browsers of this machine\n"
          "  search FILE QUERY...  find the pages of a Leafbook that hold every word of QUERY\n"
          "\n"
          "Options:\n"
@@ -115,20 +116,31 @@ std::string ExtractUsage() {
 }
 
 std::string ViewUsage() {
-  return "Usage: leafbook view FILE\n"
+  return "Usage: leafbook view [--port N] FILE\n"
          "\n"
-         "Opens the Leafbook FILE in the desktop's web browser, for readers without Windows. The\n"
-         "entries are unpacked once into a folder of this publication in the user's cache folder,\n"
-         "by the same safe rules as extract, and unpacked afresh only when FILE has changed. The\n"
-         "first page is the publication's intro page the first time this user opens it, its home\n"
-         "page after that (remembered in the user's state folder); a page that is not part of the\n"
-         "Leafbook, or is damaged, is shown as a short page saying so.\n"
+         "Reads the Leafbook FILE in the desktop's web browser: serves it as 'leafbook serve\n"
+         "--open' does, from memory, until Ctrl+C. The first page is the publication's intro page\n"
+         "the first time this user opens it, its home page after that (remembered in\n"
+         "$XDG_STATE_HOME/vellora-leafbook, else ~/.local/state/vellora-leafbook; on Windows in\n"
+         "vellora-leafbook in the local application data folder). Nothing is unpacked to disk.\n"
          "\n"
-         "Folders: $XDG_CACHE_HOME/vellora-leafbook (else ~/.cache/vellora-leafbook) and\n"
-         "$XDG_STATE_HOME/vellora-leafbook (else ~/.local/state/vellora-leafbook); on Windows both\n"
-         "are vellora-leafbook in the local application data folder. The page is opened with\n"
-         "xdg-open (on Windows, with the program that opens web pages). Exits with 1 when an entry\n"
-         "could not be unpacked, after opening the page.\n";
+         "  --port N   serve on port N (default: the book's own port when free)\n";
+}
+
+std::string ServeUsage() {
+  return "Usage: leafbook serve [--port N] [--open] FILE\n"
+         "\n"
+         "Serves the Leafbook FILE to the web browsers of this machine, from memory, until Ctrl+C\n"
+         "(or SIGTERM): prints the address of its home page, at http://127.0.0.1:PORT/ under a\n"
+         "secret path made afresh for each run, and answers only requests for that path and\n"
+         "that host. Pages, pictures, folders' index pages, the search and contents pages and\n"
+         "the pages saying what is missing or damaged are served as the Windows viewer shows\n"
+         "them; programs in the book are never served.\n"
+         "\n"
+         "  --port N   serve on port N, failing when it is in use (default: a port of the book's\n"
+         "             own, the same on every run when free, else one the system picks)\n"
+         "  --open     also open the address in the desktop's web browser (the intro page the\n"
+         "             first time, as 'leafbook view' does)\n";
 }
 
 std::string SearchUsage() {

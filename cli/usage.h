@@ -16,6 +16,7 @@ std::string ListUsage();
 std::string VerifyUsage();
 std::string ExtractUsage();
 std::string ViewUsage();
+std::string ServeUsage();
 std::string SearchUsage();
 
 }  // namespace cli

@@ -1,6 +1,6 @@
 #pragma once
 // Unpacking a Leafbook's entries below a folder, without exceptions: the one loop behind
-// `leafbook extract`, `leafbook view` and the viewer stub's "/extract" and unpacking fallback.
+// `leafbook extract` and the viewer stub's "/extract" and unpacking fallback.
 //
 // Each entry's path is mapped with MapEntryPaths (package/entry_paths.h); the folders below
 // the extraction folder are made level by level, and a level that is a link or a file stops

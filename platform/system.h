@@ -1,7 +1,7 @@
 #pragma once
 // The small services of the system, each one call: the program's own file, the terminal, the
 // default beep, the help viewer, opening with the shell, starting a program and the user's
-// folders for caches and state. One
+// folder for state. One
 // implementation per platform (system_win32.cpp, system_posix.cpp), picked by the build.
 // Services with state or more than one call have modules of their own (file_stream.h,
 // file_system.h, registry.h, paths.h, line_list.h).
@@ -55,11 +55,9 @@ void OpenWithShell(WindowHandle owner, const std::string& address);
 // detached process, and one that cannot run there is not reported.
 void StartProgram(const std::string& path);
 
-// Where programs keep what they remember for the user who runs them: caches, which can always
-// be made again, and state, which outlives a run. POSIX: $XDG_CACHE_HOME and $XDG_STATE_HOME
-// when they are absolute paths, else $HOME/.cache and $HOME/.local/state. Windows: the user's
-// local application data folder for both. Raise platform::Exception when there is none.
-std::string UserCacheFolder();
+// Where programs keep what they remember for the user who runs them between runs. POSIX:
+// $XDG_STATE_HOME when it is an absolute path, else $HOME/.local/state. Windows: the user's
+// local application data folder. Raises platform::Exception when there is none.
 std::string UserStateFolder();
 
 }  // namespace platform

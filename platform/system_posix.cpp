@@ -104,8 +104,6 @@ std::string XdgFolder(const char* name, const char* fallback) {
 
 }  // namespace
 
-std::string UserCacheFolder() { return XdgFolder("XDG_CACHE_HOME", ".cache"); }
-
 std::string UserStateFolder() { return XdgFolder("XDG_STATE_HOME", ".local/state"); }
 
 }  // namespace platform

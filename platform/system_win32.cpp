@@ -104,8 +104,6 @@ std::string LocalApplicationData() {
 
 }  // namespace
 
-std::string UserCacheFolder() { return LocalApplicationData(); }
-
 std::string UserStateFolder() { return LocalApplicationData(); }
 
 }  // namespace platform

@@ -56,10 +56,10 @@ void ServeExpanded(bool expanded, const std::string& name, const package::Leafbo
 }
 
 // The search results for the query's field "q", or the contents, as `asked` says.
-void ServeSearchPage(Book& book, const BookUrl& asked, ProtocolAnswer& answer) {
-  std::string formAction(kBookRoot);
+void ServeSearchPage(Book& book, const BookUrl& asked, std::string_view root, ProtocolAnswer& answer) {
+  std::string formAction(root);
   formAction += kSearchPagePath;
-  const SearchPageLinks links{kBookRoot, formAction};
+  const SearchPageLinks links{root, formAction};
   const SearchUse use(book);
   search::BookSearch& engine = book.Search();
   if (asked.path == kContentsPagePath) {
@@ -75,7 +75,7 @@ void ServeSearchPage(Book& book, const BookUrl& asked, ProtocolAnswer& answer) {
 
 }  // namespace
 
-ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expandAtOnce) {
+ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expandAtOnce, std::string_view root) {
   ProtocolAnswer answer;
   BookUrl parsed;
   if (!ParseBookUrl(url, parsed)) {
@@ -105,7 +105,9 @@ ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expa
     const FolderIndex folder = FindFolderIndex(book.Names(), parsed.path);
     if (folder.needsSlash) {
       answer.kind = ProtocolAnswer::Kind::Redirect;
-      answer.location = EntryUrl(parsed.path + "/");
+      answer.location = root;
+      answer.location += EncodedEntryName(parsed.path);
+      answer.location += '/';
       if (!parsed.query.empty()) answer.location.append("?").append(parsed.query);
       return answer;
     }
@@ -134,10 +136,11 @@ ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expa
   return answer;
 }
 
-void ExpandPendingAnswer(Book& book, compression::LzhDecoderTables& tables, ProtocolAnswer& answer) {
+void ExpandPendingAnswer(Book& book, compression::LzhDecoderTables& tables, ProtocolAnswer& answer,
+                         std::string_view root) {
   if (answer.kind == ProtocolAnswer::Kind::BuiltIn) {
     answer.pending = false;
-    ServeSearchPage(book, answer.asked, answer);
+    ServeSearchPage(book, answer.asked, root, answer);
     return;
   }
   package::LeafbookProblem problem;

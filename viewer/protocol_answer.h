@@ -61,11 +61,16 @@ inline constexpr const char* kSniffedMimeType = "text/plain";
 // An entry whose payload is larger than `expandAtOnce` bytes is only found: the answer is
 // `pending`, with its MIME type, for ExpandPendingAnswer to expand (on another thread, with
 // tables of its own, so that a large entry does not hold up the caller).
-ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expandAtOnce = INT64_MAX);
+// `root` is what the answer's own addresses (a Redirect's location, the links and the search
+// box of the search and contents pages) put before an entry's encoded name: kBookRoot in the
+// viewer's window, the book's path on the loopback server.
+ProtocolAnswer AnswerRequest(Book& book, std::string_view url, std::int64_t expandAtOnce = INT64_MAX,
+                             std::string_view root = kBookRoot);
 
 // Completes a pending answer: expands its entry with `tables`, and the answer becomes the
 // entry's file, or the Damaged page; or makes its search or contents page with the book's
-// search, holding a SearchUse of the book meanwhile.
-void ExpandPendingAnswer(Book& book, compression::LzhDecoderTables& tables, ProtocolAnswer& answer);
+// search, holding a SearchUse of the book meanwhile, its links below `root`.
+void ExpandPendingAnswer(Book& book, compression::LzhDecoderTables& tables, ProtocolAnswer& answer,
+                         std::string_view root = kBookRoot);
 
 }  // namespace viewer

@@ -204,6 +204,31 @@ void WriteViewerRequestSeeds(const fs::path& folder) {
   for (const char* request : requests) Write(folder, "request-" + std::to_string(i++), ToBytes(request));
 }
 
+// Requests as browsers and hand-made clients send them to the loopback server: a first byte
+// (the size of the pieces the connection receives), then the bytes. Good requests, pipelined
+// ones, and each kind of refusal.
+void WriteHttpRequestSeeds(const fs::path& folder) {
+  const std::string host = "Host: 127.0.0.1:8123\r\n";
+  const std::string book = "/0123456789abcdef0123456789abcdef/";
+  const std::string requests[] = {
+      "GET " + book + "index.htm HTTP/1.1\r\n" + host + "Connection: keep-alive\r\n\r\n",
+      "GET " + book + "big.bin HTTP/1.1\r\n" + host + "Range: bytes=100-\r\nIf-Range: \"e3\"\r\n\r\n",
+      "HEAD " + book + "pages/Caf%E9.htm HTTP/1.1\r\n" + host + "If-None-Match: W/\"e1\"\r\n\r\nGET " + book +
+          ":search?q=cafe HTTP/1.1\r\n" + host + "\r\n",
+      "GET " + book + "pages HTTP/1.0\r\n" + host + "\r\nGET " + book + "tool.exe HTTP/1.1\r\n" + host + "\r\n",
+      "GET http://localhost:8123" + book + ":contents HTTP/1.1\r\nHost: x\r\n\r\n",
+      "POST " + book + " HTTP/1.1\r\n" + host + "Content-Length: 5\r\nTransfer-Encoding: chunked\r\n\r\nhello",
+      "GET " + book + "%2e%2e/x%00 HTTP/1.1\n" + host + "X: a\r\n b\r\n\r\n",
+      "GET /wrong/index.htm HTTP/1.1\r\nHost: evil.example:8123\r\n\r\n",
+  };
+  int i = 0;
+  for (const std::string& request : requests) {
+    Bytes seed = {static_cast<std::uint8_t>(i * 13)};
+    seed.insert(seed.end(), request.begin(), request.end());
+    Write(folder, "request-" + std::to_string(i++), seed);
+  }
+}
+
 // A query, a NUL, and a page: the sample site's pages and crafted ones.
 void WriteSearchSeeds(const fs::path& folder) {
   using namespace std::string_literals;  // "..."s keeps the NUL between query and page
@@ -236,5 +261,6 @@ int main(int argc, char** argv) {
   WriteLeafbookSeeds(out / "leafbook_layout_fuzzer");
   WriteViewerRequestSeeds(out / "viewer_request_fuzzer");
   WriteSearchSeeds(out / "search_fuzzer");
+  WriteHttpRequestSeeds(out / "http_request_fuzzer");
   return 0;
 }
