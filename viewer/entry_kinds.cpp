@@ -22,7 +22,7 @@ constexpr std::string_view kShownTypes =
     "text/html htm html shtml\n"
     "application/xhtml+xml xhtml\n"
     "text/css css\n"
-    "application/javascript js\n"
+    "application/javascript js mjs\n"
     "text/vbscript vbs\n"
     "text/plain txt\n"
     "text/xml xml\n"
@@ -35,6 +35,7 @@ constexpr std::string_view kShownTypes =
     "audio/mpeg mp3\n"
     "video/mp4 mp4\n"
     "font/woff woff\n"
+    "font/woff2 woff2\n"
     "font/ttf ttf\n";
 // It cannot show these: documents, archives, office documents (also in their XML forms), media
 // it has no player for, and the types Internet Explorer 11 offers to download rather than show

@@ -353,6 +353,9 @@ TEST(MimeTypeTest, GoesByTheExtensionInAnyCase) {
   EXPECT_EQ(MimeTypeOf("a/b.HTM"), "text/html");
   EXPECT_EQ(MimeTypeOf("x.Jpeg"), "image/jpeg");
   EXPECT_EQ(MimeTypeOf("script.js"), "application/javascript");
+  // A module script and a WOFF2 font: a browser asked not to sniff takes only their own types.
+  EXPECT_EQ(MimeTypeOf("app.mjs"), "application/javascript");
+  EXPECT_EQ(MimeTypeOf("font.woff2"), "font/woff2");
   EXPECT_EQ(MimeTypeOf("report.DOCX"), "application/vnd.openxmlformats-officedocument.wordprocessingml.document");
   EXPECT_EQ(MimeTypeOf("noextension"), "");
   EXPECT_EQ(MimeTypeOf("folder.htm/file"), "");
