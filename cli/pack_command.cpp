@@ -77,11 +77,11 @@ std::string DefaultHomePage(const std::vector<project::ProjectFile>& files, cons
 }  // namespace
 
 int RunPack(const std::vector<std::string>& args, Console& console) {
-  const Arguments arguments(args,
-                            {"--output", "--name", "--version", "--home", "--intro", "--splash", "--about",
-                             "--about-file", "--homepage-url", "--ordering-url", "--stub", "--jobs", "--root",
-                             kFaceOptions[0], kFaceOptions[1], kFaceOptions[2]},
-                            {"--help", "--save"});
+  const Arguments arguments(
+      args,
+      {"--output", "--name", "--version", "--home", "--intro", "--splash", "--about", "--about-file", "--homepage-url",
+       "--ordering-url", "--stub", "--jobs", "--root", kFaceOptions[0], kFaceOptions[1], kFaceOptions[2]},
+      {"--help", "--save"});
   if (arguments.Flag("--help")) {
     console.out << PackUsage();
     return kExitSuccess;
@@ -129,7 +129,8 @@ int RunPack(const std::vector<std::string>& args, Console& console) {
   if (const auto aboutFile = arguments.Value("--about-file"))
     settings.Set(ProjectField::AboutText, platform::ReadFileText(*aboutFile));
   // Without one, the About box names the publication, so that a folder alone makes a book.
-  if (settings.Get(ProjectField::AboutText).empty() && !arguments.Value("--about") && !arguments.Value("--about-file")) {
+  if (settings.Get(ProjectField::AboutText).empty() && !arguments.Value("--about") &&
+      !arguments.Value("--about-file")) {
     settings.Set(ProjectField::AboutText,
                  settings.Get(ProjectField::ProductName) + " " + settings.Get(ProjectField::Version));
   }

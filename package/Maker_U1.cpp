@@ -5,8 +5,8 @@
 
 #include "package/book_face.h"
 #include "package/leafbook_format.h"
-#include "package/pe_format.h"
 #include "package/payloads.h"
+#include "package/pe_format.h"
 #include "platform/memory_stream.h"
 
 namespace package {
@@ -147,7 +147,9 @@ void TMaker::Write(platform::FileStream& output, const void* bytes, std::size_t 
   if (checksumOffset_ >= 0) checksum_.Add(static_cast<const std::uint8_t*>(bytes), static_cast<std::int64_t>(count));
 }
 
-void TMaker::Write(platform::FileStream& output, const std::string& bytes) { Write(output, bytes.data(), bytes.size()); }
+void TMaker::Write(platform::FileStream& output, const std::string& bytes) {
+  Write(output, bytes.data(), bytes.size());
+}
 
 void TMaker::CheckRoomFor(const platform::FileStream& output, std::int64_t more) const {
   if (output.Size() - StubSize + more > package::kLargestLength) throw ELeafbookTooLarge::ForLeafbook(OutputPath);

@@ -2,8 +2,8 @@
 
 #include "package/byte_source.h"
 #include "package/icon_file.h"
-#include "package/pe_security.h"
 #include "package/pe_resources.h"
+#include "package/pe_security.h"
 #include "package/version_resource.h"
 #include "platform/paths.h"
 
@@ -37,8 +37,8 @@ std::int64_t GiveStubItsFace(std::vector<std::uint8_t>& stub, const std::string&
   SecurityDirectory signature;
   if (!ReadSecurityDirectory(source, signature) || signature.size != 0) return -1;
   const auto keptAsItIs = [&](const std::string& problem) {
-    host.Warn("The viewer stub " + stubPath + " keeps its own icon and version information in this Leafbook: " +
-              problem + ".");
+    host.Warn("The viewer stub " + stubPath +
+              " keeps its own icon and version information in this Leafbook: " + problem + ".");
     return std::int64_t{-1};
   };
   ResourceTree tree;

@@ -29,7 +29,7 @@ constexpr std::int64_t kOptionalChecksumField = 64;   // CheckSum
 // 64-bit ImageBase and stack and heap sizes, 16 bytes more before them.
 constexpr std::int64_t kPe32DirectoryCount = 92;
 constexpr std::int64_t kPe32PlusDirectoryCount = 108;
-constexpr std::int64_t kDirectorySize = 8;  // VirtualAddress, Size
+constexpr std::int64_t kDirectorySize = 8;             // VirtualAddress, Size
 constexpr std::uint32_t kResourceDirectory = 2;        // IMAGE_DIRECTORY_ENTRY_RESOURCE
 constexpr std::uint32_t kSecurityDirectory = 4;        // IMAGE_DIRECTORY_ENTRY_SECURITY
 constexpr std::uint32_t kBaseRelocationDirectory = 5;  // IMAGE_DIRECTORY_ENTRY_BASERELOC

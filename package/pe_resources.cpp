@@ -92,8 +92,8 @@ bool ReadLayout(const std::vector<std::uint8_t>& file, PeLayout& layout) {
   layout.sectionAlignment = LoadUint32(optional + kOptionalSectionAlignmentField);
   layout.fileAlignment = LoadUint32(optional + kOptionalFileAlignmentField);
   layout.directories = layout.optionalHeader + static_cast<std::size_t>(countField) + 4;
-  layout.directoryCount = std::min<std::uint32_t>(LoadUint32(optional + countField),
-                                                  static_cast<std::uint32_t>((optionalSize - countField - 4) / kDirectorySize));
+  layout.directoryCount = std::min<std::uint32_t>(
+      LoadUint32(optional + countField), static_cast<std::uint32_t>((optionalSize - countField - 4) / kDirectorySize));
   if (layout.sectionAlignment == 0 || layout.fileAlignment == 0) return false;
 
   const std::size_t sectionCount = LoadUint16(&file[layout.coffHeader + kCoffSectionCountField]);
@@ -160,7 +160,8 @@ class TreeReader {
   }
 
   bool ReadTable(std::uint32_t offset, int depth, std::vector<std::pair<ResourceName, std::uint32_t>>& entries) {
-    if (offset > size_ || size_ - offset < kDirectoryTableSize) return Fail("a resource directory lies outside its section");
+    if (offset > size_ || size_ - offset < kDirectoryTableSize)
+      return Fail("a resource directory lies outside its section");
     const std::size_t count = std::size_t{LoadUint16(section_ + offset + 12)} + LoadUint16(section_ + offset + 14);
     if ((size_ - offset - kDirectoryTableSize) / kDirectoryEntrySize < count)
       return Fail("a resource directory's entries run past its section");
@@ -177,7 +178,8 @@ class TreeReader {
         if (at > size_ || size_ - at < 2) return Fail("a resource name lies outside its section");
         const std::size_t length = LoadUint16(section_ + at);
         if ((size_ - at - 2) / 2 < length) return Fail("a resource name runs past its section");
-        for (std::size_t c = 0; c < length; ++c) name.text.push_back(static_cast<char16_t>(LoadUint16(section_ + at + 2 + 2 * c)));
+        for (std::size_t c = 0; c < length; ++c)
+          name.text.push_back(static_cast<char16_t>(LoadUint16(section_ + at + 2 + 2 * c)));
       } else {
         if (nameField > 0xFFFF) return Fail("a resource number is larger than 65535");
         name.id = static_cast<std::uint16_t>(nameField);
@@ -189,7 +191,8 @@ class TreeReader {
 
   bool ReadData(std::uint32_t offset, ResourceLanguage& leaf) {
     if (++leaves_ > kMostLeaves) return Fail("the resource tree has more than 65536 resources");
-    if (offset > size_ || size_ - offset < kDataEntrySize) return Fail("a resource data entry lies outside its section");
+    if (offset > size_ || size_ - offset < kDataEntrySize)
+      return Fail("a resource data entry lies outside its section");
     const std::uint32_t address = LoadUint32(section_ + offset);
     const std::uint32_t size = LoadUint32(section_ + offset + 4);
     leaf.codePage = LoadUint32(section_ + offset + 8);
@@ -228,7 +231,8 @@ bool SameName(const ResourceName& left, std::uint16_t id) { return !left.isText 
 
 ResourceType& TypeOf(ResourceTree& tree, std::uint16_t id) {
   const ResourceName name{false, id, {}};
-  auto at = std::find_if(tree.begin(), tree.end(), [&](const ResourceType& type) { return !ComesBefore(type.type, name); });
+  auto at =
+      std::find_if(tree.begin(), tree.end(), [&](const ResourceType& type) { return !ComesBefore(type.type, name); });
   if (at == tree.end() || !SameName(at->type, id)) at = tree.insert(at, ResourceType{name, {}});
   return *at;
 }
@@ -289,13 +293,15 @@ std::vector<std::uint8_t> SectionBytes(const ResourceTree& tree, std::uint32_t b
     nextName += 2 + 2 * name.text.size();
   };
 
-  const std::size_t typeEntries = table(tree, [](const ResourceType& type) -> const ResourceName& { return type.type; });
+  const std::size_t typeEntries =
+      table(tree, [](const ResourceType& type) -> const ResourceName& { return type.type; });
   for (std::size_t t = 0; t < tree.size(); ++t) {
     std::uint8_t* typeEntry = &bytes[typeEntries + t * kDirectoryEntrySize];
     storeName(typeEntry, tree[t].type);
     StoreUint32(typeEntry + 4, kHighBit | static_cast<std::uint32_t>(nextTable));
     const std::vector<Resource>& resources = tree[t].resources;
-    const std::size_t resourceEntries = table(resources, [](const Resource& resource) -> const ResourceName& { return resource.name; });
+    const std::size_t resourceEntries =
+        table(resources, [](const Resource& resource) -> const ResourceName& { return resource.name; });
     for (std::size_t r = 0; r < resources.size(); ++r) {
       std::uint8_t* resourceEntry = &bytes[resourceEntries + r * kDirectoryEntrySize];
       storeName(resourceEntry, resources[r].name);
@@ -309,7 +315,8 @@ std::vector<std::uint8_t> SectionBytes(const ResourceTree& tree, std::uint32_t b
         StoreUint32(&bytes[nextLeaf], base + static_cast<std::uint32_t>(nextData));
         StoreUint32(&bytes[nextLeaf + 4], static_cast<std::uint32_t>(languages[l].bytes.size()));
         StoreUint32(&bytes[nextLeaf + 8], languages[l].codePage);
-        std::copy(languages[l].bytes.begin(), languages[l].bytes.end(), bytes.begin() + static_cast<std::ptrdiff_t>(nextData));
+        std::copy(languages[l].bytes.begin(), languages[l].bytes.end(),
+                  bytes.begin() + static_cast<std::ptrdiff_t>(nextData));
         nextLeaf += kDataEntrySize;
         nextData += (languages[l].bytes.size() + 7) / 8 * 8;
       }
@@ -408,7 +415,8 @@ RewriteResult RewriteResources(std::vector<std::uint8_t>& program, const Resourc
   const Section* found = nullptr;
   if (std::string problem = FindResourceSection(program, layout, found); !problem.empty()) return refuse(problem);
   for (std::size_t i = 1; i < layout.sections.size(); ++i)
-    if (layout.sections[i].address <= layout.sections[i - 1].address) return refuse("its sections are not in address order");
+    if (layout.sections[i].address <= layout.sections[i - 1].address)
+      return refuse("its sections are not in address order");
   // Resources that cannot be read are no layout to rebuild in place of.
   ResourceTree current;
   if (std::string problem = ReadResourceTree(program, current); !problem.empty()) return refuse(problem);
@@ -434,7 +442,8 @@ RewriteResult RewriteResources(std::vector<std::uint8_t>& program, const Resourc
   if (memoryShift != 0) {
     for (std::size_t i = index + 1; i < layout.sections.size(); ++i) {
       const Section& follower = layout.sections[i];
-      if (follower.address != relocations.address || relocations.size > std::max(follower.virtualSize, follower.rawSize))
+      if (follower.address != relocations.address ||
+          relocations.size > std::max(follower.virtualSize, follower.rawSize))
         return refuse("a section behind its resources in memory holds code or data that cannot move");
     }
     for (std::uint32_t d = 0; d < layout.directoryCount; ++d) {
@@ -483,12 +492,14 @@ RewriteResult RewriteResources(std::vector<std::uint8_t>& program, const Resourc
   StoreUint32(optional + kOptionalImageSizeField, AlignUp(imageEnd, layout.sectionAlignment));
   if ((resources.characteristics & kInitializedData) != 0) {
     const std::int64_t initialized = std::int64_t{LoadUint32(optional + kOptionalInitializedDataField)} + fileShift;
-    StoreUint32(optional + kOptionalInitializedDataField, static_cast<std::uint32_t>(std::max<std::int64_t>(initialized, 0)));
+    StoreUint32(optional + kOptionalInitializedDataField,
+                static_cast<std::uint32_t>(std::max<std::int64_t>(initialized, 0)));
   }
   StoreUint32(optional + kOptionalChecksumField, 0);
   StoreUint32(&rewritten[layout.directories + kResourceDirectory * kDirectorySize + 4], newSize);
   if (memoryShift != 0 && relocations.size != 0)
-    StoreUint32(&rewritten[layout.directories + kBaseRelocationDirectory * kDirectorySize], relocations.address + memoryShift);
+    StoreUint32(&rewritten[layout.directories + kBaseRelocationDirectory * kDirectorySize],
+                relocations.address + memoryShift);
   std::uint8_t* symbols = &rewritten[layout.coffHeader + kCoffSymbolTableField];
   if (const std::uint32_t pointer = LoadUint32(symbols); pointer != 0 && pointer >= oldRawEnd)
     StoreUint32(symbols, static_cast<std::uint32_t>(pointer + fileShift));

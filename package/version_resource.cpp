@@ -18,7 +18,7 @@ constexpr std::uint16_t kTextValue = 1;
 // VS_FIXEDFILEINFO: its signature and structure version, and the values for an application.
 constexpr std::uint32_t kFixedInfoSignature = 0xFEEF04BD;
 constexpr std::uint32_t kFixedInfoStructureVersion = 0x00010000;
-constexpr std::uint32_t kFileFlagsMask = 0x3F;         // VS_FFI_FILEFLAGSMASK
+constexpr std::uint32_t kFileFlagsMask = 0x3F;          // VS_FFI_FILEFLAGSMASK
 constexpr std::uint32_t kFileOsWindows32 = 0x00040004;  // VOS_NT_WINDOWS32
 constexpr std::uint32_t kFileTypeApplication = 1;       // VFT_APP
 // Language neutral (0000) and the Unicode code page 1200 (04b0): the key of the string table

@@ -44,7 +44,8 @@ std::string MissingFilesMessage(const BuildFiles& files) {
 
 std::string SiteIconPath(const IProjectSettings& settings, const std::string& folder) {
   for (const ProjectFile& file : settings.Files()) {
-    if (platform::AsciiLowerCase(file.Name) == "favicon.ico" && platform::SameTextIgnoringAsciiCase(file.Folder, folder))
+    if (platform::AsciiLowerCase(file.Name) == "favicon.ico" &&
+        platform::SameTextIgnoringAsciiCase(file.Folder, folder))
       return file.Path;
   }
   return {};

@@ -131,8 +131,8 @@ TEST_F(LeafbookToolTest, AProductWithAMissingValueFailsNamingIt) {
   } cases[] = {
       {"NoAbout", "leafbook: missing: About text\n" + fromFolder},
       {"NoHome", "leafbook: missing: Home page\n" + fromFolder},
-      {"Short", "leafbook: missing: Product version\n" + fromFolder + "leafbook: " + At(At(root_, "Short"), "project.dat") +
-                    " was ignored: it has 4 lines, not 5\n"},
+      {"Short", "leafbook: missing: Product version\n" + fromFolder +
+                    "leafbook: " + At(At(root_, "Short"), "project.dat") + " was ignored: it has 4 lines, not 5\n"},
       {"Broken", "leafbook: missing: Product version, Some files, Home page\n" + fromFolder + ignored},
       {"NoSuchProduct", "leafbook: missing: Product version, Some files, Home page, About text\n" + fromFolder},
   };

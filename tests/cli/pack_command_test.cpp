@@ -222,8 +222,8 @@ TEST_F(PackCommand, WithoutAnAboutTextTheAboutBoxNamesTheBook) {
 // On a stub that is a program, the book's file properties name it, and its icon is the one
 // given, else the site's favicon.ico; an icon given that cannot be used stops the build.
 TEST_F(PackCommand, TheBookGetsItsVersionInformationAndIcon) {
-  const Bytes stub = PeImageWithSections(PeKind::Pe32, {{".text", Bytes(100, 0xC3), 0x60000020},
-                                                       {".rsrc", Bytes(16, 0), 0x40000040, 2}});
+  const Bytes stub = PeImageWithSections(
+      PeKind::Pe32, {{".text", Bytes(100, 0xC3), 0x60000020}, {".rsrc", Bytes(16, 0), 0x40000040, 2}});
   WriteFileBytes(dir_ / "extractor.sys", ToText(stub));
   Bytes icon(6 + 16 + 40, 0);
   icon[2] = 1;

@@ -119,7 +119,7 @@ TEST(PeResources, EveryLayoutTakesAnIconAndVersionInformation) {
       ASSERT_EQ(result.refusal, RewriteRefusal::kNone) << result.problem;
       EXPECT_EQ(OptionalField(pe, kOptionalChecksumField), 0u);
       EXPECT_EQ(result.checksumOffset, static_cast<std::int64_t>(LoadUint32(&pe[kPeNewHeaderPointer]) + 4 +
-                                                                  kCoffHeaderSize + kOptionalChecksumField));
+                                                                 kCoffHeaderSize + kOptionalChecksumField));
 
       ResourceTree tree;
       ASSERT_EQ(ReadResourceTree(pe, tree), "");
@@ -272,17 +272,21 @@ TEST(IconFile, BrokenIconsAreRefusedWithWhatIsWrong) {
       {"CutShort", Bytes(good.begin(), good.begin() + 4), "it is neither an icon file (.ico) nor a PNG picture"},
       {"Cursor", cursor, "it is neither an icon file (.ico) nor a PNG picture"},
       {"NoImages", noImages, "the icon file holds no image"},
-      {"WrongCount", tooManyImages, "the icon file is cut short: it names 20 images, but has no room for their entries"},
-      {"PastTheEnd", with(6 + 12, 10000), "image 1 of 1 claims 200 bytes at offset 10000, outside the file's 222 bytes"},
+      {"WrongCount", tooManyImages,
+       "the icon file is cut short: it names 20 images, but has no room for their entries"},
+      {"PastTheEnd", with(6 + 12, 10000),
+       "image 1 of 1 claims 200 bytes at offset 10000, outside the file's 222 bytes"},
       {"FourGigabytes", with(6 + 8, 0xFFFFFFFF), "image 1 of 1 claims 4294967295 bytes at offset 22"},
-      {"ImageCutShort", Bytes(good.begin(), good.end() - 1), "image 1 of 1 claims 200 bytes at offset 22, outside the file's 221"},
+      {"ImageCutShort", Bytes(good.begin(), good.end() - 1),
+       "image 1 of 1 claims 200 bytes at offset 22, outside the file's 221"},
       {"NoBitmap", noBitmap, "image 1 of 1 is neither a bitmap nor a PNG picture"},
       {"PngTooLarge", Png(300, 20), "an icon is at most 256 by 256 pixels, the picture is 300 by 20"},
       {"PngWithoutHeader", noHeader, "the PNG picture has no image header"},
   };
   for (const auto& test : cases) {
-    EXPECT_THAT([&] { ParseIconFile(test.bytes, "C:\\Site\\favicon.ico"); },
-                ThrowsMessage<EIconError>(HasSubstr("C:\\Site\\favicon.ico cannot be the book's icon: " + test.problem)))
+    EXPECT_THAT(
+        [&] { ParseIconFile(test.bytes, "C:\\Site\\favicon.ico"); },
+        ThrowsMessage<EIconError>(HasSubstr("C:\\Site\\favicon.ico cannot be the book's icon: " + test.problem)))
         << test.name;
   }
 }
@@ -292,9 +296,9 @@ TEST(VersionResource, NumbersComeFromTheStartOfTheVersionText) {
     std::string text;
     std::array<std::uint16_t, 4> numbers;
   } cases[] = {
-      {"2.1", {2, 1, 0, 0}},          {"3.0.7 beta", {3, 0, 7, 0}}, {"1.2.3.4.5", {1, 2, 3, 4}},
-      {"10", {10, 0, 0, 0}},          {"v2", {0, 0, 0, 0}},         {"", {0, 0, 0, 0}},
-      {"1.70000", {1, 0, 0, 0}},      {"2.", {2, 0, 0, 0}},         {"65535.0", {65535, 0, 0, 0}},
+      {"2.1", {2, 1, 0, 0}},     {"3.0.7 beta", {3, 0, 7, 0}}, {"1.2.3.4.5", {1, 2, 3, 4}},
+      {"10", {10, 0, 0, 0}},     {"v2", {0, 0, 0, 0}},         {"", {0, 0, 0, 0}},
+      {"1.70000", {1, 0, 0, 0}}, {"2.", {2, 0, 0, 0}},         {"65535.0", {65535, 0, 0, 0}},
   };
   for (const auto& test : cases) EXPECT_EQ(VersionNumbers(test.text), test.numbers) << test.text;
 }
@@ -311,7 +315,8 @@ TEST(VersionResource, HoldsTheFixedInfoAndTheTextsInUtf16) {
   EXPECT_EQ(LoadUint32(&version[fixed + 12]), 0u);          // .0.0
   const auto utf16 = [](std::u16string_view text) {
     Bytes bytes;
-    for (const char16_t unit : text) bytes.insert(bytes.end(), {static_cast<std::uint8_t>(unit), static_cast<std::uint8_t>(unit >> 8)});
+    for (const char16_t unit : text)
+      bytes.insert(bytes.end(), {static_cast<std::uint8_t>(unit), static_cast<std::uint8_t>(unit >> 8)});
     return bytes;
   };
   const auto holds = [&](std::u16string_view text) {
