@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Reads a Leafbook's stub copy with Python's pefile, a reader independent of ours, and checks
 what the builder gave it: the version strings and numbers, the icon group's entries and each
 image's bytes against the icon file, the checksum over the whole book, and every section of the

@@ -39,10 +39,10 @@ leafbook pack "$(tool_path "$work/guide")" --name "Field Guide" --version "3.0.7
   --stub "$(tool_path "$stub")" --output "$(tool_path "$work/Field Guide.exe")" \
   >"$work/guide.log" 2>&1 || fail "pack: $(cat "$work/guide.log")"
 if grep -q warning "$work/harbour.log" "$work/guide.log"; then fail "warnings: $(cat "$work/"*.log)"; fi
-python3 "$here/check-book-face.py" "$work/Harbour Walk.exe" "$stub" "$work/harbour/favicon.ico" \
+/usr/bin/python3 "$here/check-book-face.py" "$work/Harbour Walk.exe" "$stub" "$work/harbour/favicon.ico" \
   "ProductName=Harbour Walk" "ProductVersion=2.1" "FileDescription=Harbour Walk" "FileVersion=2.1.0.0" \
   "OriginalFilename=Harbour Walk.exe" "CompanyName=Tarrowby Software" "LegalCopyright=(c) 2026 Tarrowby"
-python3 "$here/check-book-face.py" "$work/Field Guide.exe" "$stub" "$work/guide/favicon.ico" \
+/usr/bin/python3 "$here/check-book-face.py" "$work/Field Guide.exe" "$stub" "$work/guide/favicon.ico" \
   "ProductName=Field Guide" "ProductVersion=3.0.7 beta" "FileVersion=3.0.7.0" "OriginalFilename=Field Guide.exe" \
   "CompanyName=" "LegalCopyright="
 leafbook verify "$(tool_path "$work/Harbour Walk.exe")" >/dev/null || fail "the book does not verify"
