@@ -341,7 +341,7 @@ std::string ReadResourceTree(const std::vector<std::uint8_t>& program, ResourceT
   return TreeReader(&program[section->rawPointer], section->rawSize, section->address).Read(tree);
 }
 
-const Resource* FindResource(const ResourceTree& tree, std::uint16_t type, std::uint16_t id) {
+const Resource* ResourceById(const ResourceTree& tree, std::uint16_t type, std::uint16_t id) {
   for (const ResourceType& candidate : tree) {
     if (!SameName(candidate.type, type)) continue;
     for (const Resource& resource : candidate.resources)
@@ -378,7 +378,7 @@ void SetIcon(ResourceTree& tree, const std::vector<IconImage>& images) {
   StoreUint16(&group[4], static_cast<std::uint16_t>(images.size()));
   std::uint16_t nextId = 1;
   for (std::size_t i = 0; i < images.size(); ++i) {
-    while (FindResource(tree, kIconResourceType, nextId) != nullptr) ++nextId;
+    while (ResourceById(tree, kIconResourceType, nextId) != nullptr) ++nextId;
     const IconImage& image = images[i];
     std::uint8_t* entry = &group[kGroupHeaderSize + i * kGroupEntrySize];
     entry[0] = image.width;
@@ -462,7 +462,7 @@ RewriteResult RewriteResources(std::vector<std::uint8_t>& program, const Resourc
   }
   if (fileShift != 0 && layout.Directory(program, kDebugDirectory).size != 0)
     return refuse("its debug information names file offsets that would move");
-  if (program.size() - oldRawEnd > 0x7FFFFFFF - std::uint64_t{newRawSize} - resources.rawPointer)
+  if (resources.rawPointer + std::uint64_t{newRawSize} + (program.size() - oldRawEnd) > 0x7FFFFFFF)
     return refuse("it would be too large");
 
   std::vector<std::uint8_t> rewritten(program.begin(), program.begin() + resources.rawPointer);

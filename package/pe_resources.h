@@ -60,7 +60,7 @@ bool IsPeFile(const std::vector<std::uint8_t>& program);
 std::string ReadResourceTree(const std::vector<std::uint8_t>& program, ResourceTree& tree);
 
 // The resource of `type` and numeric `id` in `tree`, nullptr when there is none.
-const Resource* FindResource(const ResourceTree& tree, std::uint16_t type, std::uint16_t id);
+const Resource* ResourceById(const ResourceTree& tree, std::uint16_t type, std::uint16_t id);
 
 // Gives the tree the icon `images`: the program's first icon group keeps its name and first
 // language and gets the new images (the images it named are removed); a program without an

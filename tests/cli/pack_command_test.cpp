@@ -237,8 +237,8 @@ TEST_F(PackCommand, TheBookGetsItsVersionInformationAndIcon) {
   const auto iconWidth = [](const std::string& book) {
     package::ResourceTree tree;
     EXPECT_EQ(package::ReadResourceTree(ReadFileBytes(book), tree), "");
-    EXPECT_NE(package::FindResource(tree, package::kVersionResourceType, 1), nullptr);
-    const package::Resource* group = package::FindResource(tree, package::kIconGroupResourceType, 1);
+    EXPECT_NE(package::ResourceById(tree, package::kVersionResourceType, 1), nullptr);
+    const package::Resource* group = package::ResourceById(tree, package::kIconGroupResourceType, 1);
     return group == nullptr ? -1 : group->languages.at(0).bytes.at(6);
   };
 

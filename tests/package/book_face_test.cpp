@@ -62,8 +62,8 @@ TEST_F(BookFaceTest, TheStubsCopyCarriesTheVersionIconAndAChecksumOverTheBook) {
   EXPECT_TRUE(host_.warnings.empty());
 
   const ResourceTree tree = StubResources(book);
-  ASSERT_NE(FindResource(tree, kVersionResourceType, 1), nullptr);
-  const Resource* group = FindResource(tree, kIconGroupResourceType, 1);
+  ASSERT_NE(ResourceById(tree, kVersionResourceType, 1), nullptr);
+  const Resource* group = ResourceById(tree, kIconGroupResourceType, 1);
   ASSERT_NE(group, nullptr);
   EXPECT_EQ(LoadUint16(&group->languages.at(0).bytes[4]), 1);
 
@@ -97,8 +97,8 @@ TEST_F(BookFaceTest, AnUnusableIconFailsTheBuildOnlyWhenChosen) {
   EXPECT_THAT(host_.warnings[0], HasSubstr(broken + " cannot be the book's icon"));
   EXPECT_THAT(host_.warnings[0], HasSubstr("the book keeps the viewer's icon"));
   const ResourceTree tree = StubResources(book);
-  EXPECT_EQ(FindResource(tree, kIconGroupResourceType, 1), nullptr);
-  EXPECT_NE(FindResource(tree, kVersionResourceType, 1), nullptr);
+  EXPECT_EQ(ResourceById(tree, kIconGroupResourceType, 1), nullptr);
+  EXPECT_NE(ResourceById(tree, kVersionResourceType, 1), nullptr);
 }
 
 // A signed stub is copied unchanged; the builder's hosts warn of its signature (signed_stub.h).

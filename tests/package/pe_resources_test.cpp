@@ -123,7 +123,7 @@ TEST(PeResources, EveryLayoutTakesAnIconAndVersionInformation) {
 
       ResourceTree tree;
       ASSERT_EQ(ReadResourceTree(pe, tree), "");
-      const Resource* group = FindResource(tree, kIconGroupResourceType, 1);
+      const Resource* group = ResourceById(tree, kIconGroupResourceType, 1);
       ASSERT_NE(group, nullptr);
       ASSERT_EQ(group->languages.size(), 1u);
       const Bytes& directory = group->languages[0].bytes;
@@ -137,11 +137,11 @@ TEST(PeResources, EveryLayoutTakesAnIconAndVersionInformation) {
         const std::uint8_t* entry = &directory[6 + 14 * i];
         EXPECT_EQ(entry[0], icon[i].width);
         EXPECT_EQ(LoadUint32(entry + 8), icon[i].bytes.size());
-        const Resource* image = FindResource(tree, kIconResourceType, LoadUint16(entry + 12));
+        const Resource* image = ResourceById(tree, kIconResourceType, LoadUint16(entry + 12));
         ASSERT_NE(image, nullptr);
         EXPECT_EQ(image->languages.at(0).bytes, icon[i].bytes);
       }
-      const Resource* versionInfo = FindResource(tree, kVersionResourceType, 1);
+      const Resource* versionInfo = ResourceById(tree, kVersionResourceType, 1);
       ASSERT_NE(versionInfo, nullptr);
       EXPECT_EQ(versionInfo->languages.at(0).language, kNeutralLanguage);
       EXPECT_EQ(versionInfo->languages.at(0).bytes, version);
