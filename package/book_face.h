@@ -1,7 +1,11 @@
 #pragma once
 // A book's face in Explorer, on the taskbar and in the download warnings: the stub's copy
-// gets the publication's version information always, and its icon when there is one (the
-// viewer's window and About box load the icon from their own file, so they show it too).
+// gets the publication's version information always, and its icon when there is one. The
+// viewer loads its icon by its group's number from its own file (LoadIconW for its window
+// classes, whose small icon the system takes from the same group: "WNDCLASSEXW structure",
+// hIconSm; the About box's ICON control): the group keeps the stub's number, so the window,
+// its taskbar button and the About box show the book's icon. The shell's icon of a file is its
+// first icon group (index 0: "ExtractIconExW function").
 
 #include <cstdint>
 #include <string>

@@ -7,7 +7,8 @@ namespace package {
 
 namespace {
 
-// An icon file ("ICO file format"; "Resource file formats" for the entries): ICONDIR
+// An icon file ("ICO file format"; "The format of icon resources" on Microsoft's developer
+// blog for how its entries become a program's icon group): ICONDIR
 // (idReserved 0, idType 1, idCount), then idCount ICONDIRENTRY of 16 bytes: bWidth, bHeight,
 // bColorCount, bReserved, wPlanes, wBitCount, dwBytesInRes, dwImageOffset.
 constexpr std::size_t kIconDirectorySize = 6;

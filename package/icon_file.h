@@ -1,7 +1,8 @@
 #pragma once
 // The pictures of a book's icon, read from an icon file (.ico) or a PNG picture. An icon file
 // holds several images of one picture (sizes, colour depths), each a device-independent
-// bitmap or, since Windows Vista, a PNG picture; a PNG file becomes an icon of that one image.
+// bitmap or, since Windows Vista, a PNG picture ("ICO file format"); a PNG file becomes an
+// icon of that one image.
 
 #include <cstdint>
 #include <string>

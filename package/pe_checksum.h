@@ -1,9 +1,11 @@
 #pragma once
-// The checksum of a PE file (the optional header's CheckSum, "PE Format"), which signing tools
-// check and the loader checks for drivers and the system's own DLLs: the file's 16-bit
-// little-endian words added with the carries folded back in, then the file's length. The
-// CheckSum field itself counts as zero: the writer sums the file with that field zeroed and
-// stores the result there.
+// The checksum of a PE file (the optional header's CheckSum), which signing tools check and,
+// by "PE Format", the loader for drivers and DLLs loaded at boot or into critical processes.
+// "PE Format" leaves the algorithm to IMAGEHLP.DLL (CheckSumMappedFile); the one used here, the
+// file's 16-bit little-endian words added with the carries folded back in, then the file's
+// length, is the one that Python's pefile (generate_checksum) and osslsigncode compute, which
+// the tests check against. The CheckSum field itself counts as zero: the writer sums the file
+// with that field zeroed and stores the result there.
 
 #include <cstdint>
 

@@ -48,7 +48,8 @@ struct ResourceType {
   std::vector<Resource> resources;
 };
 
-// The whole tree, types in the order the format wants (texts first, then numbers ascending).
+// The whole tree, in the order "PE Format" asks of each directory table (Resource Directory
+// Table): the entries named by text first, then those named by number, ascending.
 using ResourceTree = std::vector<ResourceType>;
 
 // True when `program` is a PE file whose headers can be read.

@@ -7,22 +7,25 @@ namespace package {
 
 namespace {
 
-// "VS_VERSIONINFO", "StringFileInfo", "StringTable", "String", "VarFileInfo" and "Var"
-// (Microsoft's documentation of the version information structures) all share one shape:
+// "VS_VERSIONINFO structure", "StringFileInfo structure", "StringTable structure", "String
+// structure", "VarFileInfo structure" and "Var structure" (Microsoft's documentation) all
+// share one shape; wLength leaves out the padding after the structure:
 // wLength (the whole structure with its children), wValueLength, wType (1 text, 0 binary),
 // the key as a zero-ended UTF-16 text, padding to 32 bits, the value, padding to 32 bits,
 // then the children, each starting on a 32-bit boundary.
 constexpr std::uint16_t kBinaryValue = 0;
 constexpr std::uint16_t kTextValue = 1;
 
-// VS_FIXEDFILEINFO: its signature and structure version, and the values for an application.
+// "VS_FIXEDFILEINFO structure": its signature and structure version, the values for an
+// application.
 constexpr std::uint32_t kFixedInfoSignature = 0xFEEF04BD;
 constexpr std::uint32_t kFixedInfoStructureVersion = 0x00010000;
 constexpr std::uint32_t kFileFlagsMask = 0x3F;          // VS_FFI_FILEFLAGSMASK
 constexpr std::uint32_t kFileOsWindows32 = 0x00040004;  // VOS_NT_WINDOWS32
 constexpr std::uint32_t kFileTypeApplication = 1;       // VFT_APP
 // Language neutral (0000) and the Unicode code page 1200 (04b0): the key of the string table
-// and the pair in Translation.
+// and the pair in Translation, which "VerQueryValueW function" looks up as
+// \StringFileInfo\000004b0\<name>.
 constexpr char16_t kStringTableKey[] = u"000004b0";
 constexpr std::uint32_t kTranslation = 1200u << 16;
 // Every length in the structure is 16 bits: a value is cut to this many UTF-16 units, so that
