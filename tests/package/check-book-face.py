@@ -6,7 +6,7 @@ stub other than the resources byte for byte.
 
   check-book-face.py BOOK STUB ICON NAME=VALUE...
 
-NAME=VALUE pairs are the version strings expected (ProductName=..., CompanyName=...); a name
+ICON is the icon file the book must carry, or - for the stub's own icon. NAME=VALUE pairs are the version strings expected (ProductName=..., CompanyName=...); a name
 given with no value must be absent. Exit code 0 when all holds, 1 with the differences."""
 import struct
 import sys
@@ -68,7 +68,14 @@ def main():
     if (fixed.FileVersionMS, fixed.FileVersionLS) != ((numbers[0] << 16) | numbers[1], (numbers[2] << 16) | numbers[3]):
         problems.append("FileVersion numbers %x.%x, not %r" % (fixed.FileVersionMS, fixed.FileVersionLS, numbers))
 
-    images = icon_file_images(icon)
+    if icon == "-":
+        stub_groups = resources_of(original, RT_GROUP_ICON)
+        stub_icons = {entry.id: entry for entry in resources_of(original, RT_ICON)}
+        group = data_of(original, stub_groups[0])
+        images = [data_of(original, stub_icons[struct.unpack_from("<H", group, 6 + 14 * i + 12)[0]])
+                  for i in range(struct.unpack_from("<H", group, 4)[0])]
+    else:
+        images = icon_file_images(icon)
     groups = resources_of(pe, RT_GROUP_ICON)
     if not groups:
         problems.append("no icon group")
