@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -50,7 +51,7 @@ Bytes RedIcon() {
     image[40 + pixel * 4 + 2] = 0xFF;
     image[40 + pixel * 4 + 3] = 0xFF;
   }
-  Bytes file(6 + 16, 0);
+  Bytes file(6 + 16 + image.size(), 0);
   file[2] = 1;
   file[4] = 1;
   file[6] = kSide;
@@ -60,7 +61,7 @@ Bytes RedIcon() {
   const auto size = static_cast<std::uint32_t>(image.size());
   for (int i = 0; i < 4; ++i) file[14 + i] = static_cast<std::uint8_t>(size >> (8 * i));
   file[18] = 22;
-  file.insert(file.end(), image.begin(), image.end());
+  std::copy(image.begin(), image.end(), file.begin() + 22);
   return file;
 }
 
