@@ -338,7 +338,7 @@ std::string ReadResourceTree(const std::vector<std::uint8_t>& program, ResourceT
   if (!ReadLayout(program, layout)) return "it is no Windows program";
   const Section* section = nullptr;
   if (std::string problem = FindResourceSection(program, layout, section); !problem.empty()) return problem;
-  return TreeReader(&program[section->rawPointer], section->rawSize, section->address).Read(tree);
+  return TreeReader(program.data() + section->rawPointer, section->rawSize, section->address).Read(tree);
 }
 
 const Resource* ResourceById(const ResourceTree& tree, std::uint16_t type, std::uint16_t id) {
@@ -351,6 +351,9 @@ const Resource* ResourceById(const ResourceTree& tree, std::uint16_t type, std::
 }
 
 void SetIcon(ResourceTree& tree, const std::vector<IconImage>& images) {
+  // Both types first: adding one may move the other, so the references are taken after.
+  TypeOf(tree, kIconGroupResourceType);
+  TypeOf(tree, kIconResourceType);
   ResourceType& groups = TypeOf(tree, kIconGroupResourceType);
   ResourceType& icons = TypeOf(tree, kIconResourceType);
   ResourceName groupName{false, 1, {}};
