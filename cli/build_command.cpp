@@ -7,13 +7,15 @@
 #include "cli/build_leafbook.h"
 #include "cli/commands.h"
 #include "cli/usage.h"
+#include "platform/paths.h"
 #include "project/UGlobal.h"
 #include "project/build_inputs.h"
 
 namespace cli {
 
 int RunBuild(const std::vector<std::string>& args, Console& console) {
-  const Arguments arguments(args, {"--root", "--output", "--stub", "--jobs"}, {"--help"});
+  const Arguments arguments(
+      args, {"--root", "--output", "--stub", "--jobs", kFaceOptions[0], kFaceOptions[1], kFaceOptions[2]}, {"--help"});
   if (arguments.Flag("--help")) {
     console.out << BuildUsage();
     return kExitSuccess;
@@ -42,8 +44,11 @@ int RunBuild(const std::vector<std::string>& args, Console& console) {
                  project::ProposedOutputPath(dataRoot, settings.Get(project::ProjectField::ProductName)));
   }
 
-  return BuildLeafbook(settings, arguments.Value("--stub").value_or(project::StubPath(dataRoot)), jobs, console,
-                       ignored);
+  // The site's own icon lies beside its home page.
+  const std::string siteIcon =
+      project::SiteIconPath(settings, platform::FolderPart(settings.Get(project::ProjectField::HomePage)));
+  return BuildLeafbook(settings, arguments.Value("--stub").value_or(project::StubPath(dataRoot)), jobs,
+                       FaceOptionsOf(arguments, siteIcon), {{"Output file name", "--output"}}, console, ignored);
 }
 
 }  // namespace cli

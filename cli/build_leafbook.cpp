@@ -30,15 +30,39 @@ bool ProductNameIsUsable(const std::string& name, const std::string& dataRoot, C
   return problem.empty();
 }
 
+const char* const kFaceOptions[3] = {"--icon", "--company", "--copyright"};
+
+package::BookFaceOptions FaceOptionsOf(const Arguments& arguments, const std::string& siteIcon) {
+  package::BookFaceOptions face;
+  const auto icon = arguments.Value("--icon");
+  face.iconPath = icon.value_or(siteIcon);
+  face.iconChosen = icon.has_value();
+  face.company = arguments.Value("--company").value_or("");
+  face.copyright = arguments.Value("--copyright").value_or("");
+  return face;
+}
+
 int BuildLeafbook(const project::IProjectSettings& settings, const std::string& stubPath, unsigned jobs,
-                  Console& console, const std::vector<project::IgnoredFile>& ignored) {
+                  const package::BookFaceOptions& face, const ValueOptions& options, Console& console,
+                  const std::vector<project::IgnoredFile>& ignored) {
   if (const std::vector<std::string> missing = project::MissingValues(settings); !missing.empty()) {
-    // The wizard's message names every value; the lines after it say which are missing here,
-    // and which of the product's files were not loaded, the usual cause.
-    console.err << "leafbook: " << ConsoleText(project::kMissingValuesMessage) << "\n";
+    // Which values are missing, each with the option that gives it; then which of the
+    // product's files were not loaded, the usual cause of values missing from a product.
+    bool fromProductFolder = false;
     console.err << "leafbook: missing: ";
-    for (std::size_t i = 0; i < missing.size(); ++i) console.err << (i == 0 ? "" : ", ") << missing[i];
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+      console.err << (i == 0 ? "" : ", ") << missing[i];
+      if (const auto option = options.find(missing[i]); option != options.end()) {
+        console.err << " (give " << option->second << ")";
+      } else {
+        fromProductFolder = true;
+      }
+    }
     console.err << "\n";
+    if (fromProductFolder) {
+      console.err << "leafbook: a product's values come from its folder: enter them in the wizard, which saves them "
+                     "when it closes\n";
+    }
     for (const project::IgnoredFile& file : ignored) {
       console.err << "leafbook: " << platform::VisibleText(file.path) << " was ignored: it has " << file.lines
                   << (file.lines == 1 ? " line" : " lines") << ", not " << file.expectedLines << "\n";
@@ -59,7 +83,7 @@ int BuildLeafbook(const project::IProjectSettings& settings, const std::string& 
   const std::string outputPath = settings.Get(project::ProjectField::OutputFile);
 
   const auto started = std::chrono::steady_clock::now();
-  BuildProgress progress(settings, branding::LibraryBrand(), files, jobs, console);
+  BuildProgress progress(settings, branding::LibraryBrand(), files, jobs, face, console);
   package::TMaker(stubPath, files, outputPath, progress).Build();
   progress.Finish();
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();

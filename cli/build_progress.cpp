@@ -39,6 +39,10 @@ void BuildProgress::SetProgress(int position) {
   Redraw(line.str());
 }
 
+void BuildProgress::Warn(const std::string& message) {
+  console_.err << "leafbook: warning: " << platform::VisibleText(message) << "\n";
+}
+
 void BuildProgress::Finish() {
   if (!barShown_) return;
   Redraw(Bar(100) + "100%");

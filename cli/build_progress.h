@@ -15,8 +15,13 @@ class BuildProgress : public package::IMakerHost {
  public:
   // `files` is the builder's file list: the n-th progress call is about the n-th file.
   BuildProgress(const project::IProjectSettings& settings, const branding::IBrandStrings& brand,
-                std::vector<std::string> files, unsigned jobs, Console& console)
-      : settings_(settings), brand_(brand), files_(std::move(files)), jobs_(jobs), console_(console) {}
+                std::vector<std::string> files, unsigned jobs, package::BookFaceOptions face, Console& console)
+      : settings_(settings),
+        brand_(brand),
+        files_(std::move(files)),
+        jobs_(jobs),
+        face_(std::move(face)),
+        console_(console) {}
   BuildProgress(const BuildProgress&) = delete;
   BuildProgress& operator=(const BuildProgress&) = delete;
   // Ends a bar's line that Finish did not end (the build failed).
@@ -27,6 +32,9 @@ class BuildProgress : public package::IMakerHost {
   void ProcessMessages() override {}
   void SetProgress(int position) override;
   unsigned CompressionJobs() const override { return jobs_; }
+  package::BookFaceOptions FaceOptions() const override { return face_; }
+  // "leafbook: warning: ..." on the error stream.
+  void Warn(const std::string& message) override;
   // Shows the full bar and ends its line on a terminal.
   void Finish();
 
@@ -37,6 +45,7 @@ class BuildProgress : public package::IMakerHost {
   const branding::IBrandStrings& brand_;
   std::vector<std::string> files_;
   unsigned jobs_;
+  package::BookFaceOptions face_;
   Console& console_;
   std::size_t next_ = 0;
   bool barShown_ = false;

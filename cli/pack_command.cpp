@@ -77,10 +77,11 @@ std::string DefaultHomePage(const std::vector<project::ProjectFile>& files, cons
 }  // namespace
 
 int RunPack(const std::vector<std::string>& args, Console& console) {
-  const Arguments arguments(args,
-                            {"--output", "--name", "--version", "--home", "--intro", "--splash", "--about",
-                             "--about-file", "--homepage-url", "--ordering-url", "--stub", "--jobs", "--root"},
-                            {"--help", "--save"});
+  const Arguments arguments(
+      args,
+      {"--output", "--name", "--version", "--home", "--intro", "--splash", "--about", "--about-file", "--homepage-url",
+       "--ordering-url", "--stub", "--jobs", "--root", kFaceOptions[0], kFaceOptions[1], kFaceOptions[2]},
+      {"--help", "--save"});
   if (arguments.Flag("--help")) {
     console.out << PackUsage();
     return kExitSuccess;
@@ -127,6 +128,12 @@ int RunPack(const std::vector<std::string>& args, Console& console) {
   if (const auto about = arguments.Value("--about")) settings.Set(ProjectField::AboutText, *about);
   if (const auto aboutFile = arguments.Value("--about-file"))
     settings.Set(ProjectField::AboutText, platform::ReadFileText(*aboutFile));
+  // Without one, the About box names the publication, so that a folder alone makes a book.
+  if (settings.Get(ProjectField::AboutText).empty() && !arguments.Value("--about") &&
+      !arguments.Value("--about-file")) {
+    settings.Set(ProjectField::AboutText,
+                 settings.Get(ProjectField::ProductName) + " " + settings.Get(ProjectField::Version));
+  }
   settings.Set(ProjectField::OutputFile, arguments.Value("--output").value_or(name + ".exe"));
 
   std::unique_ptr<project::IDataRoot> fixedRoot;
@@ -139,7 +146,13 @@ int RunPack(const std::vector<std::string>& args, Console& console) {
     settings.Set(ProjectField::OutputFile, platform::FullPath(settings.Get(ProjectField::OutputFile)));
     project::SaveProject(settings, name, dataRoot);
   }
-  return BuildLeafbook(settings, arguments.Value("--stub").value_or(project::StubPath(dataRoot)), jobs, console);
+  const ValueOptions options{{"Product name", "--name"},
+                             {"Product version", "--version"},
+                             {"Home page", "--home"},
+                             {"About text", "--about or --about-file"},
+                             {"Output file name", "--output"}};
+  return BuildLeafbook(settings, arguments.Value("--stub").value_or(project::StubPath(dataRoot)), jobs,
+                       FaceOptionsOf(arguments, project::SiteIconPath(settings, folder)), options, console);
 }
 
 }  // namespace cli

@@ -26,7 +26,7 @@ std::string ToolUsage() {
 }
 
 std::string BuildUsage() {
-  return "Usage: leafbook build [--root DIR] [--output FILE] [--stub FILE] [--jobs N] NAME\n"
+  return "Usage: leafbook build [options] NAME\n"
          "\n"
          "Loads the product NAME from its folder in the data root, exactly as typing NAME into\n"
          "the wizard's product name does, and builds its Leafbook as the wizard's Create button\n"
@@ -35,13 +35,20 @@ std::string BuildUsage() {
          "Leafbook is written to the data root under the loaded product name, with \".exe\"\n"
          "(the folder \"Default\", for one, holds the name of the product saved last). A\n"
          "Leafbook already at the output path is replaced only when the new one is complete.\n"
+         "The book's file properties carry the product name and version, and its icon is the\n"
+         "site's own (see --icon).\n"
          "\n"
          "  --root DIR     the data root (default: the registry value on Windows, else the\n"
          "                 program's folder)\n"
          "  --output FILE  write the Leafbook here instead of the product's output file\n"
          "  --stub FILE    use this viewer stub instead of the data root's \"extractor.sys\"\n"
          "  --jobs N       compress up to N files at once (default: the number of processors);\n"
-         "                 the Leafbook is the same for every N\n";
+         "                 the Leafbook is the same for every N\n"
+         "  --icon FILE    the book's icon: an .ico, or a .png of at most 256 by 256 pixels\n"
+         "                 (default: a favicon.ico listed in the home page's folder, else the\n"
+         "                 viewer's own icon)\n"
+         "  --company TEXT   the company named in the book's file properties\n"
+         "  --copyright TEXT the copyright named in the book's file properties\n";
 }
 
 std::string PackUsage() {
@@ -61,10 +68,15 @@ std::string PackUsage() {
          "                       default.html at the top of DIR, else the only page there)\n"
          "  --intro PAGE         the page shown the first time a reader opens the Leafbook\n"
          "  --splash FILE        a .bmp below DIR shown while the Leafbook starts\n"
-         "  --about TEXT         the About text\n"
+         "  --about TEXT         the About text (default: the product name and version)\n"
          "  --about-file FILE    the About text from a file\n"
          "  --homepage-url URL   the product's web page\n"
          "  --ordering-url URL   the product's ordering page\n"
+         "  --icon FILE          the book's icon: an .ico, or a .png of at most 256 by 256\n"
+         "                       pixels (default: favicon.ico at the top of DIR, else the\n"
+         "                       viewer's own icon)\n"
+         "  --company TEXT       the company named in the book's file properties\n"
+         "  --copyright TEXT     the copyright named in the book's file properties\n"
          "  --stub FILE          the viewer stub (default: the data root's \"extractor.sys\")\n"
          "  --jobs N             compress up to N files at once (default: the number of processors)\n"
          "  --save               also save the values as the product NAME in the data root, so\n"

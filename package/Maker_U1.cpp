@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <optional>
 
+#include "package/book_face.h"
 #include "package/leafbook_format.h"
 #include "package/payloads.h"
+#include "package/pe_format.h"
 #include "platform/memory_stream.h"
 
 namespace package {
@@ -13,16 +15,10 @@ namespace {
 
 constexpr std::int64_t kCopyBlockSize = std::int64_t{64} * 1024;
 
-void WriteInt32(platform::FileStream& output, std::int32_t value) {
-  std::uint8_t bytes[4];
-  package::StoreInt32(bytes, value);
-  output.WriteBuffer(bytes, sizeof bytes);
-}
-
-void WriteByte(platform::FileStream& output, std::uint8_t value) { output.WriteBuffer(&value, 1); }
-
-void WriteText(platform::FileStream& output, const std::string& text) {
-  output.WriteBuffer(text.data(), static_cast<std::int64_t>(text.size()));
+std::string Int32Bytes(std::int32_t value) {
+  std::string bytes(4, '\0');
+  package::StoreInt32(reinterpret_cast<std::uint8_t*>(bytes.data()), value);
+  return bytes;
 }
 
 // i / n * 100, rounded to the nearest whole number, halves to the even neighbour.
@@ -75,20 +71,31 @@ void TMaker::Build() {
   WriteHeader(output.Stream());
   WriteEntries(output.Stream());
   WriteMagic(output.Stream());
+  if (checksumOffset_ >= 0) {
+    // The stub's copy was rewritten: its checksum covers the whole book, known only now.
+    std::uint8_t checksum[4];
+    package::StoreUint32(checksum, checksum_.Value());
+    output.Stream().Seek(checksumOffset_);
+    output.Stream().WriteBuffer(checksum, sizeof checksum);
+  }
   output.Commit();
 }
 
 void TMaker::CopyStub(platform::FileStream& output) {
   std::int64_t size = 0;
-  platform::FileStream stub = OpenSourceFile(StubPath, size);
-  std::vector<std::uint8_t> block(static_cast<std::size_t>(std::min(size, kCopyBlockSize)));
-  for (std::int64_t copied = 0; copied < size;) {
-    const std::int64_t count = std::min(size - copied, kCopyBlockSize);
-    stub.ReadBuffer(block.data(), count);
-    output.WriteBuffer(block.data(), count);
-    copied += count;
+  std::vector<std::uint8_t> stub;
+  {
+    platform::FileStream file = OpenSourceFile(StubPath, size);
+    stub.resize(static_cast<std::size_t>(size));
+    for (std::int64_t read = 0; read < size; read += kCopyBlockSize)
+      file.ReadBuffer(stub.data() + read, std::min(size - read, kCopyBlockSize));
   }
-  StubSize = static_cast<std::int32_t>(size);
+  // The copy, never the stub's file, gets the book's icon and version information.
+  checksumOffset_ = GiveStubItsFace(stub, StubPath, OutputPath, host_);
+  if (stub.size() > static_cast<std::size_t>(package::kLargestLength)) throw ELeafbookTooLarge::ForFile(StubPath);
+  for (std::size_t written = 0; written < stub.size(); written += kCopyBlockSize)
+    Write(output, stub.data() + written, std::min<std::size_t>(stub.size() - written, kCopyBlockSize));
+  StubSize = static_cast<std::int32_t>(stub.size());
 }
 
 void TMaker::WriteHeader(platform::FileStream& output) {
@@ -97,16 +104,16 @@ void TMaker::WriteHeader(platform::FileStream& output) {
   }
   const project::IProjectSettings& settings = host_.Settings();
   const branding::IBrandStrings& brand = host_.Brand();
-  WriteInt32(output, static_cast<std::int32_t>(FileList.size()));
+  Write(output, Int32Bytes(static_cast<std::int32_t>(FileList.size())));
   // Each value, the brand strings included, is fetched just before its field is written.
   for (const package::HeaderTextField& field : package::kHeaderTextFields) {
-    WriteText(output, package::FixedTextBytes(HeaderTextValue(field.text, settings, brand), field.width));
+    Write(output, package::FixedTextBytes(HeaderTextValue(field.text, settings, brand), field.width));
   }
-  WriteByte(output, package::kHeaderFlag);
+  Write(output, std::string(1, static_cast<char>(package::kHeaderFlag)));
   const std::string about = settings.Get(project::ProjectField::AboutText);
   CheckRoomFor(output, 4 + static_cast<std::int64_t>(about.size()));
-  WriteInt32(output, static_cast<std::int32_t>(about.size()));
-  WriteText(output, about);
+  Write(output, Int32Bytes(static_cast<std::int32_t>(about.size())));
+  Write(output, about);
 }
 
 void TMaker::WriteEntries(platform::FileStream& output) {
@@ -122,16 +129,25 @@ void TMaker::WriteEntries(platform::FileStream& output) {
     const std::string& path = FileList[i];
     const std::unique_ptr<platform::MemoryStream> payload = ahead ? ahead->Take(i) : MakePayload(path);
     CheckRoomFor(output, package::kEntryFixedSize + static_cast<std::int64_t>(path.size()) + payload->Size());
-    WriteInt32(output, static_cast<std::int32_t>(payload->Size()));
-    WriteInt32(output, static_cast<std::int32_t>(path.size()));
-    WriteText(output, path);
-    WriteByte(output, package::kEntryFlag);
-    output.WriteBuffer(payload->Memory(), payload->Size());
+    Write(output, Int32Bytes(static_cast<std::int32_t>(payload->Size())));
+    Write(output, Int32Bytes(static_cast<std::int32_t>(path.size())));
+    Write(output, path);
+    Write(output, std::string(1, static_cast<char>(package::kEntryFlag)));
+    Write(output, payload->Memory(), static_cast<std::size_t>(payload->Size()));
   }
-  WriteInt32(output, static_cast<std::int32_t>(output.Size() - StubSize));  // AppendedLength
+  Write(output, Int32Bytes(static_cast<std::int32_t>(output.Size() - StubSize)));  // AppendedLength
 }
 
-void TMaker::WriteMagic(platform::FileStream& output) { WriteInt32(output, package::kMagic); }
+void TMaker::WriteMagic(platform::FileStream& output) { Write(output, Int32Bytes(package::kMagic)); }
+
+void TMaker::Write(platform::FileStream& output, const void* bytes, std::size_t count) {
+  output.WriteBuffer(bytes, static_cast<std::int64_t>(count));
+  if (checksumOffset_ >= 0) checksum_.Add(static_cast<const std::uint8_t*>(bytes), static_cast<std::int64_t>(count));
+}
+
+void TMaker::Write(platform::FileStream& output, const std::string& bytes) {
+  Write(output, bytes.data(), bytes.size());
+}
 
 void TMaker::CheckRoomFor(const platform::FileStream& output, std::int64_t more) const {
   if (output.Size() - StubSize + more > package::kLargestLength) throw ELeafbookTooLarge::ForLeafbook(OutputPath);

@@ -9,6 +9,9 @@
 // replaced is found out first, before the stub is opened or any file compressed (see
 // platform::ReplacingFile, which also says when the Leafbook is written in place instead).
 //
+// The stub's copy first gets the book's icon and version information (book_face.h); a stub
+// that cannot take them is copied unchanged with a warning through the host.
+//
 // Errors, each ending Build at once (every stream and file is released first):
 //   "Cannot create file <OutputPath>"   the output may not be replaced (read-only, in use, a
 //                                       folder), or cannot be created or put in place
@@ -19,6 +22,7 @@
 //   ELeafbookTooLarge                   a file of 2 GB or more, or a Leafbook whose appended
 //                                       part would reach 2 GB: 32-bit lengths cannot say so
 //   "LZH : Cannot get memory for dictionary tables"  the codec cannot get its tables
+//   EIconError                          the icon that the author chose cannot be used
 
 #include <cstdint>
 #include <string>
@@ -26,6 +30,7 @@
 
 #include "package/errors.h"
 #include "package/maker_host.h"
+#include "package/pe_checksum.h"
 #include "platform/file_stream.h"
 
 namespace package {
@@ -49,12 +54,17 @@ class TMaker {
   // Raises ELeafbookTooLarge when `more` bytes would carry the appended part past what
   // AppendedLength can describe.
   void CheckRoomFor(const platform::FileStream& output, std::int64_t more) const;
+  // Writes to the output and, when the stub's copy was rewritten, adds the bytes to its checksum.
+  void Write(platform::FileStream& output, const void* bytes, std::size_t count);
+  void Write(platform::FileStream& output, const std::string& bytes);
 
   std::vector<std::string> FileList;  // full paths, in packing order
   std::string OutputPath;
   std::string StubPath;
   std::int32_t StubSize = 0;  // set by CopyStub
   IMakerHost& host_;
+  std::int64_t checksumOffset_ = -1;  // the rewritten stub's CheckSum field; -1: stub unchanged
+  PeChecksum checksum_;               // of everything written, when the stub was rewritten
 };
 
 }  // namespace package

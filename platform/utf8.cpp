@@ -117,4 +117,14 @@ std::u16string Utf8ToUtf16(std::string_view utf8) {
   return utf16;
 }
 
+std::u16string TextToUtf16(std::string_view text) {
+  if (IsValidUtf8(text)) return Utf8ToUtf16(text);
+  std::u16string utf16;
+  utf16.reserve(text.size());
+  // Every character of Windows-1252 lies in the Basic Multilingual Plane: one UTF-16 unit.
+  for (const char byte : text)
+    utf16.push_back(static_cast<char16_t>(Windows1252Character(static_cast<std::uint8_t>(byte))));
+  return utf16;
+}
+
 }  // namespace platform

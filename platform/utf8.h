@@ -33,4 +33,8 @@ std::size_t CompleteUtf8Prefix(std::string_view utf8);
 // `utf8` in UTF-16; malformed bytes become U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view utf8);
 
+// Text of our own in UTF-16, read as VisibleText reads it: as UTF-8 when it is valid UTF-8
+// (what a Linux command line gives), else as Windows-1252.
+std::u16string TextToUtf16(std::string_view text);
+
 }  // namespace platform

@@ -1,5 +1,6 @@
 #include "project/build_inputs.h"
 
+#include "platform/ascii_case.h"
 #include "platform/file_system.h"
 
 namespace project {
@@ -39,6 +40,15 @@ std::string MissingFilesMessage(const BuildFiles& files) {
   std::string message = files.existing.empty() ? kNoFilesLeftHeading : kMissingFilesHeading;
   for (const std::string& path : files.missing) message += "\r\n" + path;
   return message;
+}
+
+std::string SiteIconPath(const IProjectSettings& settings, const std::string& folder) {
+  for (const ProjectFile& file : settings.Files()) {
+    if (platform::AsciiLowerCase(file.Name) == "favicon.ico" &&
+        platform::SameTextIgnoringAsciiCase(file.Folder, folder))
+      return file.Path;
+  }
+  return {};
 }
 
 std::string StubPath(const IDataRoot& dataRoot) { return GetDataRoot(dataRoot) + "extractor.sys"; }

@@ -39,6 +39,11 @@ extern const char* const kMissingFilesHeading;
 extern const char* const kNoFilesLeftHeading;
 std::string MissingFilesMessage(const BuildFiles& files);
 
+// The site's own icon: the listed file named favicon.ico (letters A to Z in any case) whose
+// Folder is `folder` (with its trailing separator; A to Z compared without case); empty when
+// there is none.
+std::string SiteIconPath(const IProjectSettings& settings, const std::string& folder);
+
 // The viewer stub: the data root followed by "extractor.sys".
 std::string StubPath(const IDataRoot& dataRoot);
 

@@ -464,6 +464,14 @@ void TMainForm::CreateLeafbook() {
   if (RunCheckBox->Checked()) app_.StartProgram(outputPath);
 }
 
+package::BookFaceOptions TMainForm::FaceOptions() const {
+  package::BookFaceOptions face;
+  face.iconPath = project::SiteIconPath(*this, platform::FolderPart(HomeComboBox->Text()));
+  return face;
+}
+
+void TMainForm::Warn(const std::string& message) { app_.ShowMessage(message); }
+
 void TMainForm::BrowseButtonClick() {
   const std::string output = OutputEdit->Text();
   saveDialog_->settings.initialDir = platform::FolderPart(output);

@@ -109,6 +109,10 @@ class TMainForm : public project::IProjectSettings, public package::IMakerHost {
   const branding::IBrandStrings& Brand() const override { return brand_; }
   void ProcessMessages() override;
   void SetProgress(int position) override;
+  // The site's own favicon.ico, listed in the home page's folder, as the book's icon.
+  package::BookFaceOptions FaceOptions() const override;
+  // Shown in a message box at once; the build goes on when it is closed.
+  void Warn(const std::string& message) override;
 
  private:
   class BuildFreeze;

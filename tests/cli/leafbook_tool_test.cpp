@@ -112,36 +112,34 @@ TEST_F(LeafbookToolTest, OutputAndStubCanBeReplaced) {
   EXPECT_FALSE(fs::exists(At(root_, "Guide.exe")));
 }
 
-// Whatever value is missing, the one message of the wizard's check, then a line naming what is
-// missing in this product and the files passed over for their line count; nothing written.
-TEST_F(LeafbookToolTest, AProductWithAMissingValueFailsWithTheChecksMessage) {
+// Whatever value is missing, a line naming what is missing in this product, where such values
+// come from, and the files passed over for their line count; nothing written.
+TEST_F(LeafbookToolTest, AProductWithAMissingValueFailsNamingIt) {
   WriteProduct("NoAbout", Lines({"NoAbout", "1.0", "", "", ""}), Lines({files_[0]}), Lines({"", files_[0], "", ""}),
                "");
   WriteProduct("NoHome", Lines({"NoHome", "1.0", "", "", ""}), Lines({files_[0]}), Lines({"", "", "", ""}), "x");
   WriteProduct("Short", Lines({"Short", "1.0", "", ""}), Lines({files_[0]}), Lines({"", files_[0], "", ""}), "x");
   WriteProduct("Broken", Lines({"Broken", "1.0", "", "", "", "extra"}), "", Lines({"", files_[0], ""}), "x");
+  const std::string fromFolder =
+      "leafbook: a product's values come from its folder: enter them in the wizard, which saves them when it closes\n";
   const std::string ignored =
       "leafbook: " + At(At(root_, "Broken"), "project.dat") + " was ignored: it has 6 lines, not 5\n" +
       "leafbook: " + At(At(root_, "Broken"), "navigation.dat") + " was ignored: it has 3 lines, not 4\n";
   const struct {
     std::string name;
-    std::string afterMessage;
+    std::string message;
   } cases[] = {
-      {"NoAbout", "leafbook: missing: About text\n"},
-      {"NoHome", "leafbook: missing: Home page\n"},
-      {"Short", "leafbook: missing: Product version\nleafbook: " + At(At(root_, "Short"), "project.dat") +
-                    " was ignored: it has 4 lines, not 5\n"},
-      {"Broken", "leafbook: missing: Product version, Some files, Home page\n" + ignored},
-      {"NoSuchProduct", "leafbook: missing: Product version, Some files, Home page, About text\n"},
+      {"NoAbout", "leafbook: missing: About text\n" + fromFolder},
+      {"NoHome", "leafbook: missing: Home page\n" + fromFolder},
+      {"Short", "leafbook: missing: Product version\n" + fromFolder +
+                    "leafbook: " + At(At(root_, "Short"), "project.dat") + " was ignored: it has 4 lines, not 5\n"},
+      {"Broken", "leafbook: missing: Product version, Some files, Home page\n" + fromFolder + ignored},
+      {"NoSuchProduct", "leafbook: missing: Product version, Some files, Home page, About text\n" + fromFolder},
   };
-  const std::string message =
-      "leafbook: You must provide at least the following information:\n - Product name\n - Product "
-      "version\n - Some files\n - Home page\n - About text\n - Output file name\n\nClick "
-      "\"Back\" and enter some information.\n";
   for (const auto& test : cases) {
     const ToolRun build = Leafbook({"build", "--root", root_, test.name});
     EXPECT_EQ(build.code, kExitFailure) << test.name;
-    EXPECT_EQ(build.err, message + test.afterMessage) << test.name;
+    EXPECT_EQ(build.err, test.message) << test.name;
     EXPECT_FALSE(fs::exists(At(root_, test.name + ".exe"))) << test.name;
   }
 }
@@ -540,7 +538,7 @@ TEST_F(LeafbookToolTest, BuildingOnASignedStubWarns) {
   WriteBytes(At(root_, "extractor.sys"), MinimalPeImage());
   const ToolRun unsignedStub = Leafbook({"build", "--root", root_, "Guide"});
   EXPECT_EQ(unsignedStub.code, kExitSuccess) << unsignedStub.err;
-  EXPECT_EQ(unsignedStub.err.find("warning"), std::string::npos) << unsignedStub.err;
+  EXPECT_EQ(unsignedStub.err.find(package::kSignedStubWarning), std::string::npos) << unsignedStub.err;
 }
 
 }  // namespace

@@ -8,10 +8,14 @@
 #include <vector>
 
 #include "cli/commands.h"
+#include "package/byte_source.h"
+#include "package/leafbook_reader.h"
+#include "package/pe_resources.h"
 #include "platform/file_system.h"
 #include "platform/paths.h"
 #include "platform/text_file.h"
 #include "tests/cli/tool_run.h"
+#include "tests/support/signed_pe.h"
 #include "tests/support/temp_dir.h"
 
 namespace {
@@ -194,16 +198,61 @@ TEST_F(PackCommand, WrongUsageExitsWithTwoAndAMissingValueWithTheWizardsMessage)
   EXPECT_EQ(Leafbook({"pack"}).code, kExitUsage);
   EXPECT_EQ(Leafbook({"pack", Site(), Site()}).code, kExitUsage);
 
-  const ToolRun noAbout = Pack({});
-  EXPECT_EQ(noAbout.code, kExitFailure);
-  EXPECT_EQ(noAbout.err.substr(0, noAbout.err.find('\n') + 1),
-            "leafbook: You must provide at least the following information:\n");
-  EXPECT_NE(noAbout.err.find("leafbook: missing: About text\n"), std::string::npos) << noAbout.err;
+  // A value given empty is missing, and the message names the option that gives it.
+  const ToolRun emptyValues = Pack({"--about", "", "--version", ""});
+  EXPECT_EQ(emptyValues.code, kExitFailure);
+  EXPECT_EQ(emptyValues.err,
+            "leafbook: missing: Product version (give --version), About text (give --about or --about-file)\n");
   EXPECT_FALSE(fs::exists(Out("book.exe")));
 
   const ToolRun noFolder = Leafbook({"pack", dir_ / "nothing"});
   EXPECT_EQ(noFolder.code, kExitFailure);
   EXPECT_EQ(noFolder.err, "leafbook: " + (dir_ / "nothing") + " is no folder\n");
+}
+
+// Without an About text the About box names the publication: a folder alone makes a book.
+TEST_F(PackCommand, WithoutAnAboutTextTheAboutBoxNamesTheBook) {
+  MakeSite({{"index.htm", "<p>home</p>"}});
+  const ToolRun pack = Pack({"--version", "2.1"});
+  ASSERT_EQ(pack.code, kExitSuccess) << pack.err;
+  package::FileSource source(Out("book.exe"));
+  EXPECT_EQ(package::LeafbookReader(source, "book.exe").Header().AboutText, "My Site 2.1");
+}
+
+// On a stub that is a program, the book's file properties name it, and its icon is the one
+// given, else the site's favicon.ico; an icon given that cannot be used stops the build.
+TEST_F(PackCommand, TheBookGetsItsVersionInformationAndIcon) {
+  const Bytes stub = PeImageWithSections(
+      PeKind::Pe32, {{".text", Bytes(100, 0xC3), 0x60000020}, {".rsrc", Bytes(16, 0), 0x40000040, 2}});
+  WriteFileBytes(dir_ / "extractor.sys", ToText(stub));
+  Bytes icon(6 + 16 + 40, 0);
+  icon[2] = 1;
+  icon[4] = 1;
+  icon[6] = 32;
+  icon[6 + 8] = 40;
+  icon[6 + 12] = 22;
+  icon[22] = 40;
+  MakeSite({{"index.htm", "<p>home</p>"}, {"favicon.ico", ToText(icon)}});
+  WriteFileBytes(dir_ / "broken.ico", "no icon at all");
+  const auto iconWidth = [](const std::string& book) {
+    package::ResourceTree tree;
+    EXPECT_EQ(package::ReadResourceTree(ReadFileBytes(book), tree), "");
+    EXPECT_NE(package::ResourceById(tree, package::kVersionResourceType, 1), nullptr);
+    const package::Resource* group = package::ResourceById(tree, package::kIconGroupResourceType, 1);
+    return group == nullptr ? -1 : group->languages.at(0).bytes.at(6);
+  };
+
+  const ToolRun found = Pack({"--company", "Tarrowby", "--copyright", "2026"});
+  ASSERT_EQ(found.code, kExitSuccess) << found.err;
+  EXPECT_EQ(found.err.find("warning"), std::string::npos) << found.err;
+  EXPECT_EQ(iconWidth(Out("book.exe")), 32) << "the site's favicon.ico";
+  EXPECT_EQ(ReadFileBytes(dir_ / "extractor.sys"), stub) << "the stub's file is never touched";
+
+  const ToolRun broken = Pack({"--icon", dir_ / "broken.ico"}, "broken.exe");
+  EXPECT_EQ(broken.code, kExitFailure);
+  EXPECT_EQ(broken.err, "leafbook: " + (dir_ / "broken.ico") +
+                            " cannot be the book's icon: it is neither an icon file (.ico) nor a PNG picture\n");
+  EXPECT_FALSE(fs::exists(Out("broken.exe")));
 }
 
 TEST_F(PackCommand, HelpExplainsItWithAnExample) {

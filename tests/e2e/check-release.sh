@@ -72,8 +72,15 @@ book="$folder/Harbour Walk.exe"
 [ -f "$book" ] || fail "no Leafbook beside the programs"
 leafbook verify "Harbour Walk.exe" || fail "leafbook verify failed"
 leafbook list "Harbour Walk.exe"
-cmp -n "$(stat -c %s "$folder/extractor.sys")" "$folder/extractor.sys" "$book" ||
-  fail "the Leafbook does not start with extractor.sys"
+if [ "$(head -c 2 "$folder/extractor.sys")" = MZ ]; then
+  # The viewer: the book's copy of it carries the sample's version information, the rest unchanged.
+  /usr/bin/python3 "$source_dir/tests/package/check-book-face.py" "$book" "$folder/extractor.sys" - \
+    "ProductName=Harbour Walk" "ProductVersion=1.0" "OriginalFilename=Harbour Walk.exe" ||
+    fail "the Leafbook's copy of extractor.sys is not the viewer with the sample's version information"
+else
+  cmp -n "$(stat -c %s "$folder/extractor.sys")" "$folder/extractor.sys" "$book" ||
+    fail "the Leafbook does not start with extractor.sys"
+fi
 leafbook extract "Harbour Walk.exe" --to "$(windows_path "$work/extracted")" || fail "leafbook extract failed"
 diff -r "$folder/Sample/site" "$work/extracted" || fail "the extracted files differ from the sample site"
 echo "the Leafbook's files equal the sample site"

@@ -32,6 +32,10 @@ class RecordingHost : public package::IMakerHost, public branding::IBrandStrings
   void SetProgress(int position) override { events.push_back("progress " + std::to_string(position)); }
   unsigned jobs = 1;
   unsigned CompressionJobs() const override { return jobs; }
+  package::BookFaceOptions face;
+  package::BookFaceOptions FaceOptions() const override { return face; }
+  std::vector<std::string> warnings;
+  void Warn(const std::string& message) override { warnings.push_back(message); }
 
   std::string Name() const override { return Fetched("Name", brandName); }
   std::string Homepage() const override { return Fetched("Homepage", brandHomepage); }

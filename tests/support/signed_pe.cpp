@@ -1,5 +1,6 @@
 #include "tests/support/signed_pe.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -56,6 +57,39 @@ Bytes MinimalPeImage(PeKind kind) {
   PutUint32(pe, kOptionalHeader + 60, kHeadersSize);
   PutUint16(pe, kOptionalHeader + 68, 2);
   PutUint32(pe, kOptionalHeader + (plus ? 108 : 92), 16);
+  return pe;
+}
+
+Bytes PeImageWithSections(PeKind kind, const std::vector<PeSection>& sections) {
+  Bytes pe = MinimalPeImage(kind);
+  const bool plus = kind == PeKind::Pe32Plus;
+  const std::size_t table = kOptionalHeader + (plus ? 240 : 224);
+  const std::size_t directories = kOptionalHeader + (plus ? 112 : 96);
+  PutUint16(pe, kPeHeader + 6, static_cast<std::uint16_t>(sections.size()));
+  std::uint32_t address = 4096;
+  std::uint32_t initialized = 0;
+  for (std::size_t i = 0; i < sections.size(); ++i) {
+    const PeSection& section = sections[i];
+    const auto size = static_cast<std::uint32_t>(section.bytes.size());
+    const auto rawSize = (size + 511) / 512 * 512;
+    const std::size_t header = table + i * 40;
+    std::copy(section.name.begin(), section.name.end(), pe.begin() + static_cast<std::ptrdiff_t>(header));
+    PutUint32(pe, header + 8, size);
+    PutUint32(pe, header + 12, address);
+    PutUint32(pe, header + 16, rawSize);
+    PutUint32(pe, header + 20, static_cast<std::uint32_t>(pe.size()));
+    PutUint32(pe, header + 36, section.characteristics);
+    if (section.directory >= 0) {
+      PutUint32(pe, directories + static_cast<std::size_t>(section.directory) * kDirectorySize, address);
+      PutUint32(pe, directories + static_cast<std::size_t>(section.directory) * kDirectorySize + 4, size);
+    }
+    if ((section.characteristics & 0x40) != 0) initialized += rawSize;
+    pe.insert(pe.end(), section.bytes.begin(), section.bytes.end());
+    pe.resize(pe.size() + (rawSize - size), 0);
+    address += (size + 4095) / 4096 * 4096;
+  }
+  PutUint32(pe, kOptionalHeader + 8, initialized);
+  PutUint32(pe, kOptionalHeader + 56, address);
   return pe;
 }
 

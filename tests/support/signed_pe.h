@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "tests/support/bytes.h"
 
@@ -14,6 +15,20 @@ enum class PeKind { Pe32, Pe32Plus };
 
 // The headers of a PE image without sections (512 bytes), with 16 empty data directories.
 Bytes MinimalPeImage(PeKind kind = PeKind::Pe32);
+
+// A section of PeImageWithSections: its name (at most 8 letters), bytes and Characteristics,
+// and the data directory that names its whole contents (-1 for none).
+struct PeSection {
+  std::string name;
+  Bytes bytes;
+  std::uint32_t characteristics = 0x40000040;  // initialized data, readable
+  int directory = -1;
+};
+
+// MinimalPeImage's headers (at most four sections fit) with `sections` one after another, in
+// memory 4096 bytes apart from 4096 on, in the file 512 bytes apart from 512 on; SizeOfImage
+// and SizeOfInitializedData to match, CheckSum 0.
+Bytes PeImageWithSections(PeKind kind, const std::vector<PeSection>& sections);
 
 // The file offset of the security directory's entry (VirtualAddress, then Size) in a PE file
 // made by MinimalPeImage.

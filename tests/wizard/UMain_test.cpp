@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "package/leafbook_reader.h"
+#include "package/pe_resources.h"
 #include "package/signed_stub.h"
 #include "platform/errors.h"
 #include "platform/paths.h"
@@ -621,6 +622,47 @@ TEST_F(Build, ASignedStubBuildsWithAWordAboutSigning) {
   EXPECT_TRUE(Idle());
   package::FileSource source(output_);
   EXPECT_EQ(package::LeafbookReader(source, output_).Entries().size(), 2u);
+}
+
+// Create gives the book the product's version information and the site's favicon.ico (listed
+// beside the home page) as its icon, as the tool does; a favicon.ico that is no icon is passed
+// over with a message, and the book is built with the viewer's icon.
+TEST_F(Build, TheBookGetsTheVersionAndTheSitesIcon) {
+  Prepare();
+  WriteFileBytes(
+      RootPath("extractor.sys"),
+      ToText(PeImageWithSections(PeKind::Pe32, {{".text", Bytes(100, 0xC3)}, {".rsrc", Bytes(16, 0), 0x40000040, 2}})));
+  Bytes icon(6 + 16 + 40, 0);
+  icon[2] = 1;
+  icon[4] = 1;
+  icon[6] = 24;
+  icon[6 + 8] = 40;
+  icon[6 + 12] = 22;
+  icon[22] = 40;
+  const std::string favicon = SiteFile("favicon.ico", ToText(icon));
+  form_->AppendFile({"favicon.ico", platform::FolderPart(favicon), favicon});
+  const auto bookIconWidth = [this] {
+    package::ResourceTree tree;
+    EXPECT_EQ(package::ReadResourceTree(ReadFileBytes(output_), tree), "");
+    const package::Resource* version = package::ResourceById(tree, package::kVersionResourceType, 1);
+    EXPECT_NE(version, nullptr);
+    const package::Resource* group = package::ResourceById(tree, package::kIconGroupResourceType, 1);
+    return group == nullptr ? -1 : group->languages.at(0).bytes.at(6);
+  };
+  Create();
+  EXPECT_TRUE(App().Errors().empty());
+  EXPECT_TRUE(App().Messages().empty());
+  EXPECT_EQ(bookIconWidth(), 24);
+
+  SiteFile("favicon.ico", "no icon");
+  App().ClearLog();
+  Create();
+  EXPECT_TRUE(App().Errors().empty());
+  ASSERT_EQ(App().Messages().size(), 1u);
+  EXPECT_EQ(App().Messages()[0], favicon +
+                                     " cannot be the book's icon: it is neither an icon file (.ico) nor a PNG picture; "
+                                     "the book keeps the viewer's icon");
+  EXPECT_EQ(bookIconWidth(), -1);
 }
 
 // The Leafbook is built; the system's refusal to start it reaches the error box with its
