@@ -325,6 +325,15 @@ std::vector<std::uint8_t> SectionBytes(const ResourceTree& tree, std::uint32_t b
   return bytes;
 }
 
+// A resource named by its number, in one language. Filled in by assignment: built in place
+// from braces, i686 gcc 12 warns (wrongly) of the name's empty string being used uninitialised.
+Resource NumberedResource(std::uint16_t id, ResourceLanguage language) {
+  Resource resource;
+  resource.name.id = id;
+  resource.languages.push_back(std::move(language));
+  return resource;
+}
+
 }  // namespace
 
 bool IsPeFile(const std::vector<std::uint8_t>& program) {
@@ -391,7 +400,7 @@ void SetIcon(ResourceTree& tree, const std::vector<IconImage>& images) {
     StoreUint16(entry + 6, image.bitCount);
     StoreUint32(entry + 8, static_cast<std::uint32_t>(image.bytes.size()));
     StoreUint16(entry + kGroupEntryIdField, nextId);
-    InsertResource(TypeOf(tree, kIconResourceType), Resource{{false, nextId, {}}, {{language, 0, image.bytes}}});
+    InsertResource(TypeOf(tree, kIconResourceType), NumberedResource(nextId, {language, 0, image.bytes}));
   }
   InsertResource(TypeOf(tree, kIconGroupResourceType), Resource{groupName, {{language, 0, std::move(group)}}});
   std::erase_if(tree, [](const ResourceType& type) { return type.resources.empty(); });
@@ -399,7 +408,8 @@ void SetIcon(ResourceTree& tree, const std::vector<IconImage>& images) {
 
 void SetVersionInfo(ResourceTree& tree, const std::vector<std::uint8_t>& versionInfo) {
   ResourceType& versions = TypeOf(tree, kVersionResourceType);
-  versions.resources = {Resource{{false, 1, {}}, {{kNeutralLanguage, 0, versionInfo}}}};
+  versions.resources.clear();
+  versions.resources.push_back(NumberedResource(1, {kNeutralLanguage, 0, versionInfo}));
 }
 
 RewriteResult RewriteResources(std::vector<std::uint8_t>& program, const ResourceTree& tree) {
