@@ -572,7 +572,8 @@ class JobsTest : public LeafbookToolTest {
     std::vector<std::string> files;
     for (const auto& entry : fs::recursive_directory_iterator(folder))
       if (entry.is_regular_file())
-        files.push_back(fs::relative(entry.path(), folder).generic_string() + "=" + ReadFileText(entry.path().string()));
+        files.push_back(fs::relative(entry.path(), folder).generic_string() + "=" +
+                        ReadFileText(entry.path().string()));
     std::sort(files.begin(), files.end());
     std::string all;
     for (const std::string& file : files) all += file + "\n";
