@@ -137,8 +137,10 @@ void TakeAbsoluteForm(HttpRequest& request) {
   const std::size_t pathStart = rest.find_first_of("/?");
   request.host = rest.substr(0, pathStart);
   request.hasHost = true;
-  std::string path = pathStart == std::string_view::npos ? std::string() : std::string(rest.substr(pathStart));
-  if (path.empty() || path.front() == '?') path.insert(0, "/");
+  const std::string_view tail = pathStart == std::string_view::npos ? std::string_view() : rest.substr(pathStart);
+  std::string path;
+  if (tail.empty() || tail.front() == '?') path = "/";
+  path += tail;
   request.target = std::move(path);
 }
 
