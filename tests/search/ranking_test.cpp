@@ -71,7 +71,8 @@ TEST(TermScoreTest, SaturatesNormalisesByLengthAndWeighsTheTitle) {
   EXPECT_LT(three, weight * (kSaturation + 1.0));
   // As many matches in a shorter page score more; the title's are not normalised.
   EXPECT_GT(TermScore({0, 1}, weight, 50, 100), TermScore({0, 1}, weight, 400, 100));
-  EXPECT_EQ(TermScore({1, 0}, weight, 50, 100), TermScore({1, 0}, weight, 400, 100));
+  // (Near, not equal: 32-bit x87 code keeps intermediate values in extended precision.)
+  EXPECT_NEAR(TermScore({1, 0}, weight, 50, 100), TermScore({1, 0}, weight, 400, 100), 1e-12);
   // A title match counts as kTitleBoost matches in text of average length.
   EXPECT_NEAR(TermScore({1, 0}, weight, 100, 100),
               TermScore({0, static_cast<std::size_t>(kTitleBoost)}, weight, 100, 100), 1e-12);
