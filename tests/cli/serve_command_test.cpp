@@ -82,7 +82,7 @@ class ServeCommandTest : public testing::Test {
 
   std::string WriteBook(const std::map<HeaderText, std::string>& texts, Bytes* bytesOut = nullptr) {
     std::map<HeaderText, std::string> all = {{HeaderText::ProductName, "Guide"}, {HeaderText::Version, "1.0"}};
-    all.insert(texts.begin(), texts.end());
+    for (const auto& [field, text] : texts) all[field] = text;
     const Bytes bytes = CraftLeafbook({{"C:\\Book\\intro.htm", "<p>intro</p>"},
                                        {"C:\\Book\\pages\\a.htm", "<p>a</p>"},
                                        {"C:\\Book\\index.htm", "<p>home</p>" + std::string(3000, 'h')}},
@@ -113,8 +113,10 @@ class ServeCommandTest : public testing::Test {
 };
 
 TEST_F(ServeCommandTest, ViewOpensTheIntroOnceAndTheHomePageAfterThatOnTheSamePort) {
-  const std::string book =
-      WriteBook({{HeaderText::IntroPage, "C:\\Book\\intro.htm"}, {HeaderText::HomePage, "c:\\book\\INDEX.htm"}});
+  // A product of its own: its port is then not the one a test running beside it serves on.
+  const std::string book = WriteBook({{HeaderText::ProductName, "Intro Once"},
+                                      {HeaderText::IntroPage, "C:\\Book\\intro.htm"},
+                                      {HeaderText::HomePage, "c:\\book\\INDEX.htm"}});
   const ToolRun first = Run("view", {book});
   ASSERT_EQ(first.code, kExitSuccess) << first.err;
   const ToolRun second = Run("view", {book});
