@@ -225,13 +225,7 @@ TEST_F(PackCommand, TheBookGetsItsVersionInformationAndIcon) {
   const Bytes stub = PeImageWithSections(
       PeKind::Pe32, {{".text", Bytes(100, 0xC3), 0x60000020}, {".rsrc", Bytes(16, 0), 0x40000040, 2}});
   WriteFileBytes(dir_ / "extractor.sys", ToText(stub));
-  Bytes icon(6 + 16 + 40, 0);
-  icon[2] = 1;
-  icon[4] = 1;
-  icon[6] = 32;
-  icon[6 + 8] = 40;
-  icon[6 + 12] = 22;
-  icon[22] = 40;
+  const Bytes icon = SmallIconFile(32);
   MakeSite({{"index.htm", "<p>home</p>"}, {"favicon.ico", ToText(icon)}});
   WriteFileBytes(dir_ / "broken.ico", "no icon at all");
   const auto iconWidth = [](const std::string& book) {

@@ -34,13 +34,7 @@ class BookFaceTest : public PackageTest {
     host_.settings.Set(project::ProjectField::ProductName, "Field Guide");
     host_.settings.Set(project::ProjectField::Version, "2.1");
     page_ = AddFile("index.htm", ToBytes("<html><body>Welcome</body></html>"));
-    Bytes icon(6 + 16 + 40, 0);
-    icon[2] = 1;
-    icon[4] = 1;
-    icon[6] = 16;
-    icon[6 + 8] = 40;
-    icon[6 + 12] = 22;
-    icon[22] = 40;
+    const Bytes icon = SmallIconFile(16);
     icon_ = AddFile("favicon.ico", icon);
   }
 

@@ -60,6 +60,17 @@ Bytes MinimalPeImage(PeKind kind) {
   return pe;
 }
 
+Bytes SmallIconFile(std::uint8_t width) {
+  Bytes icon(6 + 16 + 40, 0);
+  icon[2] = 1;        // an icon file
+  icon[4] = 1;        // of one image
+  icon[6] = width;    // square
+  icon[6 + 8] = 40;   // of 40 bytes,
+  icon[6 + 12] = 22;  // right after the directory: a bitmap header
+  icon[22] = 40;
+  return icon;
+}
+
 Bytes PeImageWithSections(PeKind kind, const std::vector<PeSection>& sections) {
   Bytes pe = MinimalPeImage(kind);
   const bool plus = kind == PeKind::Pe32Plus;

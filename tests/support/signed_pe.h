@@ -30,6 +30,9 @@ struct PeSection {
 // and SizeOfInitializedData to match, CheckSum 0.
 Bytes PeImageWithSections(PeKind kind, const std::vector<PeSection>& sections);
 
+// The smallest icon file: one 32-bit bitmap image `width` pixels square (a header and no pixels).
+Bytes SmallIconFile(std::uint8_t width);
+
 // The file offset of the security directory's entry (VirtualAddress, then Size) in a PE file
 // made by MinimalPeImage.
 std::size_t SecurityDirectoryOffset(const Bytes& pe);

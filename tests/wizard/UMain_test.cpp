@@ -632,13 +632,7 @@ TEST_F(Build, TheBookGetsTheVersionAndTheSitesIcon) {
   WriteFileBytes(
       RootPath("extractor.sys"),
       ToText(PeImageWithSections(PeKind::Pe32, {{".text", Bytes(100, 0xC3)}, {".rsrc", Bytes(16, 0), 0x40000040, 2}})));
-  Bytes icon(6 + 16 + 40, 0);
-  icon[2] = 1;
-  icon[4] = 1;
-  icon[6] = 24;
-  icon[6 + 8] = 40;
-  icon[6 + 12] = 22;
-  icon[22] = 40;
+  const Bytes icon = SmallIconFile(24);
   const std::string favicon = SiteFile("favicon.ico", ToText(icon));
   form_->AppendFile({"favicon.ico", platform::FolderPart(favicon), favicon});
   const auto bookIconWidth = [this] {

@@ -33,7 +33,7 @@ class TestBook {
   }
 
   Book& Opened() { return book_; }
-  // The bytes of the book's entry `index`, as the spec gave them.
+  // The bytes of the book's entry `index`, as they were packed.
   const Bytes& EntryBytes(std::size_t index) const { return spec_.files[index].second; }
 
  private:
