@@ -19,6 +19,7 @@
 #include "platform/visible_text.h"
 #include "server/book_server.h"
 #include "server/serve_loop.h"
+#include "server/threaded_answer_worker.h"
 #include "viewer/book.h"
 #include "viewer/pages.h"
 
@@ -72,7 +73,8 @@ int ServeLeafbook(const std::string& path, std::optional<std::uint16_t> port, bo
   if (!sockets.Ready()) throw platform::Exception("cannot start the system's network library");
   platform::Socket listener;
   const std::uint16_t bound = Listen(port, book.Header(), listener);
-  server::BookServer server(book, server::SecretSegment(random), bound);
+  server::ThreadedAnswerWorker worker(book);
+  server::BookServer server(book, server::SecretSegment(random), bound, server::kDefaultCacheBytes, &worker);
 
   const std::string stateRoot = platform::WithTrailingSeparator(platform::UserStateFolder()) + kToolFolder;
   const std::string key = PublicationKey(book.Header());

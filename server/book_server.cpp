@@ -20,11 +20,12 @@ void AddCacheFields(HttpReply& reply, std::string_view tag) {
 }
 
 // An answer whose body is a page of the viewer's own (or of the protocol's answer).
-HttpReply PageReply(int status, viewer::ProtocolAnswer& answer, bool withBody, bool close, std::uint32_t now) {
+// The page is copied: a made answer may answer several requests.
+HttpReply PageReply(int status, const viewer::ProtocolAnswer& answer, bool withBody, bool close, std::uint32_t now) {
   HttpReply reply;
   reply.status = status;
   reply.closeAfter = close;
-  reply.page = std::move(answer.page);
+  reply.page = answer.page;
   StartHead(reply, now);
   AddField(reply, "Content-Type", answer.mimeType.empty() ? "text/html" : answer.mimeType);
   AddCacheFields(reply, "");
@@ -89,8 +90,9 @@ bool NoneMatchHolds(std::string_view field, std::string_view tag) {
   return false;
 }
 
-BookServer::BookServer(viewer::Book& book, std::string secret, std::uint16_t port, std::int64_t cacheBytes)
-    : book_(book), secret_(std::move(secret)), root_(1, '/'), port_(port), cache_(cacheBytes) {
+BookServer::BookServer(viewer::Book& book, std::string secret, std::uint16_t port, std::int64_t cacheBytes,
+                       IAnswerWorker* worker)
+    : book_(book), secret_(std::move(secret)), root_(1, '/'), port_(port), cache_(cacheBytes), worker_(worker) {
   root_ += secret_;
   root_ += '/';
 }
@@ -161,7 +163,10 @@ HttpReply BookServer::Answer(const HttpRequest& request, std::uint32_t now) {
     case viewer::ProtocolAnswer::Kind::Damaged:
       return PageReply(500, answer, withBody, close, now);
     case viewer::ProtocolAnswer::Kind::BuiltIn:
-      if (answer.pending) viewer::ExpandPendingAnswer(book_, tables_, answer, root_);
+      if (answer.pending) {
+        if (worker_ != nullptr) return AwaitJob(std::move(answer), close);
+        viewer::ExpandPendingAnswer(book_, tables_, answer, root_);
+      }
       // A program entry's refusal page stands where its bytes would be.
       return PageReply(answer.entry != viewer::kNoEntry ? 403 : 200, answer, withBody, close, now);
     case viewer::ProtocolAnswer::Kind::Entry:
@@ -172,11 +177,10 @@ HttpReply BookServer::Answer(const HttpRequest& request, std::uint32_t now) {
 
 HttpReply BookServer::AnswerEntry(viewer::ProtocolAnswer& answer, const HttpRequest& request, std::uint32_t now) {
   const bool close = !request.keepAlive;
-  const bool withBody = request.method == Method::Get;
   const std::string tag = EntryTag(answer.entry);
-  HttpReply reply;
-  reply.closeAfter = close;
   if (NoneMatchHolds(request.ifNoneMatch, tag)) {
+    HttpReply reply;
+    reply.closeAfter = close;
     reply.status = 304;
     StartHead(reply, now);
     AddCacheFields(reply, tag);
@@ -185,11 +189,24 @@ HttpReply BookServer::AnswerEntry(viewer::ProtocolAnswer& answer, const HttpRequ
   }
   SharedFile file = cache_.Find(answer.entry);
   if (!file.IsSet()) {
+    if (worker_ != nullptr && book_.Entries()[answer.entry].PayloadLength > kExpandAtOnceBytes)
+      return AwaitJob(std::move(answer), close);
     viewer::ExpandPendingAnswer(book_, tables_, answer, root_);
-    if (answer.kind != viewer::ProtocolAnswer::Kind::Entry) return PageReply(500, answer, withBody, close, now);
+    // A damaged entry's page, or the refusal of bytes that make a program.
+    if (answer.kind != viewer::ProtocolAnswer::Kind::Entry)
+      return PageReply(answer.kind == viewer::ProtocolAnswer::Kind::Damaged ? 500 : 403, answer,
+                       request.method == Method::Get, close, now);
     file = SharedFile(std::move(answer.file));
     cache_.Keep(answer.entry, file);
   }
+  return EntryReply(file, answer.mimeType, tag, request, now);
+}
+
+HttpReply BookServer::EntryReply(const SharedFile& file, std::string_view mimeType, std::string_view tag,
+                                 const HttpRequest& request, std::uint32_t now) {
+  const bool withBody = request.method == Method::Get;
+  HttpReply reply;
+  reply.closeAfter = !request.keepAlive;
   const std::int64_t length = file.File().size;
   ByteRange range;
   // Ranges are for GET only; an If-Range that is not this entry's ETag asks for the whole entry.
@@ -205,7 +222,7 @@ HttpReply BookServer::AnswerEntry(viewer::ProtocolAnswer& answer, const HttpRequ
     EndHead(reply, 0);
     return reply;
   }
-  AddField(reply, "Content-Type", answer.mimeType);
+  AddField(reply, "Content-Type", mimeType);
   AddField(reply, "Accept-Ranges", "bytes");
   AddCacheFields(reply, tag);
   if (range.kind == ByteRange::Kind::Part) {
@@ -222,10 +239,64 @@ HttpReply BookServer::AnswerEntry(viewer::ProtocolAnswer& answer, const HttpRequ
   }
   const std::int64_t sent = range.last - range.first + 1;
   EndHead(reply, sent);
-  reply.file = std::move(file);
+  reply.file = file;
   reply.bodyStart = range.first;
   reply.bodyLength = withBody ? sent : 0;
   return reply;
+}
+
+HttpReply BookServer::AwaitJob(viewer::ProtocolAnswer answer, bool close) {
+  HttpReply reply;
+  reply.closeAfter = close;
+  const std::size_t entry = answer.kind == viewer::ProtocolAnswer::Kind::Entry ? answer.entry : viewer::kNoEntry;
+  for (const JobInFlight& inFlight : jobsInFlight_) {
+    if (entry != viewer::kNoEntry && inFlight.entry == entry) {
+      reply.awaitedJob = inFlight.job;
+      return reply;
+    }
+  }
+  reply.awaitedJob = ++lastJob_;
+  if (reply.awaitedJob == 0) reply.awaitedJob = ++lastJob_;  // 0 means no job
+  jobsInFlight_.push_back(JobInFlight{reply.awaitedJob, entry});
+  worker_->Start(reply.awaitedJob, std::move(answer), root_);
+  return reply;
+}
+
+std::vector<std::uint32_t> BookServer::CollectMadeAnswers() {
+  made_.clear();
+  std::vector<MadeAnswer> answers;
+  if (worker_ != nullptr) worker_->TakeMade(answers);
+  std::vector<std::uint32_t> jobs;
+  for (MadeAnswer& answer : answers) {
+    std::erase_if(jobsInFlight_, [&answer](const JobInFlight& inFlight) { return inFlight.job == answer.first; });
+    Made made{answer.first, std::move(answer.second), {}};
+    if (made.answer.kind == viewer::ProtocolAnswer::Kind::Entry) {
+      made.file = SharedFile(std::move(made.answer.file));
+      cache_.Keep(made.answer.entry, made.file);
+    }
+    jobs.push_back(made.job);
+    made_.push_back(std::move(made));
+  }
+  return jobs;
+}
+
+HttpReply BookServer::AnswerMade(const HttpRequest& request, std::uint32_t job, std::uint32_t now) {
+  const bool close = !request.keepAlive;
+  const bool withBody = request.method == Method::Get;
+  for (Made& made : made_) {
+    if (made.job != job) continue;
+    viewer::ProtocolAnswer& answer = made.answer;
+    switch (answer.kind) {
+      case viewer::ProtocolAnswer::Kind::Entry:
+        return EntryReply(made.file, answer.mimeType, EntryTag(answer.entry), request, now);
+      case viewer::ProtocolAnswer::Kind::Damaged:
+        return PageReply(500, answer, withBody, close, now);
+      default:
+        // A search or contents page, or the refusal of an entry whose bytes make a program.
+        return PageReply(answer.entry != viewer::kNoEntry ? 403 : 200, answer, withBody, close, now);
+    }
+  }
+  return TextReply(500, "Internal Server Error", withBody, true, now);
 }
 
 }  // namespace server

@@ -7,9 +7,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "compression/lzh.h"
 #include "platform/loopback_socket.h"
+#include "server/answer_worker.h"
 #include "server/entry_cache.h"
 #include "server/http_reply.h"
 #include "server/http_request.h"
@@ -18,6 +20,10 @@
 #include "viewer/protocol_answer.h"
 
 namespace server {
+
+// An entry whose payload is larger than this is expanded by the answer worker, when the server
+// has one; smaller ones take less than a few milliseconds and are expanded at once.
+inline constexpr std::int64_t kExpandAtOnceBytes = 256 << 10;
 
 // The bytes of the secret first path segment (128 bits), written as 32 hexadecimal digits.
 inline constexpr std::size_t kSecretBytes = 16;
@@ -28,8 +34,10 @@ std::string SecretSegment(const std::uint8_t (&random)[kSecretBytes]);
 class BookServer {
  public:
   // Serves `book` (which outlives the server) at http://127.0.0.1:<port>/<secret>/, keeping
-  // up to `cacheBytes` of expanded entries.
-  BookServer(viewer::Book& book, std::string secret, std::uint16_t port, std::int64_t cacheBytes = kDefaultCacheBytes);
+  // up to `cacheBytes` of expanded entries. With a `worker` (which outlives the server), large
+  // entries and the search and contents pages are made on the worker's thread.
+  BookServer(viewer::Book& book, std::string secret, std::uint16_t port, std::int64_t cacheBytes = kDefaultCacheBytes,
+             IAnswerWorker* worker = nullptr);
 
   // The address that everything of the book lies below: "http://127.0.0.1:<port>/<secret>/".
   std::string BookRootAddress() const;
@@ -49,14 +57,39 @@ class BookServer {
   //                                      ETag, without expanding it), a folder without its
   //                                      '/' 301, a missing page 404, a refused program 403,
   //                                      a damaged entry 500, the search and contents pages 200.
-  // HEAD answers as GET without the body.
+  // HEAD answers as GET without the body. An answer left to the worker comes back without a
+  // head, its `awaitedJob` set: the request is answered by AnswerMade once the job is made.
+  // Requests for the same large entry share one job.
   HttpReply Answer(const HttpRequest& request, std::uint32_t now);
+
+  // Takes the answers that the worker has made since the last call, and returns their jobs.
+  // The answers are kept until the next call, for AnswerMade; the entries among them are kept
+  // in the cache as well.
+  std::vector<std::uint32_t> CollectMadeAnswers();
+  // The answer to `request`, whose making was job `job` (one of the last CollectMadeAnswers).
+  HttpReply AnswerMade(const HttpRequest& request, std::uint32_t job, std::uint32_t now);
+  // True while the worker has jobs of this server in hand.
+  bool Working() const { return !jobsInFlight_.empty(); }
 
   // The kept entries, for the benchmark's report.
   const EntryCache& Cache() const { return cache_; }
 
  private:
+  struct JobInFlight {
+    std::uint32_t job;
+    std::size_t entry;  // the entry it expands; viewer::kNoEntry for a page of the search
+  };
+  struct Made {
+    std::uint32_t job;
+    viewer::ProtocolAnswer answer;
+    SharedFile file;  // an entry's expanded bytes
+  };
+
   HttpReply AnswerEntry(viewer::ProtocolAnswer& answer, const HttpRequest& request, std::uint32_t now);
+  HttpReply EntryReply(const SharedFile& file, std::string_view mimeType, std::string_view tag,
+                       const HttpRequest& request, std::uint32_t now);
+  // Hands `answer` to the worker, unless a job in flight expands the same entry already.
+  HttpReply AwaitJob(viewer::ProtocolAnswer answer, bool close);
 
   viewer::Book& book_;
   std::string secret_;
@@ -64,6 +97,10 @@ class BookServer {
   std::uint16_t port_;
   EntryCache cache_;
   compression::LzhDecoderTables tables_;
+  IAnswerWorker* worker_;
+  std::uint32_t lastJob_ = 0;
+  std::vector<JobInFlight> jobsInFlight_;
+  std::vector<Made> made_;
 };
 
 // The port a book is served on when it is free: the same for the same publication (its brand

@@ -1,5 +1,7 @@
 #include "server/http_connection.h"
 
+#include <utility>
+
 namespace server {
 
 HttpConnection::HttpConnection(BookServer& server, std::uint32_t now)
@@ -16,8 +18,9 @@ void HttpConnection::Received(std::string_view bytes, std::uint32_t now) {
 }
 
 void HttpConnection::ClientClosed() {
-  // An answer in progress still goes out (the client may have closed only its sending side).
-  if (state_ != State::Sending) state_ = State::Closed;
+  // An answer in progress, or being made, still goes out (the client may have closed only its
+  // sending side).
+  if (state_ != State::Sending && state_ != State::Awaiting) state_ = State::Closed;
 }
 
 void HttpConnection::AnswerNext(std::uint32_t now) {
@@ -34,8 +37,23 @@ void HttpConnection::AnswerNext(std::uint32_t now) {
     case HeadStatus::Complete:
       reply_ = server_.Answer(request, now);
       received_.erase(0, outcome.length);
+      if (reply_.awaitedJob != 0) {
+        request_ = std::move(request);
+        state_ = State::Awaiting;
+        return;
+      }
       break;
   }
+  StartSending(now);
+}
+
+void HttpConnection::JobMade(std::uint32_t now) {
+  if (state_ != State::Awaiting) return;
+  reply_ = server_.AnswerMade(request_, reply_.awaitedJob, now);
+  StartSending(now);
+}
+
+void HttpConnection::StartSending(std::uint32_t now) {
   state_ = State::Sending;
   headSent_ = 0;
   bodySent_ = 0;
@@ -69,7 +87,7 @@ void HttpConnection::Sent(std::size_t count, std::uint32_t now) {
 }
 
 bool HttpConnection::Over(std::uint32_t now) const {
-  return state_ == State::Closed || static_cast<std::int32_t>(now - deadline_) >= 0;
+  return state_ == State::Closed || (state_ != State::Awaiting && static_cast<std::int32_t>(now - deadline_) >= 0);
 }
 
 }  // namespace server

@@ -2,7 +2,8 @@
 // One client's connection to the loopback server, as a state machine without sockets: the
 // serving loop hands it the bytes it received and sends what it says waits. Requests are
 // answered one at a time in order (pipelined ones wait in the buffer), and no more is read
-// while an answer waits, so a connection holds at most one request head and one answer.
+// while an answer waits or is being made, so a connection holds at most one request head and
+// one answer.
 
 #include <cstddef>
 #include <cstdint>
@@ -42,17 +43,25 @@ class HttpConnection {
   // True when the connection has sent its last answer and should stop sending (the loop then
   // shuts down its sending side once, and goes on reading to drain it).
   bool SendingDone() const { return state_ == State::Draining || state_ == State::Closed; }
-  // True when the connection is over: closed by the client, drained, or past its deadline.
+  // True when the connection is over: closed by the client, drained, or past its deadline
+  // (which does not run while its answer is being made).
   bool Over(std::uint32_t now) const;
 
+  // The job whose answer the connection waits for, or 0.
+  std::uint32_t AwaitedJob() const { return state_ == State::Awaiting ? reply_.awaitedJob : 0; }
+  // The awaited job is made (BookServer::CollectMadeAnswers named it): its answer is sent.
+  void JobMade(std::uint32_t now);
+
  private:
-  enum class State { Reading, Sending, Draining, Closed };
+  enum class State { Reading, Awaiting, Sending, Draining, Closed };
 
   void AnswerNext(std::uint32_t now);
+  void StartSending(std::uint32_t now);
 
   BookServer& server_;
   State state_ = State::Reading;
   std::string received_;
+  HttpRequest request_;  // Awaiting: the request whose answer is being made
   HttpReply reply_;
   std::size_t headSent_ = 0;
   std::int64_t bodySent_ = 0;

@@ -12,12 +12,13 @@ namespace server {
 
 struct HttpReply {
   int status = 200;
-  std::string head;             // status line and fields, the empty line included
-  SharedFile file;              // the body is this entry's bytes, when set
-  std::string page;             // else the body is this page
-  std::int64_t bodyStart = 0;   // the part of the body that is sent
-  std::int64_t bodyLength = 0;  // (0 for HEAD and 304)
-  bool closeAfter = false;      // the connection ends after this answer
+  std::string head;              // status line and fields, the empty line included
+  SharedFile file;               // the body is this entry's bytes, when set
+  std::string page;              // else the body is this page
+  std::int64_t bodyStart = 0;    // the part of the body that is sent
+  std::int64_t bodyLength = 0;   // (0 for HEAD and 304)
+  bool closeAfter = false;       // the connection ends after this answer
+  std::uint32_t awaitedJob = 0;  // not 0: no answer yet, it is being made as this job
 
   const char* Body() const {
     return file.IsSet() ? reinterpret_cast<const char*>(file.File().bytes.get()) + bodyStart : page.data() + bodyStart;

@@ -9,8 +9,10 @@ namespace server {
 
 namespace {
 
-// The longest wait between looks at the stop request and the deadlines, in milliseconds.
+// The longest wait between looks at the stop request and the deadlines, in milliseconds; while
+// the answer worker has jobs, the longest between looks at what it made.
 constexpr int kWaitMs = 250;
+constexpr int kWorkingWaitMs = 5;
 constexpr std::size_t kReceiveBytes = 16384;
 
 struct Client {
@@ -82,7 +84,7 @@ bool ServeConnections(const platform::Socket& listener, BookServer& server, cons
       wait.write = !client->http.Waiting().empty();
       waits.push_back(wait);
     }
-    if (!platform::WaitForSockets(waits, kWaitMs)) return false;
+    if (!platform::WaitForSockets(waits, server.Working() ? kWorkingWaitMs : kWaitMs)) return false;
     const std::uint32_t now = clock.now();
     for (std::size_t index = 0; index < clients.size(); ++index) {
       Client& client = *clients[index];
@@ -93,6 +95,13 @@ bool ServeConnections(const platform::Socket& listener, BookServer& server, cons
       if (client.http.SendingDone() && !client.sendingShut) {
         platform::ShutdownSending(client.socket);
         client.sendingShut = true;
+      }
+    }
+    for (const std::uint32_t job : server.CollectMadeAnswers()) {
+      for (const std::unique_ptr<Client>& client : clients) {
+        if (client->http.AwaitedJob() != job) continue;
+        client->http.JobMade(now);
+        if (!client->failed) Send(*client, now);
       }
     }
     std::erase_if(clients,

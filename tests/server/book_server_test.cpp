@@ -5,13 +5,17 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/ascii_case.h"
 #include "server/http_connection.h"
+#include "server/threaded_answer_worker.h"
+#include "tests/support/corpus.h"
 #include "tests/support/leafbook_bytes.h"
 
 namespace server {
@@ -28,6 +32,12 @@ Bytes Picture() {
   Bytes bytes(3000);
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + i / 13);
   return bytes;
+}
+
+// An entry too large to expand at once: its bytes do not compress.
+const Bytes& Film() {
+  static const Bytes film = corpus::RandomBytes(static_cast<std::size_t>(kExpandAtOnceBytes) + 4096);
+  return film;
 }
 
 struct Reply {
@@ -85,7 +95,8 @@ class BookServerTest : public testing::Test {
                   {"C:\\Book\\images\\banner.bmp", Picture()},
                   {"C:\\Book\\app.js", ToBytes("import x from './data.json';")},
                   {"C:\\Book\\tool.exe", ToBytes("MZ a program")},
-                  {"C:\\Book\\empty.txt", {}}};
+                  {"C:\\Book\\empty.txt", {}},
+                  {"C:\\Book\\film.mp4", Film()}};
     source_ = std::make_unique<MemoryBytes>(ComposeLeafbook(spec));
     package::LeafbookProblem problem;
     EXPECT_TRUE(book_.Open(*source_, problem)) << problem.Describe();
@@ -323,6 +334,110 @@ TEST_F(BookServerTest, ClosesAConnectionThatOutstaysItsDeadline) {
   connection.Received("X: y\r\n", kNow + kIdleSeconds - 1);  // a byte now and then does not help
   EXPECT_FALSE(connection.Over(kNow + kIdleSeconds - 1));
   EXPECT_TRUE(connection.Over(kNow + kIdleSeconds));
+}
+
+// Makes the answers handed to it on the test's thread, when the server collects them.
+class StepWorker final : public IAnswerWorker {
+ public:
+  explicit StepWorker(viewer::Book& book) : book_(book) {}
+
+  void Start(std::uint32_t job, viewer::ProtocolAnswer answer, std::string_view root) override {
+    started_.emplace_back(job, std::move(answer));
+    root_ = root;
+    ++starts;
+  }
+  void TakeMade(std::vector<MadeAnswer>& made) override {
+    for (MadeAnswer& job : started_) {
+      viewer::ExpandPendingAnswer(book_, *tables_, job.second, root_);
+      made.push_back(std::move(job));
+    }
+    started_.clear();
+  }
+
+  int starts = 0;
+
+ private:
+  viewer::Book& book_;
+  std::unique_ptr<compression::LzhDecoderTables> tables_ = std::make_unique<compression::LzhDecoderTables>();
+  std::vector<MadeAnswer> started_;
+  std::string root_;
+};
+
+// What `connection` sends until it waits for more.
+std::string SentBy(HttpConnection& connection) {
+  std::string sent;
+  for (std::string_view waiting = connection.Waiting(); !waiting.empty(); waiting = connection.Waiting()) {
+    sent.append(waiting);
+    connection.Sent(waiting.size(), kNow);
+  }
+  return sent;
+}
+
+class WorkerServerTest : public BookServerTest {
+ protected:
+  WorkerServerTest() { server_ = std::make_unique<BookServer>(book_, kSecret, kPort, kDefaultCacheBytes, &worker_); }
+
+  StepWorker worker_{book_};
+};
+
+TEST_F(WorkerServerTest, AnswersOtherRequestsWhileALargeEntryOrASearchIsMade) {
+  HttpConnection film(*server_, kNow);
+  HttpConnection part(*server_, kNow);
+  HttpConnection search(*server_, kNow);
+  film.Received(Get(InBook("film.mp4")), kNow);
+  part.Received(Get(InBook("film.mp4"), "Range: bytes=10-19\r\n"), kNow);
+  search.Received(Get(InBook(":search?q=coffee")), kNow);
+  for (HttpConnection* waiting : {&film, &part, &search}) {
+    EXPECT_NE(waiting->AwaitedJob(), 0U);
+    EXPECT_TRUE(waiting->Waiting().empty());
+    EXPECT_FALSE(waiting->WantsToReceive());
+    EXPECT_FALSE(waiting->Over(kNow + kIdleSeconds));  // its deadline waits with it
+  }
+  EXPECT_EQ(film.AwaitedJob(), part.AwaitedJob());  // one expansion for both
+  EXPECT_EQ(worker_.starts, 2);
+  EXPECT_TRUE(server_->Working());
+  EXPECT_EQ(One(Get(InBook("index.htm"))).body, "<html><title>Harbour</title>the old harbour</html>");
+
+  const std::vector<std::uint32_t> made = server_->CollectMadeAnswers();
+  EXPECT_EQ(made.size(), 2U);
+  EXPECT_FALSE(server_->Working());
+  for (HttpConnection* waiting : {&film, &part, &search}) waiting->JobMade(kNow);
+  const std::vector<Reply> whole = ParseReplies(SentBy(film));
+  ASSERT_EQ(whole.size(), 1U);
+  EXPECT_EQ(whole[0].status, 200);
+  EXPECT_EQ(ToBytes(whole[0].body), Film());
+  const std::vector<Reply> range = ParseReplies(SentBy(part));
+  ASSERT_EQ(range.size(), 1U);
+  EXPECT_EQ(range[0].status, 206);
+  EXPECT_EQ(ToBytes(range[0].body), Bytes(Film().begin() + 10, Film().begin() + 20));
+  const std::vector<Reply> results = ParseReplies(SentBy(search));
+  ASSERT_EQ(results.size(), 1U);
+  EXPECT_EQ(results[0].status, 200);
+  EXPECT_THAT(results[0].body, HasSubstr("Caf%E9.htm"));
+  EXPECT_TRUE(film.WantsToReceive());  // kept open for the next request
+
+  // Expanded once: the next request is answered from the cache, without the worker.
+  EXPECT_EQ(ToBytes(One(Get(InBook("film.mp4"))).body), Film());
+  EXPECT_EQ(worker_.starts, 2);
+}
+
+TEST_F(BookServerTest, ThreadedWorkerMakesAnswersInTheOrderStarted) {
+  ThreadedAnswerWorker worker(book_);
+  for (const char* address : {"leafbook://book/film.mp4", "leafbook://book/:search?q=harbour"}) {
+    viewer::ProtocolAnswer answer = viewer::AnswerRequest(book_, address, -1, "/s/");
+    ASSERT_TRUE(answer.pending) << address;
+    worker.Start(answer.kind == viewer::ProtocolAnswer::Kind::Entry ? 7 : 8, std::move(answer), "/s/");
+  }
+  std::vector<MadeAnswer> made;
+  for (int look = 0; look < 2000 && made.size() < 2; ++look) {
+    worker.TakeMade(made);
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
+  ASSERT_EQ(made.size(), 2U);
+  EXPECT_EQ(made[0].first, 7U);
+  EXPECT_EQ(Bytes(made[0].second.Data(), made[0].second.Data() + made[0].second.Size()), Film());
+  EXPECT_EQ(made[1].first, 8U);
+  EXPECT_THAT(made[1].second.page, HasSubstr("href=\"/s/index.htm\""));
 }
 
 TEST(EntryCacheTest, LetsTheLeastRecentlyUsedGoWithinItsLimit) {
