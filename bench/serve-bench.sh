@@ -5,8 +5,10 @@
 # `python3 -m http.server`, the reference a reader would otherwise reach for. Before the load,
 # every file is read once from both servers and compared with the original byte for byte. Then
 # wrk (loopback only, 2 threads, 32 connections, bounded in time) asks for the small pages,
-# then for pages and pictures mixed; printed: requests per second, the slowest answer, the
-# answers that were not 200 or failed, and the server's peak memory.
+# then for pages and pictures mixed, then for the small page while a film larger than the cache
+# (so expanded anew for each request, on the server's worker thread) is fetched again and
+# again; printed: requests per second, the slowest answer, the answers that were not 200 or
+# failed, and the server's peak memory.
 # Goal: at least 5 times the reference's requests per second on small pages.
 #   bench/serve-bench.sh [SECONDS]      (default 5 seconds per run)
 set -euo pipefail
@@ -48,8 +50,11 @@ PY
 (cd "$work/site" && find . -type f | sed 's|^\./||' | sort) >"$work/files.txt"
 entries=()
 while IFS= read -r file; do entries+=(--entry "C:\\Site\\${file//\//\\}" "$work/site/$file"); done <"$work/files.txt"
+# The film: 80 MB that do not compress, more than the server's cache keeps.
+mkdir -p "$work/film"
+head -c 80000000 /dev/urandom >"$work/film/film.bin"
 "$make_book" examples/extractor.sys "$work/book.exe" --ProductName "Load test" \
-  --HomePage 'C:\Site\pages\page000.htm' "${entries[@]}" >/dev/null
+  --HomePage 'C:\Site\pages\page000.htm' "${entries[@]}" --entry 'C:\Site\film.bin' "$work/film/film.bin" >/dev/null
 "$leafbook" extract "$work/book.exe" --to "$work/unpacked" >/dev/null
 
 "$leafbook" serve "$work/book.exe" >"$work/served.txt" 2>&1 &
@@ -110,6 +115,14 @@ load "leafbook serve, small page" "$ours_root"
 load "python3 -m http.server, small page" "$reference_root"
 load "leafbook serve, pages and pictures" "$ours_root" mixed
 load "python3 -m http.server, pages and pictures" "$reference_root" mixed
+# The film fetched over and over beside the load; its first answer is checked whole.
+curl -sf "${ours_root}film.bin" -o "$work/fetched" && cmp -s "$work/fetched" "$work/film/film.bin" ||
+  { echo "FAILED: the film"; exit 1; }
+(while true; do curl -sf "${ours_root}film.bin" -o /dev/null || true; done) &
+films=$!
+load "leafbook serve, small page beside a film" "$ours_root"
+kill "$films" 2>/dev/null || true
+wait "$films" 2>/dev/null || true
 awk -v ours="$(cat "$work/rate-leafbook serve, small page")" \
     -v theirs="$(cat "$work/rate-python3 -m http.server, small page")" \
     'BEGIN { printf "Small pages: %.1f times the reference (goal: 5)\n", ours / theirs }'
