@@ -41,10 +41,16 @@ constexpr std::string_view kShownTypes =
 // it has no player for, and the types Internet Explorer 11 offers to download rather than show
 // (JSON, WebP, TIFF, Flash, whose player it no longer has): handed to the reader's default
 // program for their type instead. A page's script still fetches such an entry: that is no
-// navigation.
+// navigation, and a browser that is asked not to sniff takes some only with their own type
+// (WebAssembly compiled as it streams in, captions, web app manifests).
 constexpr std::string_view kDocumentTypes =
     "application/json json\n"
+    "application/manifest+json webmanifest\n"
+    "application/wasm wasm\n"
+    "text/vtt vtt\n"
+    "font/otf otf\n"
     "image/webp webp\n"
+    "image/avif avif\n"
     "image/tiff tif tiff\n"
     "application/x-shockwave-flash swf\n"
     "audio/wav wav\n"

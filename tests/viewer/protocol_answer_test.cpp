@@ -356,6 +356,8 @@ TEST(MimeTypeTest, GoesByTheExtensionInAnyCase) {
   // A module script and a WOFF2 font: a browser asked not to sniff takes only their own types.
   EXPECT_EQ(MimeTypeOf("app.mjs"), "application/javascript");
   EXPECT_EQ(MimeTypeOf("font.woff2"), "font/woff2");
+  EXPECT_EQ(MimeTypeOf("engine.wasm"), "application/wasm");
+  EXPECT_EQ(MimeTypeOf("captions.vtt"), "text/vtt");
   EXPECT_EQ(MimeTypeOf("report.DOCX"), "application/vnd.openxmlformats-officedocument.wordprocessingml.document");
   EXPECT_EQ(MimeTypeOf("noextension"), "");
   EXPECT_EQ(MimeTypeOf("folder.htm/file"), "");
