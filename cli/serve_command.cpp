@@ -3,6 +3,7 @@
 
 #include <ctime>
 #include <optional>
+#include <thread>
 
 #include "cli/arguments.h"
 #include "cli/commands.h"
@@ -12,6 +13,7 @@
 #include "package/leafbook_reader.h"
 #include "platform/errors.h"
 #include "platform/loopback_socket.h"
+#include "platform/ordered_jobs.h"
 #include "platform/paths.h"
 #include "platform/secure_random.h"
 #include "platform/stop_request.h"
@@ -73,6 +75,9 @@ int ServeLeafbook(const std::string& path, std::optional<std::uint16_t> port, bo
   if (!sockets.Ready()) throw platform::Exception("cannot start the system's network library");
   platform::Socket listener;
   const std::uint16_t bound = Listen(port, book.Header(), listener);
+  // The first search (or the contents) reads every page, on every processor.
+  platform::ThreadedRunner searchReading(std::thread::hardware_concurrency());
+  book.ReadSearchWith(searchReading);
   server::ThreadedAnswerWorker worker(book);
   server::BookServer server(book, server::SecretSegment(random), bound, server::kDefaultCacheBytes, &worker);
 
