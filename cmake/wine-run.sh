@@ -9,6 +9,11 @@
 : "${WINEPREFIX:=$HOME/.wine-vellora}"; export WINEPREFIX
 export WINEDEBUG="${WINEDEBUG:--all}"
 export WINEDLLOVERRIDES="${WINEDLLOVERRIDES:-mscoree,mshtml=;winemenubuilder.exe=d}"
+# VELLORA_WINE_DIRECT=1: the program writes to the caller's streams as it runs (a server whose
+# address the caller reads while it serves; it opens no window).
+if [ -n "${VELLORA_WINE_DIRECT:-}" ]; then
+  exec /usr/lib/wine/wine64 "$@"
+fi
 output=$(mktemp) || exit 1
 errors=$(mktemp) || exit 1
 trap 'rm -f "$output" "$errors"' EXIT

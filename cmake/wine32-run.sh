@@ -19,12 +19,17 @@ if [ ! -d "$root$PWD" ]; then
   echo "wine32-run: $PWD is not visible in the 32-bit Wine environment" >&2
   exit 1
 fi
-output=$(mktemp) || exit 1
-errors=$(mktemp) || exit 1
-trap 'rm -f "$output" "$errors"' EXIT
 set -- "DISPLAY=${DISPLAY:-}" /usr/local/bin/vellora-run "$PWD" /usr/lib/wine/wine64 "$@"
 [ -z "${VELLORA_VIEWER_LOG:-}" ] || set -- "VELLORA_VIEWER_LOG=$VELLORA_VIEWER_LOG" "$@"
 [ -z "${WINEDLLOVERRIDES:-}" ] || set -- "WINEDLLOVERRIDES=$WINEDLLOVERRIDES" "$@"
+# VELLORA_WINE_DIRECT=1: the program writes to the caller's streams as it runs (a server whose
+# address the caller reads while it serves; it opens no window).
+if [ -n "${VELLORA_WINE_DIRECT:-}" ]; then
+  exec chroot "$root" /usr/bin/env -i "$@"
+fi
+output=$(mktemp) || exit 1
+errors=$(mktemp) || exit 1
+trap 'rm -f "$output" "$errors"' EXIT
 chroot "$root" /usr/bin/env -i "$@" >"$output" 2>"$errors" </dev/null
 status=$?
 cat "$output"

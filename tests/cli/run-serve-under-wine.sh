@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# leafbook.exe serve under wine64: the Windows tool serves a Leafbook on the loopback (Winsock,
-# the system's random numbers, its answer worker on a thread of its own), and curl and Chromium
-# on the Linux side read it byte for byte: a page, a picture, a range of an entry large enough
-# for the worker, the search page, a refusal outside the secret path and of a foreign host.
+# leafbook.exe serve under Wine (wine64, and the 32-bit release's build in its environment):
+# the Windows tool serves a Leafbook on the loopback (Winsock, the system's random numbers, its
+# answer worker on a thread of its own), and curl and Chromium on the Linux side read it byte
+# for byte: a page, a picture, a large entry whole and in part, the search page, a refusal
+# outside the secret path and of a foreign host.
 # The server is ended by the script (there is no console to press Ctrl+C in).
 #   run-serve-under-wine.sh <leafbook.exe> <work folder> <wine runner>
 set -euo pipefail
@@ -19,8 +20,8 @@ head -c 400000 /dev/urandom >"$work/site/film.bin"
 expect_status 0 "pack" "$leafbook_exe" pack "$(windows_path "$work/site")" --name "Served Walk" \
   --stub "$(windows_path "$source_dir/examples/extractor.sys")" --output "$(windows_path "$work/book.exe")"
 
-# Straight to wine64, not through the runner: the address is read while the server runs.
-/usr/lib/wine/wine64 "$leafbook_exe" serve "$(windows_path "$work/book.exe")" >"$work/served.txt" 2>"$work/errors.txt" </dev/null &
+# Its output as it comes: the address is read while the server runs.
+VELLORA_WINE_DIRECT=1 "$wine" "$leafbook_exe" serve "$(windows_path "$work/book.exe")" >"$work/served.txt" 2>"$work/errors.txt" </dev/null &
 server=$!
 end_with_script "$server"
 for _ in $(seq 600); do
