@@ -116,8 +116,10 @@ load "python3 -m http.server, small page" "$reference_root"
 load "leafbook serve, pages and pictures" "$ours_root" mixed
 load "python3 -m http.server, pages and pictures" "$reference_root" mixed
 # The film fetched over and over beside the load; its first answer is checked whole.
-curl -sf "${ours_root}film.bin" -o "$work/fetched" && cmp -s "$work/fetched" "$work/film/film.bin" ||
-  { echo "FAILED: the film"; exit 1; }
+if ! curl -sf "${ours_root}film.bin" -o "$work/fetched" || ! cmp -s "$work/fetched" "$work/film/film.bin"; then
+  echo "FAILED: the film"
+  exit 1
+fi
 (while true; do curl -sf "${ours_root}film.bin" -o /dev/null || true; done) &
 films=$!
 load "leafbook serve, small page beside a film" "$ours_root"
