@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ordered_jobs.h"
+#include "tests/search/sphinx_page.h"
 #include "tests/support/leafbook_bytes.h"
 #include "viewer/book.h"
 
@@ -72,7 +73,8 @@ TEST_F(BookSearchTest, FindsPagesThatHoldEveryTermAndOnlyThem) {
 }
 
 // A small reference book, as a documentation generator makes them: command pages, a long
-// overview that names them often, an identifier's page, a plain-text copy of a page and notes.
+// overview that names them often, an identifier's page, a plain-text copy of a page, a page with
+// its source in the generator's markup, and notes.
 std::vector<std::pair<std::string, std::string>> Reference() {
   std::string overview = "<title>Overview of the commands</title><p>";
   for (int i = 0; i < 12; ++i) overview += "Use open to open a file, then read it and close it. ";
@@ -92,6 +94,12 @@ std::vector<std::pair<std::string, std::string>> Reference() {
       {"C:\\Ref\\notes\\short.htm", "<p>The lighthouse keeper.</p>"},
       {"C:\\Ref\\_sources\\commands\\open.txt", "Opens a file.\n\nSee also *close*.\n"},
       {"C:\\Ref\\notes\\todo.txt", "Open the file header later."},
+      {"C:\\Ref\\guide\\install.html", kSphinxPage},
+      {"C:\\Ref\\_sources\\guide\\install.rst.txt", kSphinxSource},
+      {"C:\\Ref\\notes\\release.txt",
+       "Harbour 1.0 is out: the tool runs on every system that has a C++ compiler. This release reads the archives "
+       "of the old format, shows the progress of long work in the window's title and keeps its settings when the "
+       "window closes."},
   };
 }
 
@@ -130,6 +138,13 @@ const RankCase kRankCases[] = {
     // _sources/commands/open.txt holds the words of open.htm's text: left out; todo.txt kept.
     {"a_plain_copy_of_a_page_left_out", "\"see also\"", {"commands/open.htm"}, true},
     {"another_text_file_kept", "later", {"notes/todo.txt"}, true},
+    // install.rst.txt is install.html's text in the generator's markup: left out; release.txt
+    // shares a sentence with install.html and is kept.
+    {"a_page_s_source_in_other_markup_left_out", "installer", {"guide/install.html"}, true},
+    {"a_text_sharing_a_sentence_with_a_page_kept",
+     "\"every system\"",
+     {"notes/release.txt", "guide/install.html"},
+     true},
     // Words joined in an identifier are no phrase; the shorter of two pages comes first.
     {"phrases_keep_their_meaning", "\"file header\"", {"notes/todo.txt", "guide/files.htm"}, true},
 };
