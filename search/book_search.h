@@ -7,8 +7,8 @@
 // of them. A damaged entry is skipped and named, never ending the search. Pages are ranked as
 // search/ranking.h says; a plain-text page whose text is in substance an HTML page's (at least
 // half of its runs of three words in the page: search/word_sketch.h) is that page's copy and left
-// out of the results. Reports failures through return
-// values only: the viewer stub, which carries this code, is built without exceptions.
+// out of the results. Reports failures through return values only: the viewer stub, which
+// carries this code, is built without exceptions.
 
 #include <cstddef>
 #include <cstdint>
