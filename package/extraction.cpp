@@ -39,15 +39,19 @@ bool PrepareFolders(IExtractionFolder& folder, const std::vector<std::string>& p
   return true;
 }
 
-// An entry's file, expanded ahead of its writing (unless its path is refused).
+// An entry's file, expanded ahead of its writing or as it is written.
 struct Expansion {
+  bool tried = false;  // ExpandEntry ran
   bool expanded = false;
   ExpandedFile file;
   LeafbookProblem problem;
 };
 
-// Sets `outcome` for one entry, whose expansion is `expansion`.
-void ExtractEntry(const EntryTarget& target, IExtractionFolder& folder, bool replace, const Expansion& expansion,
+// Sets `outcome` for entry `index` of `layout`, whose path is mapped as `target`. The entry is
+// expanded with `tables` only once nothing stops it, unless `expansion` was tried ahead, so that
+// an entry refused or kept (a file has its name) is never expanded.
+void ExtractEntry(IByteSource& source, const LeafbookLayout& layout, std::size_t index, const EntryTarget& target,
+                  IExtractionFolder& folder, bool replace, compression::LzhDecoderTables& tables, Expansion& expansion,
                   EntryOutcome& outcome) {
   outcome.name = JoinedName(target);
   if (!target.refusal.empty()) {
@@ -67,6 +71,8 @@ void ExtractEntry(const EntryTarget& target, IExtractionFolder& folder, bool rep
     Stop(outcome, EntryOutcome::Status::Exists, folder, path, " exists");
     return;
   }
+  if (!expansion.tried)
+    expansion.expanded = ExpandEntry(source, layout, index, tables, expansion.file, expansion.problem);
   if (!expansion.expanded) {
     outcome.status = EntryOutcome::Status::Damaged;
     outcome.problem = expansion.problem;
@@ -85,11 +91,13 @@ void Report(std::size_t index, const EntryOutcome& outcome, ExtractionCounts& co
   observer.EntryDone(index, outcome);
 }
 
-// The entries expanded as ordered work and written in entry order.
+// The entries expanded as ordered work and written in entry order. Unless replacing, the
+// entries whose names are taken when the work starts are not expanded ahead: they are kept, and
+// should the name be free by their turn, they are expanded then, with the calling thread's tables.
 class Extraction final : public platform::IOrderedWork {
  public:
   Extraction(IByteSource& source, const LeafbookLayout& layout, IExtractionFolder& folder, bool replace,
-             IExtractionObserver& observer, ExtractionCounts& counts, JobTables& tables)
+             IExtractionObserver& observer, ExtractionCounts& counts, JobTables& tables, unsigned jobs)
       : source_(source),
         layout_(layout),
         folder_(folder),
@@ -97,23 +105,33 @@ class Extraction final : public platform::IOrderedWork {
         observer_(observer),
         counts_(counts),
         tables_(tables),
+        jobs_(jobs),
         targets_(MapEntryPaths(EntryPaths(layout))),
-        expansions_(targets_.size()) {}
+        ahead_(targets_.size()),
+        expansions_(targets_.size()) {
+    for (std::size_t index = 0; index < targets_.size(); ++index)
+      ahead_[index] = targets_[index].refusal.empty() &&
+                      (replace || folder.KindOf(RelativePath(targets_[index].parts)) == PathKind::Missing);
+  }
 
   std::size_t Count() const { return targets_.size(); }
 
   void Make(std::size_t index, unsigned job) override {
     Expansion& expansion = expansions_[index];
-    if (targets_[index].refusal.empty())
-      expansion.expanded = ExpandEntry(source_, layout_, index, tables_[job], expansion.file, expansion.problem);
+    if (!ahead_[index]) return;
+    expansion.tried = true;
+    expansion.expanded = ExpandEntry(source_, layout_, index, tables_[job], expansion.file, expansion.problem);
   }
   void Take(std::size_t index) override {
     EntryOutcome outcome;
-    ExtractEntry(targets_[index], folder_, replace_, expansions_[index], outcome);
+    ExtractEntry(source_, layout_, index, targets_[index], folder_, replace_, tables_[jobs_], expansions_[index],
+                 outcome);
     expansions_[index] = Expansion();
     Report(index, outcome, counts_, observer_);
   }
-  std::int64_t Cost(std::size_t index) const override { return layout_.entries[index].PayloadLength; }
+  std::int64_t Cost(std::size_t index) const override {
+    return ahead_[index] ? layout_.entries[index].PayloadLength : 0;
+  }
 
  private:
   IByteSource& source_;
@@ -122,8 +140,10 @@ class Extraction final : public platform::IOrderedWork {
   bool replace_;
   IExtractionObserver& observer_;
   ExtractionCounts& counts_;
-  JobTables& tables_;
+  JobTables& tables_;  // one per job, and the calling thread's last
+  unsigned jobs_;
   const std::vector<EntryTarget> targets_;
+  std::vector<bool> ahead_;  // expanded ahead, on the jobs' threads
   std::vector<Expansion> expansions_;
 };
 
@@ -133,14 +153,15 @@ bool ExtractEntries(IByteSource& source, const LeafbookLayout& layout, IExtracti
                     IExtractionObserver& observer, ExtractionCounts& counts, std::string& problem,
                     platform::IWorkRunner* runner) {
   counts = ExtractionCounts();
-  JobTables tables(runner != nullptr ? runner->Jobs() : 1);
+  const unsigned jobs = runner != nullptr ? runner->Jobs() : 0;
+  JobTables tables(jobs + 1);
   if (!tables.Made()) {
     problem = "there is no memory to expand the entries with";
     return false;
   }
   if (!folder.Prepare(problem)) return false;
   if (runner != nullptr) {
-    Extraction extraction(source, layout, folder, replace, observer, counts, tables);
+    Extraction extraction(source, layout, folder, replace, observer, counts, tables, jobs);
     runner->Run(extraction.Count(), extraction);
     return true;
   }
@@ -149,10 +170,8 @@ bool ExtractEntries(IByteSource& source, const LeafbookLayout& layout, IExtracti
   const std::vector<EntryTarget> targets = MapEntryPaths(EntryPaths(layout));
   for (std::size_t index = 0; index < targets.size(); ++index) {
     Expansion expansion;
-    if (targets[index].refusal.empty())
-      expansion.expanded = ExpandEntry(source, layout, index, tables[0], expansion.file, expansion.problem);
     EntryOutcome outcome;
-    ExtractEntry(targets[index], folder, replace, expansion, outcome);
+    ExtractEntry(source, layout, index, targets[index], folder, replace, tables[0], expansion, outcome);
     Report(index, outcome, counts, observer);
   }
   return true;

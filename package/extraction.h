@@ -5,9 +5,9 @@
 // Each entry's path is mapped with MapEntryPaths (package/entry_paths.h); the folders below
 // the extraction folder are made level by level, and a level that is a link or a file stops
 // the entry; a folder or (unless replacing) an existing file or link at the entry's own name
-// stops it too; the entry is expanded with ExpandEntry and written by the folder under a
-// temporary name that takes the final name only when the file is complete. One entry that
-// cannot be written never stops the others.
+// stops it too; only then is the entry expanded with ExpandEntry (so a kept file costs no
+// expansion) and written by the folder under a temporary name that takes the final name only
+// when the file is complete. One entry that cannot be written never stops the others.
 
 #include <cstddef>
 #include <cstdint>
@@ -83,8 +83,9 @@ struct ExtractionCounts {
 // written, when the extraction folder cannot be made or there is no memory to expand with;
 // otherwise true, with the numbers of entries written and not written in `counts`. With a
 // `runner`, the entries are expanded on its threads, a few ahead of the one being written (the
-// source must then allow reading from several threads); folders and files are made, and the
-// observer told, on the calling thread in entry order all the same.
+// source must then allow reading from several threads), except, unless replacing, those whose
+// names are taken when the extraction starts; folders and files are made, and the observer told,
+// on the calling thread in entry order all the same.
 bool ExtractEntries(IByteSource& source, const LeafbookLayout& layout, IExtractionFolder& folder, bool replace,
                     IExtractionObserver& observer, ExtractionCounts& counts, std::string& problem,
                     platform::IWorkRunner* runner = nullptr);

@@ -5,33 +5,9 @@
 
 #include "search/page_text.h"
 #include "search/text_folding.h"
+#include "search/word_sketch.h"
 
 namespace search {
-
-namespace {
-
-constexpr std::uint64_t kFingerprintStart = 14695981039346656037u;  // FNV-1a's offset basis
-constexpr std::uint64_t kFingerprintPrime = 1099511628211u;
-
-// A fingerprint of the words of a folded text (FNV-1a over them, one space between words), so
-// that a page and a plain-text copy of it match whatever markup or punctuation they differ in.
-std::uint64_t WordsFingerprint(std::string_view folded) {
-  std::uint64_t hash = kFingerprintStart;
-  bool space = false;
-  for (const char c : folded) {
-    const auto byte = static_cast<std::uint8_t>(c);
-    if (byte < 0x80 && !((byte >= '0' && byte <= '9') || (byte >= 'a' && byte <= 'z'))) {
-      space = hash != kFingerprintStart;
-      continue;
-    }
-    if (space) hash = (hash ^ ' ') * kFingerprintPrime;
-    space = false;
-    hash = (hash ^ byte) * kFingerprintPrime;
-  }
-  return hash;
-}
-
-}  // namespace
 
 // The first reading as ordered work: pages read on any thread, each thread with decoder tables
 // of its own (the first the search's), and added in book order.
@@ -48,7 +24,7 @@ class BookSearch::PageReading final : public platform::IOrderedWork {
     if (!read.read) return;
     read.state.foldedTitle = FoldText(read.title);
     read.state.foldedText = FoldText(text);
-    read.state.words = WordsFingerprint(read.state.foldedText);
+    read.state.sketch = SketchWords(read.state.foldedText);
   }
   void Take(std::size_t item) override {
     search_.AddPage(entries_[item], reads_[item]);
@@ -120,7 +96,7 @@ void BookSearch::AddPage(std::size_t entry, PageRead& read) {
   PageState& state = states_.emplace_back();
   state.foldedTitle = std::move(read.state.foldedTitle);
   state.textLength = read.state.foldedText.size();
-  state.words = read.state.words;
+  state.sketch = read.state.sketch;
   state.html = PageKindOf(names_[entry]) == PageKind::Html;
   textBytes_ += state.textLength;
   if (keptBytes_ + state.textLength <= textLimit_) {
@@ -136,8 +112,9 @@ void BookSearch::AddPage(std::size_t entry, PageRead& read) {
 
 void BookSearch::MarkCopies() {
   for (PageState& copy : states_) {
-    if (copy.html || copy.words == kFingerprintStart) continue;  // a page, or text without words
-    for (const PageState& page : states_) copy.copy = copy.copy || (page.html && page.words == copy.words);
+    if (copy.html) continue;
+    for (const PageState& page : states_)
+      copy.copy = copy.copy || (page.html && HoldsInSubstance(copy.sketch, page.sketch));
   }
 }
 

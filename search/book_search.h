@@ -5,9 +5,10 @@
 // searches read the kept text, and expand the pages beyond the limit again. The first reading
 // may run on several threads (a runner of the caller's), with the same outcome for every number
 // of them. A damaged entry is skipped and named, never ending the search. Pages are ranked as
-// search/ranking.h says; a plain-text page that holds the words of an HTML page, in the same
-// order, is that page's copy and left out of the results. Reports failures through return
-// values only: the viewer stub, which carries this code, is built without exceptions.
+// search/ranking.h says; a plain-text page whose text is in substance an HTML page's (at least
+// half of its runs of three words in the page: search/word_sketch.h) is that page's copy and left
+// out of the results. Reports failures through return values only: the viewer stub, which
+// carries this code, is built without exceptions.
 
 #include <cstddef>
 #include <cstdint>
@@ -22,6 +23,7 @@
 #include "search/query.h"
 #include "search/ranking.h"
 #include "search/snippet.h"
+#include "search/word_sketch.h"
 
 namespace search {
 
@@ -101,7 +103,7 @@ class BookSearch {
     std::string foldedTitle;
     std::string foldedText;  // kept only while under the limit
     std::size_t textLength = 0;
-    std::uint64_t words = 0;  // the fingerprint of its words (copies have their page's)
+    WordSketch sketch;  // of its folded text, to tell a copy of a page
     bool html = false;
     bool kept = false;
     bool copy = false;  // a plain-text copy of an HTML page

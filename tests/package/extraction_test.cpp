@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -12,6 +13,7 @@
 
 #include "package/byte_source.h"
 #include "package/platform_extraction.h"
+#include "platform/ordered_jobs.h"
 #include "platform/paths.h"
 #include "tests/package/package_fixture.h"
 
@@ -55,6 +57,7 @@ class MemoryFolder : public IExtractionFolder {
   std::map<std::string, PathKind> kinds;
   std::map<std::string, std::string> files;
   std::set<std::string> failCreating, failWriting;
+  std::map<std::string, std::string> freedByWriting;  // a name removed (by someone else) as a file is written
   bool failPreparing = false;
   std::vector<std::string> operations;  // "mkdir pages", "write index.htm (replace)"
   std::vector<std::string> written;     // the writes that succeeded, as in `operations`
@@ -89,6 +92,7 @@ class MemoryFolder : public IExtractionFolder {
     kinds[name] = PathKind::File;
     files[name] = std::string(bytes, bytes + size);
     written.push_back(operations.back());
+    if (freedByWriting.count(name)) kinds.erase(freedByWriting[name]);
     return true;
   }
   std::string Describe(RelativePath path) override { return "root/" + Joined(path); }
@@ -276,6 +280,73 @@ TEST(ExtractEntries, ARefusedPathAndADamagedPayloadAreReportedAndTheRestWritten)
   EXPECT_EQ(damaged.problem.kind, Damage::PayloadDamaged);
   EXPECT_NE(damaged.problem.where.find("entry 2 (C:\\Book\\broken.htm)"), std::string::npos) << damaged.problem.where;
   EXPECT_EQ(folder.files, (std::map<std::string, std::string>{{"index.htm", "<p>index</p>"}, {"last.htm", "last"}}));
+}
+
+// A source that counts the reads of each entry's payload.
+class CountingSource : public IByteSource {
+ public:
+  CountingSource(IByteSource& source, const LeafbookLayout& layout)
+      : source_(source), layout_(layout), reads_(layout.entries.size()) {}
+  std::int64_t Size() const override { return source_.Size(); }
+  bool ReadAt(std::int64_t offset, void* buffer, std::int64_t count) override {
+    for (std::size_t index = 0; index < layout_.entries.size(); ++index) {
+      const LeafbookEntry& entry = layout_.entries[index];
+      if (offset >= entry.PayloadOffset && offset < entry.PayloadOffset + entry.PayloadLength) ++reads_[index];
+    }
+    return source_.ReadAt(offset, buffer, count);
+  }
+  std::vector<int> Reads() const { return std::vector<int>(reads_.begin(), reads_.end()); }
+
+ private:
+  IByteSource& source_;
+  const LeafbookLayout& layout_;
+  std::vector<std::atomic<int>> reads_;  // read from the runner's threads
+};
+
+TEST(ExtractEntries, AFileThatIsKeptIsNotExpanded) {
+  const EntriesFixture book(kBook);
+  for (const unsigned jobs : {0u, 1u, 2u}) {
+    MemorySource memory = book.Source();
+    CountingSource source(memory, book.Layout());
+    MemoryFolder folder;
+    folder.kinds["pages"] = PathKind::Folder;
+    folder.kinds["pages/a.htm"] = PathKind::File;
+    RecordingObserver observer;
+    ExtractionCounts counts;
+    std::string problem;
+    platform::ThreadedRunner runner(jobs);
+    ASSERT_TRUE(
+        ExtractEntries(source, book.Layout(), folder, false, observer, counts, problem, jobs == 0 ? nullptr : &runner));
+    ASSERT_EQ(observer.outcomes.size(), 3u);
+    EXPECT_EQ(observer.outcomes[1].second.status, Status::Exists) << jobs << " jobs";
+    EXPECT_EQ(folder.written, (std::vector<std::string>{"write index.htm", "write pages/deep/b.bmp"}))
+        << jobs << " jobs";
+    const std::vector<int> reads = source.Reads();
+    EXPECT_GT(reads[0], 0) << jobs << " jobs";
+    EXPECT_EQ(reads[1], 0) << jobs << " jobs";
+    EXPECT_GT(reads[2], 0) << jobs << " jobs";
+  }
+}
+
+// A file kept when the extraction starts is removed (by someone else) before its entry's turn:
+// the entry is expanded then and written, as before.
+TEST(ExtractEntries, AKeptNameFreedBeforeItsEntrysTurnIsWritten) {
+  const EntriesFixture book(kBook);
+  for (const unsigned jobs : {0u, 1u, 2u}) {
+    MemorySource source = book.Source();
+    MemoryFolder folder;
+    folder.kinds["pages"] = PathKind::Folder;
+    folder.kinds["pages/a.htm"] = PathKind::File;
+    folder.freedByWriting["index.htm"] = "pages/a.htm";
+    RecordingObserver observer;
+    ExtractionCounts counts;
+    std::string problem;
+    platform::ThreadedRunner runner(jobs);
+    ASSERT_TRUE(
+        ExtractEntries(source, book.Layout(), folder, false, observer, counts, problem, jobs == 0 ? nullptr : &runner));
+    EXPECT_EQ(counts.written, 3u) << jobs << " jobs";
+    EXPECT_EQ(folder.files["pages/a.htm"], kBook[1].second) << jobs << " jobs";
+  }
 }
 
 TEST(ExtractEntries, AFolderThatCannotBePreparedStopsBeforeAnyEntry) {

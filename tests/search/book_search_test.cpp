@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/ordered_jobs.h"
+#include "tests/search/sphinx_page.h"
 #include "tests/support/leafbook_bytes.h"
 #include "viewer/book.h"
 
@@ -72,7 +73,8 @@ TEST_F(BookSearchTest, FindsPagesThatHoldEveryTermAndOnlyThem) {
 }
 
 // A small reference book, as a documentation generator makes them: command pages, a long
-// overview that names them often, an identifier's page, a plain-text copy of a page and notes.
+// overview that names them often, an identifier's page and a page with its words apart, a
+// plain-text copy of a page, a page with its source in the generator's markup, and notes.
 std::vector<std::pair<std::string, std::string>> Reference() {
   std::string overview = "<title>Overview of the commands</title><p>";
   for (int i = 0; i < 12; ++i) overview += "Use open to open a file, then read it and close it. ";
@@ -86,12 +88,21 @@ std::vector<std::pair<std::string, std::string>> Reference() {
       {"C:\\Ref\\api\\read_file_header.htm",
        "<title>read_file_header</title><p>Reads the header of a file: <code>read_file_header(path)</code>.</p>"},
       {"C:\\Ref\\api\\read.htm", "<title>read</title><p>Reads bytes; see read_file_header.</p>"},
+      {"C:\\Ref\\guide\\fields.htm",
+       "<title>Record fields</title><p>Read file header fields first: read file header, read file header "
+       "again.</p>"},
       {"C:\\Ref\\notes\\long.htm",
        "<p>The lighthouse keeper and many more words about the harbour at night, "
        "the boats, the pier, the gulls and the weather of the whole year.</p>"},
       {"C:\\Ref\\notes\\short.htm", "<p>The lighthouse keeper.</p>"},
       {"C:\\Ref\\_sources\\commands\\open.txt", "Opens a file.\n\nSee also *close*.\n"},
       {"C:\\Ref\\notes\\todo.txt", "Open the file header later."},
+      {"C:\\Ref\\guide\\install.html", kSphinxPage},
+      {"C:\\Ref\\_sources\\guide\\install.rst.txt", kSphinxSource},
+      {"C:\\Ref\\notes\\release.txt",
+       "Harbour 1.0 is out: the tool runs on every system that has a C++ compiler. This release reads the archives "
+       "of the old format, shows the progress of long work in the window's title and keeps its settings when the "
+       "window closes."},
   };
 }
 
@@ -125,13 +136,25 @@ const RankCase kRankCases[] = {
     // matches it first.
     {"an_identifier_by_one_part", "header", {"api/read_file_header.htm"}},
     {"an_identifier_by_its_parts", "read file header", {"api/read_file_header.htm"}},
-    {"an_identifier_whole", "read_file_header", {"api/read_file_header.htm", "api/read.htm"}, true},
+    // fields.htm holds "read file header" three times, as separate words: the query written with
+    // the joiners finds the pages that hold the joined word, the identifier's own first, and not it.
+    {"an_identifier_whole_before_its_separate_words",
+     "read_file_header",
+     {"api/read_file_header.htm", "api/read.htm"},
+     true},
     {"the_whole_word_query_ranks_the_word_s_own_page_first", "read", {"api/read.htm", "api/read_file_header.htm"}},
     // _sources/commands/open.txt holds the words of open.htm's text: left out; todo.txt kept.
     {"a_plain_copy_of_a_page_left_out", "\"see also\"", {"commands/open.htm"}, true},
     {"another_text_file_kept", "later", {"notes/todo.txt"}, true},
-    // Words joined in an identifier are no phrase; the shorter of two pages comes first.
-    {"phrases_keep_their_meaning", "\"file header\"", {"notes/todo.txt", "guide/files.htm"}, true},
+    // install.rst.txt is install.html's text in the generator's markup: left out; release.txt
+    // shares a sentence with install.html and is kept.
+    {"a_page_s_source_in_other_markup_left_out", "installer", {"guide/install.html"}, true},
+    {"a_text_sharing_a_sentence_with_a_page_kept",
+     "\"every system\"",
+     {"notes/release.txt", "guide/install.html"},
+     true},
+    // Words joined in an identifier are no phrase; more matches first, then the shorter page.
+    {"phrases_keep_their_meaning", "\"file header\"", {"guide/fields.htm", "notes/todo.txt", "guide/files.htm"}, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Reference, RankingTest, testing::ValuesIn(kRankCases),
